@@ -1,0 +1,28 @@
+// The exit confirmation box.
+#include "display/screen.h"
+#include "dialogs/menu.h"
+#include "shell/input.h"
+
+int ConfirmExit(int answerIfYes) {
+  SetAttribute(displayAttributes.regularText);
+  SetBackground(displayAttributes.regularBackground);
+  ClearRectangle(25, 5, 54, 9);
+  DrawBox(5, 9, 25, 54, displayAttributes.borderLines, "EXIT QUORVANE");
+  SetAttribute(displayAttributes.regularText);
+  GotoXY(28, 7);
+  WriteText("Are You Sure? (y/n): Y");
+  GotoXY(49, 7);
+  SetNormalCursor();
+  for (;;) {
+    ReadInput();
+    if (inputEvent.keyKind == 2) {
+      inputEvent.mouseColumn = mouseState.column + 1;
+      inputEvent.mouseRow = mouseState.row + 1;
+      continue;
+    }
+    bool plain = inputEvent.keyKind == 0 && inputEvent.buttons == 0;
+    bool yes = inputEvent.buttons == 1 ||
+               (plain && (inputEvent.keyCode == 13 || inputEvent.keyCode == 'y' || inputEvent.keyCode == 'Y'));
+    return yes ? answerIfYes : 0;
+  }
+}

@@ -1,0 +1,4 @@
+// The one reading state of the run.
+#include "display/reader_state.h"
+
+ReaderState readerState;

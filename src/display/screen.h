@@ -1,0 +1,38 @@
+// Where everything sits on the 80 x 25 screen, and the small drawing
+// operations every screen of the reader uses.
+#pragma once
+
+#include <string>
+
+#include "platform/console.h"
+
+// Built in until the settings give others: the colours of the first colour
+// scheme, with regular text light grey on blue.
+struct DisplayAttributes {
+  int borderLines = 27;
+  int regularBackground = 1;  // regularText / 16
+  int primaryHighlight = 62;
+  int regularText = 23;
+  int titleBars = 79;
+  int secondaryHighlight = 126;
+};
+
+extern DisplayAttributes displayAttributes;
+extern int titleBarsOn;
+
+// Selects regularText, with its background re-applied when it has one.
+void SelectRegularText();
+
+void DrawFrame();
+// A title of nullptr draws the box alone.
+void DrawBox(int top, int bottom, int left, int right, int attribute, const char* title);
+void ClearRow(int row);
+void CentreText(int row, const std::string& text);
+void RecolourRow(int row, int attribute);
+void TrimTrailingSpaces(std::string& text);
+void TrimTrailingSpaces(char* text);
+void ShowLocation();
+void ShowWorking();
+// Clears the rectangle in the current attribute, leaving the full-screen
+// window current.
+void ClearRectangle(int left, int top, int right, int bottom);

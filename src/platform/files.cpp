@@ -1,0 +1,186 @@
+// Files, directories, program location and the cache budget on Linux.
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+struct FileStream {
+  std::FILE* file;
+  char buffer[2048];
+};
+
+FileStream* OpenFileRead(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return nullptr;
+  auto* stream = new FileStream{file, {}};
+  std::setvbuf(file, stream->buffer, _IOFBF, sizeof stream->buffer);
+  return stream;
+}
+
+void CloseFile(FileStream* file) {
+  if (!file) return;
+  std::fclose(file->file);
+  delete file;
+}
+
+size_t ReadBytes(FileStream* file, void* buffer, size_t count) { return std::fread(buffer, 1, count, file->file); }
+
+int ReadByte(FileStream* file) { return std::fgetc(file->file); }
+
+bool SeekAbsolute(FileStream* file, int64_t offset) {
+  return offset >= 0 && fseeko(file->file, static_cast<off_t>(offset), SEEK_SET) == 0;
+}
+
+bool SeekRelative(FileStream* file, int64_t offset) {
+  return fseeko(file->file, static_cast<off_t>(offset), SEEK_CUR) == 0;
+}
+
+int64_t FilePosition(FileStream* file) { return ftello(file->file); }
+
+int64_t FileSize(FileStream* file) {
+  struct stat info;
+  if (fstat(fileno(file->file), &info) != 0) return -1;
+  return info.st_size;
+}
+
+bool WriteBytesAt(const std::string& path, int64_t offset, const void* data, size_t count) {
+  int fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = pwrite(fd, data, count, static_cast<off_t>(offset)) == static_cast<ssize_t>(count);
+  ok = close(fd) == 0 && ok;
+  return ok;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data) {
+  // mkstemp creates a new file of our own (O_EXCL), so no link is followed
+  // and nobody else's file is truncated.
+  std::string temporary = path + ".XXXXXX";
+  int fd = mkstemp(temporary.data());
+  if (fd < 0) return false;
+  size_t written = 0;
+  while (written < data.size()) {
+    ssize_t n = write(fd, data.data() + written, data.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += static_cast<size_t>(n);
+  }
+  bool ok = written == data.size() && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  if (ok) ok = rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) unlink(temporary.c_str());
+  return ok;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data) {
+  FileStream* file = OpenFileRead(path);
+  if (!file) return false;
+  data.clear();
+  uint8_t chunk[4096];
+  size_t n;
+  while ((n = ReadBytes(file, chunk, sizeof chunk)) > 0) data.insert(data.end(), chunk, chunk + n);
+  bool ok = !std::ferror(file->file);
+  CloseFile(file);
+  return ok;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool IsReadableDirectory(const std::string& path) {
+  if (!IsDirectory(path)) return false;
+  DIR* dir = opendir(path.c_str());
+  if (!dir) return false;
+  closedir(dir);
+  return true;
+}
+
+namespace {
+
+bool EndsWithAnyCase(const std::string& name, const std::string& suffix) {
+  if (name.size() <= suffix.size()) return false;
+  return std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
+                                                std::tolower(static_cast<unsigned char>(b)); });
+}
+
+}  // namespace
+
+bool ListFiles(const std::string& folder, const std::string& suffix, std::vector<std::string>& names) {
+  names.clear();
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return false;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (!EndsWithAnyCase(name, suffix)) continue;
+    struct stat info;
+    if (stat(JoinPath(folder, name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) names.push_back(name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return true;
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  if (folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+std::string CurrentDirectory() {
+  char buffer[4096];
+  if (!getcwd(buffer, sizeof buffer)) return ".";
+  return buffer;
+}
+
+bool ChangeDirectory(const std::string& path) { return chdir(path.c_str()) == 0; }
+
+namespace {
+
+std::string HomeDirectory() {
+  const char* home = std::getenv("HOME");
+  return home && *home ? home : "/";
+}
+
+}  // namespace
+
+std::string ResolvePath(const std::string& path) {
+  std::string result = path;
+  if (result == "~" || result.rfind("~/", 0) == 0) result = HomeDirectory() + result.substr(1);
+  if (result.empty() || result[0] != '/') result = JoinPath(CurrentDirectory(), result);
+  while (result.size() > 1 && result.back() == '/') result.pop_back();
+  return result;
+}
+
+std::string ExecutableDirectory() {
+  char buffer[4096];
+  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return CurrentDirectory();
+  std::string path(buffer, static_cast<size_t>(n));
+  size_t slash = path.rfind('/');
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string ConfigDirectory() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  std::string base = config && *config == '/' ? config : HomeDirectory() + "/.config";
+  return base + "/zuz";
+}
+
+namespace {
+int64_t memoryBudget = 64LL * 1024 * 1024;
+}
+
+int64_t MemoryBudget() { return memoryBudget; }
+void SetMemoryBudget(int64_t bytes) { memoryBudget = bytes; }

@@ -1,0 +1,90 @@
+// The one interface between the reader and the machine: a presenter shows
+// the console grid and collects input; the terminal presenter uses ncursesw,
+// the headless one serves tests with scripted input. Keys and mouse reports
+// wait in queues here until the shell's input routine takes them.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+// One key as the reader sees it: a code page 437 character, or an extended
+// key given by its PC scan code.
+struct KeyPress {
+  int code = 0;
+  bool extended = false;
+  bool shifted = false;  // Shift held (reported for Enter where the terminal tells)
+};
+
+// One report of the pointer: 0-based cell and the buttons held
+// (bit 0 left, bit 1 right, bit 2 middle).
+struct MouseReport {
+  int column = 0;
+  int row = 0;
+  int buttons = 0;
+};
+
+class Presenter {
+ public:
+  virtual ~Presenter() = default;
+  // Shows the console grid and the cursor.
+  virtual void Present() = 0;
+  // Reads what the device has, queueing keys and mouse reports; waits at
+  // most timeoutMs (negative: until something arrives). False when nothing came.
+  virtual bool Poll(int timeoutMs) = 0;
+  virtual void Bell() = 0;
+  virtual bool MouseAvailable() = 0;
+  // Leaves the device as it was found.
+  virtual void Restore() = 0;
+};
+
+// Starts the terminal presenter. On failure returns null and sets message.
+std::unique_ptr<Presenter> CreateTerminalPresenter(std::string& message);
+
+// The headless presenter keeps the grid alone; tests push input with
+// HeadlessKey / HeadlessMouse and are told when the script runs dry.
+std::unique_ptr<Presenter> CreateHeadlessPresenter();
+void HeadlessKey(int code, bool extended = false, bool shifted = false);
+void HeadlessText(const std::string& text);  // plain keys, one per byte
+void HeadlessMouse(int column, int row, int buttons);  // 0-based cell
+// Called when input is awaited and the script is empty; the default ends the
+// test process with a message, since a blocking wait would never return.
+void SetHeadlessExhaustedHandler(std::function<void()> handler);
+int HeadlessBellCount();
+
+void InstallPresenter(std::unique_ptr<Presenter> presenter);
+Presenter* CurrentPresenter();
+
+// Input queues, filled by the presenters.
+void QueueKey(const KeyPress& key);
+void QueueMouse(const MouseReport& report);
+void ClearInputQueues();
+
+bool KeyWaiting();            // polls without waiting
+KeyPress TakeKey();           // waits for a key
+bool MouseReportWaiting();    // polls without waiting
+// Applies the next queued mouse report to the driver-like pointer state.
+// With a button held and nothing queued it waits for the next report.
+MouseReport ReadMouseDriver();
+MouseReport CurrentMouseDriver();
+void SetMouseDriverPosition(int column, int row);
+// Waits, without using the processor, until a key (or, with mouse, a mouse
+// report) is queued.
+void WaitForInput(bool mouse);
+
+// Sound and time.
+void Beep();
+void PauseMilliseconds(int milliseconds);
+
+// A break request (Ctrl-C) or a terminating signal seen by the presenter.
+// The shell installs what happens then.
+void SetBreakHandler(std::function<void()> handler);
+void RaiseBreak();
+// Called by the presenter's waits: acts on signals that arrived meanwhile.
+void ServicePendingSignals();
+void InstallSignalHandlers();
+
+// Restores the device and ends the process.
+[[noreturn]] void ExitProgram(int status);
+// Restores the device, prints message on standard error, exits with status 1.
+[[noreturn]] void FatalExit(const std::string& message);

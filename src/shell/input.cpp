@@ -1,0 +1,105 @@
+// ReadInput: the keyboard and the mouse as one stream of input events.
+#include "shell/input.h"
+
+#include "help/help.h"
+#include "platform/console.h"
+#include "platform/platform.h"
+
+InputEvent inputEvent;
+MouseState mouseState;
+int mousePresent = -1;
+int mousePolling = 1;
+int menuMouseMode = 0;
+int HelpTopic = 1;
+
+namespace {
+
+// A terminal has no sensitivity of its own; the driver keeps what it is given.
+int driverHorizontalSpeed = 50;
+int driverVerticalSpeed = 50;
+
+// The mouse part of one round: true when it produced an event.
+bool PollMouse(bool& restart) {
+  MouseReadState();
+  int column = mouseState.column + 1, row = mouseState.row + 1;
+  if (column != inputEvent.mouseColumn || row != inputEvent.mouseRow) {
+    if (menuMouseMode) {
+      inputEvent.mouseColumn = column;
+      inputEvent.mouseRow = row;
+      restart = true;
+      return false;
+    }
+    inputEvent.keyKind = 2;
+    inputEvent.keyCode = row < inputEvent.mouseRow ? 1 : row > inputEvent.mouseRow ? 2
+                         : column < inputEvent.mouseColumn ? 3 : 4;
+    return true;
+  }
+  if (mouseState.buttons == 0) return false;
+  // The click is complete when every button is up; its mask is the largest
+  // status seen meanwhile.
+  inputEvent.buttons = mouseState.buttons;
+  do {
+    MouseReadState();
+    if (mouseState.buttons > inputEvent.buttons) inputEvent.buttons = mouseState.buttons;
+  } while (mouseState.buttons != 0);
+  if (menuMouseMode) {
+    if (inputEvent.buttons == 1) inputEvent.keyCode = 13;
+    if (inputEvent.buttons == 2) inputEvent.keyCode = 27;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ReadInput() {
+  for (;;) {
+    inputEvent.keyCode = 0;
+    inputEvent.keyKind = 0;
+    inputEvent.buttons = 0;
+    bool useMouse = mousePresent == 1 && (mousePolling || menuMouseMode);
+    bool restart = false;
+    for (;;) {
+      if (useMouse && PollMouse(restart)) return;
+      if (restart || KeyWaiting()) break;
+      WaitForInput(useMouse);
+    }
+    if (restart) continue;
+    KeyPress key = TakeKey();
+    inputEvent.keyKind = key.extended ? 1 : 0;
+    inputEvent.keyCode = key.code;
+    if (key.extended && key.code == scanF1 && HelpTopic != 0) {
+      ShowHelp(HelpTopic);
+      continue;
+    }
+    if (!key.extended && key.code == 13 && key.shifted) inputEvent.keyKind = -1;
+    return;
+  }
+}
+
+void SetNormalCursor() { SetCursorShape(CursorShape::Normal); }
+void SetTallCursor() { SetCursorShape(CursorShape::Tall); }
+void HideCursor() { SetCursorShape(CursorShape::Hidden); }
+
+int MouseReset() {
+  Presenter* presenter = CurrentPresenter();
+  return presenter && presenter->MouseAvailable() ? 0xFFFF : 0;
+}
+
+void MouseReadState() {
+  MouseReport report = ReadMouseDriver();
+  mouseState.buttons = report.buttons;
+  mouseState.column = report.column;
+  mouseState.row = report.row;
+}
+
+void MouseSetPosition() { SetMouseDriverPosition(mouseState.column, mouseState.row); }
+
+void MouseReadSpeed() {
+  mouseState.horizontalSpeedRead = driverHorizontalSpeed;
+  mouseState.verticalSpeedRead = driverVerticalSpeed;
+}
+
+void MouseApplySpeed() {
+  driverHorizontalSpeed = mouseState.horizontalSpeedToApply;
+  driverVerticalSpeed = mouseState.verticalSpeedToApply;
+}

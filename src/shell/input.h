@@ -1,0 +1,62 @@
+// The one input routine: keyboard and mouse merged into one event record,
+// the cursor shapes and the thin mouse-driver operations.
+#pragma once
+
+struct InputEvent {
+  int keyCode = 0;
+  int keyKind = 0;  // 0 plain, 1 extended (scan code), 2 mouse movement, -1 Shift+Enter
+  int buttons = 0;  // mask of a completed click: 1 left, 2 right, 4 middle
+  int mouseColumn = 1;
+  int mouseRow = 1;
+};
+
+struct MouseState {
+  int buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
+  int column = 0;   // 0-based cell of the pointer
+  int row = 0;
+  int horizontalSpeedRead = 50;
+  int verticalSpeedRead = 50;
+  int horizontalSpeedToApply = 50;
+  int verticalSpeedToApply = 50;
+};
+
+extern InputEvent inputEvent;
+extern MouseState mouseState;
+extern int mousePresent;   // -1 no mouse service, 0 no usable mouse, 1 present
+extern int mousePolling;   // 0: the mouse is ignored outside menu mode
+extern int menuMouseMode;  // movement only tracked, left click 13, right click 27
+extern int HelpTopic;      // the topic F1 opens; 0 passes F1 to the caller
+
+// Scan codes of the extended keys the reader tests.
+enum ScanCode {
+  scanShiftTab = 15,
+  scanF1 = 59,
+  scanF3 = 61,
+  scanF4 = 62,
+  scanF5 = 63,
+  scanF6 = 64,
+  scanF7 = 65,
+  scanF10 = 68,
+  scanHome = 71,
+  scanUp = 72,
+  scanPageUp = 73,
+  scanLeft = 75,
+  scanRight = 77,
+  scanEnd = 79,
+  scanDown = 80,
+  scanPageDown = 81,
+  scanInsert = 82,
+  scanDelete = 83,
+};
+
+void ReadInput();
+
+void SetNormalCursor();
+void SetTallCursor();
+void HideCursor();
+
+int MouseReset();
+void MouseReadState();
+void MouseSetPosition();
+void MouseReadSpeed();
+void MouseApplySpeed();

@@ -1,0 +1,22 @@
+// The main reading loop and its key and mouse dispatch.
+#pragma once
+
+struct LoopState {
+  int firstPass = 1;
+  int previousSegment = 0;
+  int keyHandled = 0;
+  int keyDelay = 151;  // milliseconds after a handled key
+  int lastMenuResult = 0;
+  int titleLost = 0;
+  unsigned char savedMouseCell[2] = {' ', 7};
+};
+
+extern LoopState loopState;
+
+// Runs until Shutdown; firstPass shows the welcome box.
+[[noreturn]] void RunReadingLoop(bool firstPass);
+// Clears the screen and draws the reading display anew.
+void RestartDisplay();
+void ShowWelcomeBox();
+// The quit action of the Q key.
+void QuitAction();
