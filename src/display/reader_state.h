@@ -3,8 +3,26 @@
 #pragma once
 
 struct ReaderState {
-  int currentSegment = 1;  // counted from 1
-  int currentWord = 1;     // counted from 1
+  // The current position; words and segments are counted from 1.
+  int currentSegment = 0;
+  int currentWord = 0;
+
+  // The text pane.
+  int cursorLine = 0;    // display line on the cursor row, from 0
+  int cursorColumn = 3;  // screen column of the current word's first character
+  int firstTextRow = 6;  // window rows 1..11 of the pane that show text
+  int lastTextRow = 6;
+
+  // The highlights.
+  int wordCursorOn = 1;
+  int phraseHighlightOn = 1;
+  int segmentHighlightShown = 0;
+  int highlightedPhrase = -1;
+  int wordCursorJustOff = 0;
+  int phraseWords[100] = {};
+  int walkColumn = 0;
+  int walkRow = 0;
+  int walkWord = 0;
 };
 
 extern ReaderState readerState;

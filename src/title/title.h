@@ -1,12 +1,105 @@
-// The loaded Title: its open flag and the operations that build and give
-// back the Title store.
+// The loaded Title: the Title store built by LoadTitle and given back by
+// CloseTitle, the segment record and display line last fetched, and the
+// operations that fetch them through the block caches.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+struct FileStream;
+
+// The seven texts of a Title's information block, NUL-terminated.
+struct TitleInfo {
+  char titleLine1[42] = {};
+  char fromLanguage[16] = {};
+  char toLanguage[16] = {};
+  char titleLine2[42] = {};
+  char author[32] = {};
+  char translator[32] = {};
+  char presenter[32] = {};
+};
+
+// One line-table entry.
+struct LineEntry {
+  uint32_t textMark;     // 0xFFFFFFFF: the display line has no text
+  int16_t lineSegment;   // segment of the line's first word; -1 without text
+  int16_t lineWord;      // that word's number in its segment; 0 reads as 1
+};
+
+constexpr uint32_t noTextMark = 0xFFFFFFFFu;
+
+// One block cache: slots of expanded blocks and the block each holds.
+struct BlockCache {
+  int slotCount = 0;
+  std::vector<std::vector<uint8_t>> slots;
+  std::vector<uint16_t> blockNumbers;
+};
+
+struct TitleStore {
+  FileStream* file = nullptr;
+  int bookmarkSegment = 0;
+  int bookmarkWord = 0;
+  TitleInfo info;
+  int displayLineCount = 0;  // A
+  int noteLineCount = 0;     // B
+  int phraseCount = 0;       // P
+  int segmentCount = 0;      // D
+  int linesPerBlock = 0;     // L
+  int lineBlockCount = 0;    // NL
+  int lineBlockSize = 0;     // ZL
+  int segmentsPerBlock = 0;  // S
+  int segmentBlockCount = 0; // NS
+  int segmentBlockSize = 0;  // ZS
+  std::vector<char> noteText;      // CRs made NULs, a NUL after the end
+  std::vector<uint32_t> noteLineStarts;  // index 0 unused
+  std::vector<char> phraseText;
+  std::vector<uint16_t> phraseLineStarts;  // index 0 unused
+  std::vector<LineEntry> lineTable;
+  std::vector<uint16_t> noTextCounts;  // per group of L line-table entries
+  std::vector<uint32_t> lineBlockOffsets;
+  std::vector<uint32_t> segmentBlockOffsets;
+  BlockCache lineCache;
+  BlockCache segmentCache;
+};
+
+// The translation is widened to 64 characters so the word pane can show two
+// rows of 32.
+constexpr int translationSize = 65;
+constexpr int rootSize = 28;
+constexpr int sentenceSize = 600;
+constexpr int maxWordsPerSegment = 98;
+constexpr int noteNumberCount = 11;
+
+struct SegmentRecord {
+  int firstHeaderNumber = 0;
+  int sentenceLength = 0;
+  int wordCount = 0;
+  char sentence[sentenceSize] = {};
+  // Indexed by word number; entry 0 unused, entry wordCount + 1 the end mark.
+  char rootKind[100][2] = {};
+  int phraseNumber[100] = {};
+  int noteNumbers[100][noteNumberCount] = {};
+  char translation[100][translationSize] = {};
+  char root[100][rootSize] = {};
+};
+
+extern TitleStore titleStore;
 extern int titleOpen;
+extern SegmentRecord segmentRecord;
+extern char currentLine[600];
 extern std::string titleDirectory;  // the folder the chooser lists
 extern std::string titleFileName;   // the chosen file, relative to titleDirectory
 
+// Loads the Title named by titleFileName (in titleDirectory); 1 when it is
+// loaded, 0 when it could not be (the message was shown, a key pressed).
+int LoadTitle();
 // Closes the Title file and frees all Title memory; nothing when none is open.
 void CloseTitle();
+
+// Note line n and phrase line n (1-based) of the loaded Title.
+const char* NoteLine(int n);
+const char* PhraseLine(int n);
+
+void FetchLine(int n);     // 0 <= n < displayLineCount
+void FetchSegment(int n);  // 1 <= n <= segmentCount
