@@ -1,0 +1,11 @@
+// The highlights painted over the text pane: full-word cursor, phrase and
+// word grouping, whole segment.
+#pragma once
+
+void PaintWord(int target, int attribute);
+void PaintGap();
+void PaintPhraseHighlight();
+void ClearPhraseHighlight();
+void PaintSegmentHighlight();
+void ClearSegmentHighlight();
+void PaintWordCursor(int attribute);
