@@ -1,0 +1,4 @@
+// Locating a segment.
+#include "dialogs/locate.h"
+
+void GoToLocation(int, int) {}

@@ -1,0 +1,4 @@
+// The menu system.
+#include "dialogs/menu.h"
+
+int RunMenu() { return -1; }
