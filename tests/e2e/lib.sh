@@ -1,0 +1,98 @@
+# Shared helpers of the end-to-end tests: the real zuz in a private tmux
+# server at 80 x 25, driven with send-keys and read with capture-pane.
+set -euo pipefail
+export LC_ALL=C.UTF-8
+
+ZUZ=${ZUZ:-${QV_BUILD:-build}/zuz}
+QV_SOURCE=${QV_SOURCE:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
+QV_BUILD=${QV_BUILD:-$QV_SOURCE/build}
+SOCKET="qv-$(basename "$0" .sh)-$$"
+SESSION=main
+WORK=$(mktemp -d)
+export XDG_CONFIG_HOME="$WORK/config"
+
+t() { tmux -L "$SOCKET" "$@"; }
+
+cleanup() {
+  t kill-server 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- screen ---" >&2
+  screen_text >&2 || true
+  exit 1
+}
+
+# start_zuz [ARGS...]: runs zuz in a fresh 80 x 25 terminal; its exit status
+# lands in $WORK/status.
+start_zuz() {
+  local args=""
+  for a in "$@"; do args+=" $(printf '%q' "$a")"; done
+  t -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 \
+    "cd $(printf '%q' "$PWD") && TERM=xterm-256color $(printf '%q' "$ZUZ")$args; echo \$? > $WORK/status; stty -a > $WORK/stty; sleep 30"
+  t set-option -t "$SESSION" status off >/dev/null
+  wait_for "Quorvane\|Location\|Title" 5 || true
+}
+
+keys() { t send-keys -t "$SESSION" "$@"; }
+# type_text TEXT: literal characters
+type_text() { t send-keys -t "$SESSION" -l "$1"; }
+
+screen_text() { t capture-pane -p -t "$SESSION"; }
+screen_escapes() { t capture-pane -p -e -t "$SESSION"; }
+# row N (1-based) of the screen
+row() { screen_text | sed -n "${1}p"; }
+
+# cells ROW FROM TO: the characters of columns FROM..TO (1-based) of a row
+cells() {
+  local line
+  line=$(row "$1")
+  printf '%s' "${line:$(($2 - 1)):$(($3 - $2 + 1))}"
+}
+
+# wait_for PATTERN [SECONDS]: until the screen shows the grep pattern
+wait_for() {
+  local pattern=$1 limit=${2:-5} i
+  for ((i = 0; i < limit * 20; i++)); do
+    if screen_text | grep -q -- "$pattern"; then return 0; fi
+    sleep 0.05
+  done
+  return 1
+}
+
+expect_screen() { wait_for "$1" "${2:-5}" || fail "screen never showed: $1"; }
+
+# expect_row N TEXT: row N contains TEXT (waits a little for it)
+expect_row() {
+  local n=$1 text=$2 i
+  for ((i = 0; i < 60; i++)); do
+    if row "$n" | grep -qF -- "$text"; then return 0; fi
+    sleep 0.05
+  done
+  fail "row $n does not contain '$text': '$(row "$n")'"
+}
+
+# mouse COLUMN ROW BUTTON(0 left, 1 middle, 2 right) press|release|move
+# sends an xterm SGR mouse report, 1-based cell.
+mouse() {
+  local column=$1 row=$2 button=$3 what=$4 final=M code=$3
+  [ "$what" = release ] && final=m
+  [ "$what" = move ] && code=$((35))
+  t send-keys -t "$SESSION" -l $'\e'"[<${code};${column};${row}${final}"
+}
+click() { mouse "$1" "$2" "${3:-0}" press; mouse "$1" "$2" "${3:-0}" release; }
+
+# wait_exit [SECONDS]: until zuz has ended; prints its status
+wait_exit() {
+  local limit=${1:-5} i
+  for ((i = 0; i < limit * 20; i++)); do
+    if [ -s "$WORK/status" ]; then cat "$WORK/status"; return 0; fi
+    sleep 0.05
+  done
+  fail "zuz did not end"
+}
+
+samples_dir() { echo "$QV_BUILD/titles"; }
