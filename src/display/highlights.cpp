@@ -1,10 +1,181 @@
-// The text highlights.
+// The highlights over the text pane. They keep no layout either: a walker
+// steps from the cursor over the characters and blanks of the screen cells,
+// counting words, and recolours cells in place.
 #include "display/highlights.h"
 
-void PaintWord(int, int) {}
-void PaintGap() {}
-void PaintPhraseHighlight() {}
-void ClearPhraseHighlight() {}
-void PaintSegmentHighlight() {}
-void ClearSegmentHighlight() {}
-void PaintWordCursor(int) {}
+#include <algorithm>
+
+#include "display/reader_state.h"
+#include "display/screen.h"
+#include "display/text_pane.h"
+#include "shell/input.h"
+#include "shell/reading_loop.h"
+#include "title/title.h"
+
+namespace {
+
+ReaderState& state = readerState;
+
+// Under the mouse cursor the colour goes to the saved cell, which is put
+// back when the mouse cursor leaves.
+void Recolour(int column, int row, int attribute) {
+  if (MouseCursorCovers(column, row)) {
+    loopState.savedMouseCell[1] = static_cast<unsigned char>(attribute);
+    return;
+  }
+  unsigned char cell[2];
+  ReadRect(column, row, column, row, cell);
+  cell[1] = static_cast<unsigned char>(attribute);
+  WriteRect(column, row, column, row, cell);
+}
+
+void StartWalker() {
+  state.walkColumn = state.cursorColumn;
+  state.walkRow = paneCursorRow;
+  state.walkWord = state.currentWord;
+}
+
+bool WalkerOutside() { return state.walkRow < paneTopRow || state.walkRow > paneBottomRow; }
+bool WalkerOnBlank() { return IsBlankCell(state.walkColumn, state.walkRow); }
+
+// Left past column 3 the walk goes on at column 79 of the row above; right
+// past column 78 at column 3 of the row below.
+void StepLeft() {
+  if (--state.walkColumn < paneTextLeft) {
+    state.walkColumn = paneWindowRight;
+    --state.walkRow;
+  }
+}
+
+void StepRight() {
+  if (++state.walkColumn > paneTextRight) {
+    state.walkColumn = paneTextLeft;
+    ++state.walkRow;
+  }
+}
+
+void ClearTextArea() {
+  constexpr int width = paneWindowRight - paneTextLeft + 1;
+  constexpr int height = paneBottomRow - paneTopRow + 1;
+  unsigned char cells[width * height * 2];
+  ReadRect(paneTextLeft, paneTopRow, paneWindowRight, paneBottomRow, cells);
+  for (int i = 0; i < width * height; ++i) cells[i * 2 + 1] = static_cast<unsigned char>(displayAttributes.regularText);
+  WriteRect(paneTextLeft, paneTopRow, paneWindowRight, paneBottomRow, cells);
+  int column = inputEvent.mouseColumn, row = inputEvent.mouseRow;
+  if (MouseCursorCovers(column, row) && column >= paneTextLeft && column <= paneWindowRight && row >= paneTopRow &&
+      row <= paneBottomRow) {
+    unsigned char cursor[2] = {mouseCursorCharacter, mouseCursorAttribute};
+    WriteRect(column, row, column, row, cursor);
+    loopState.savedMouseCell[1] = static_cast<unsigned char>(displayAttributes.regularText);
+  }
+}
+
+}  // namespace
+
+void PaintWord(int target, int attribute) {
+  if (WalkerOutside()) return;
+  while (target < state.walkWord) {
+    do {
+      StepLeft();
+      if (WalkerOutside()) return;
+    } while (WalkerOnBlank());
+    --state.walkWord;
+    for (;;) {
+      if (state.walkWord == target) Recolour(state.walkColumn, state.walkRow, attribute);
+      if (state.walkColumn == paneTextLeft || IsBlankCell(state.walkColumn - 1, state.walkRow)) break;
+      --state.walkColumn;
+    }
+  }
+  while (target >= state.walkWord) {
+    // The end of a row ends a word too, also one that reaches column 78.
+    while (!WalkerOnBlank()) {
+      if (state.walkWord == target) Recolour(state.walkColumn, state.walkRow, attribute);
+      bool rowEnd = state.walkColumn == paneTextRight;
+      StepRight();
+      if (WalkerOutside()) return;
+      if (rowEnd) break;
+    }
+    while (WalkerOnBlank()) {
+      StepRight();
+      if (WalkerOutside()) return;
+    }
+    ++state.walkWord;
+  }
+}
+
+void PaintGap() {
+  int column = state.walkColumn, row = state.walkRow;
+  if (WalkerOutside() || column <= paneTextLeft) return;
+  if (column == paneIndentColumn && IsBlankCell(paneTextLeft, row)) return;
+  Recolour(column - 1, row, displayAttributes.secondaryHighlight);
+  if (column - 2 >= paneTextLeft && IsBlankCell(column - 2, row))
+    Recolour(column - 2, row, displayAttributes.secondaryHighlight);
+}
+
+void PaintPhraseHighlight() {
+  if (!titleOpen) return;
+  int phrase = segmentRecord.phraseNumber[CurrentWordIndex()];
+  bool segmentChanged = state.currentSegment != loopState.previousSegment;
+  if (phrase == 0) {
+    if (state.highlightedPhrase != -1) ClearPhraseHighlight();
+    return;
+  }
+  if (phrase == state.highlightedPhrase && !state.wordCursorOn && !state.wordCursorJustOff && !segmentChanged) return;
+  if ((phrase != state.highlightedPhrase && state.highlightedPhrase != -1) || segmentChanged) ClearPhraseHighlight();
+  state.highlightedPhrase = phrase;
+  int count = 0;
+  int wordCount = std::min(segmentRecord.wordCount, maxWordsPerSegment);
+  for (int w = 1; w <= wordCount; ++w) {
+    if (segmentRecord.phraseNumber[w] == phrase) state.phraseWords[count++] = w;
+  }
+  state.phraseWords[count] = 0;
+  const int* words = state.phraseWords;
+  StartWalker();
+  for (int i = count - 1; i >= 0; --i) {
+    if (words[i] >= state.currentWord) continue;
+    PaintWord(words[i], displayAttributes.secondaryHighlight);
+    if (WalkerOutside()) break;
+    if (words[i + 1] == words[i] + 1) PaintGap();
+  }
+  StartWalker();
+  for (int i = 0; i < count; ++i) {
+    if (words[i] < state.currentWord) continue;
+    if (WalkerOutside()) return;
+    PaintWord(words[i], displayAttributes.secondaryHighlight);
+    if (WalkerOutside()) return;
+    if (words[i + 1] == words[i] + 1) PaintGap();
+  }
+}
+
+void ClearPhraseHighlight() {
+  ClearTextArea();
+  state.highlightedPhrase = -1;
+}
+
+void PaintSegmentHighlight() {
+  if (!titleOpen) return;
+  state.segmentHighlightShown = 1;
+  StartWalker();
+  for (int w = state.currentWord - 1; w >= 1; --w) {
+    PaintWord(w, displayAttributes.secondaryHighlight);
+    if (WalkerOutside()) break;
+    PaintGap();
+  }
+  StartWalker();
+  for (int w = state.currentWord; w <= segmentRecord.wordCount; ++w) {
+    PaintWord(w, displayAttributes.secondaryHighlight);
+    if (WalkerOutside()) return;
+    if (w < segmentRecord.wordCount) PaintGap();
+  }
+}
+
+void ClearSegmentHighlight() {
+  ClearTextArea();
+  state.segmentHighlightShown = 0;
+}
+
+void PaintWordCursor(int attribute) {
+  if (!titleOpen) return;
+  for (int column = state.cursorColumn; column <= paneWindowRight && !IsBlankCell(column, paneCursorRow); ++column)
+    Recolour(column, paneCursorRow, attribute);
+}

@@ -21,3 +21,6 @@ void ShowNotesPanes(int clearHidden);
 void NotesPageDown();
 void NotesPageUp();
 void ToggleAllPanes();
+
+// Gives back the notes list of the current word, for closing a Title.
+void ReleaseNotesLines();

@@ -1,4 +1,10 @@
 // The one reading state of the run.
 #include "display/reader_state.h"
 
+#include <algorithm>
+
+#include "title/title.h"
+
 ReaderState readerState;
+
+int CurrentWordIndex() { return std::clamp(readerState.currentWord, 1, maxWordsPerSegment + 1); }

@@ -26,3 +26,7 @@ struct ReaderState {
 };
 
 extern ReaderState readerState;
+
+// The current word as an index into the word arrays of the segment record,
+// kept inside them whatever the position says.
+int CurrentWordIndex();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/console.h"
 
@@ -36,3 +37,7 @@ void ShowWorking();
 // Clears the rectangle in the current attribute, leaving the full-screen
 // window current.
 void ClearRectangle(int left, int top, int right, int bottom);
+// Stores text cell by cell from (column, row) in the current attribute, cut
+// at the right edge: Title text is shown as it stands, control characters
+// included, and never moves the cursor, wraps or scrolls.
+void WriteLiteral(int column, int row, std::string_view text);

@@ -4,33 +4,52 @@
 
 #include <cctype>
 
+#include "dialogs/locate.h"
 #include "dialogs/menu.h"
+#include "display/highlights.h"
+#include "display/info_panes.h"
 #include "display/reader_state.h"
 #include "display/screen.h"
+#include "display/text_pane.h"
+#include "help/help.h"
 #include "platform/platform.h"
 #include "shell/input.h"
 #include "shell/startup.h"
+#include "title/title.h"
 
 LoopState loopState;
 
 namespace {
 
-constexpr unsigned char mouseCursorCharacter = 4;
-constexpr int mouseCursorAttribute = 7;
+// Menu results the loop acts on.
+constexpr int resultNewTitle = 0;
+constexpr int resultChangeColours = 17;
+constexpr int resultTitleNames = 18;
+constexpr int resultPhraseHighlight = 21;
+constexpr int resultSegmentHighlight = 22;
+constexpr int resultLocate = 36;
+constexpr int resultQuit = 64;
 
+constexpr int halfScreen = 6;
+
+ReaderState& state = readerState;
+
+// The speaker's error tone rings the terminal bell.
 void ErrorBeep() { Beep(); }
 
 void PutBackMouseCell() {
   WriteRect(inputEvent.mouseColumn, inputEvent.mouseRow, inputEvent.mouseColumn, inputEvent.mouseRow,
             loopState.savedMouseCell);
+  loopState.mouseCursorShown = 0;
 }
 
 void DrawMouseCursor() {
   ReadRect(inputEvent.mouseColumn, inputEvent.mouseRow, inputEvent.mouseColumn, inputEvent.mouseRow,
            loopState.savedMouseCell);
-  if (mousePresent) {
+  if (mousePresent == 1) {
     unsigned char cell[2] = {mouseCursorCharacter, mouseCursorAttribute};
     WriteRect(inputEvent.mouseColumn, inputEvent.mouseRow, inputEvent.mouseColumn, inputEvent.mouseRow, cell);
+    loopState.mouseCursorShown = 1;
   }
 }
 
@@ -41,7 +60,7 @@ bool PaceKeys() {
   loopState.keyHandled = 0;
   while (KeyWaiting()) {
     ReadInput();
-    if (mousePresent && (inputEvent.keyKind == 2 || inputEvent.buttons != 0)) {
+    if (mousePresent == 1 && (inputEvent.keyKind == 2 || inputEvent.buttons != 0)) {
       PutBackMouseCell();
       return false;
     }
@@ -50,22 +69,241 @@ bool PaceKeys() {
   return true;
 }
 
+void LocateAction() {
+  SetNormalCursor();
+  GoToLocation(0, 0);
+  AlignCursorRow();
+}
+
 void MenuAction() {
+  int phraseWasOn = state.phraseHighlightOn;
   HideCursor();
+  loopState.lastMenuResult = RunMenu();
+  if (loopState.titleLost) {
+    titleFileName.clear();
+    loopState.titleLost = 0;
+    titleStore.displayLineCount = 0;
+    RestartDisplay();
+    return;
+  }
   SelectRegularText();
+  switch (loopState.lastMenuResult) {
+    case resultTitleNames:
+      DrawFrame();
+      break;
+    case resultPhraseHighlight:
+      if (phraseWasOn && !state.phraseHighlightOn) ClearPhraseHighlight();
+      break;
+    case resultLocate:
+      LocateAction();
+      return;
+    case resultNewTitle:
+      RestartDisplay();
+      return;
+    case resultQuit:
+      Shutdown();
+    case resultChangeColours:
+      titleBarsOn = 1;
+      state.wordCursorOn = 1;
+      state.phraseHighlightOn = 1;
+      DrawFrame();
+      break;
+  }
+  SelectRegularText();
+  RefreshInfoPanes(1);
+}
+
+void TogglePane(int& shown, void (*show)(int)) {
+  shown = !shown;
+  show(1);
+}
+
+void DownKey() {
+  if (ScrollForward()) {
+    SyncPositionToLine();
+    RefreshInfoPanes(0);
+  }
+}
+
+void UpKey() {
+  if (state.cursorLine != 0) {
+    ScrollBack();
+    SyncPositionToLine();
+    RefreshInfoPanes(0);
+  }
+}
+
+void MoreKey() {
+  if (notesLineCount != 0) NotesPageDown();
+}
+
+void UpNotesKey() {
+  if (notesLineCount != 0) NotesPageUp();
+}
+
+void GoToSegmentStart(int segment) {
+  ShowWorking();
+  GoToLocation(segment, 1);
+  AlignCursorRow();
 }
 
 void DispatchPlainKey(int key) {
   switch (key) {
+    case ' ':
+      NextWord(1);
+      break;
     case 27:
       MenuAction();
+      break;
+    case 'W':
+      TogglePane(paneVisibility.wordShown, ShowWordPane);
+      break;
+    case 'P':
+      TogglePane(paneVisibility.phraseShown, ShowPhrasePane);
+      break;
+    case 'S':
+      TogglePane(paneVisibility.sentenceShown, ShowSentencePane);
+      break;
+    case 'N':
+      TogglePane(paneVisibility.notesShown, ShowNotesPanes);
+      break;
+    case 'L':
+      LocateAction();
+      break;
+    case 'M':
+      MoreKey();
+      break;
+    case 'U':
+      UpNotesKey();
+      break;
+    case 'A':
+      ToggleAllPanes();
+      break;
+    case 'H':
+    case '?':
+    case '/':
+      ShowHelp(1);
       break;
     case 'Q':
       QuitAction();
       break;
+    case '\t':
+      GoToSegmentStart(state.currentSegment + 1);
+      break;
     default:
+      // The bookmark keys B and F come alive with the bookmarks.
       ErrorBeep();
   }
+}
+
+void DispatchExtendedKey(int scanCode) {
+  switch (scanCode) {
+    case scanRight:
+      NextWord(1);
+      break;
+    case scanLeft:
+      PreviousWord(1);
+      break;
+    case scanDown:
+      DownKey();
+      break;
+    case scanUp:
+      UpKey();
+      break;
+    case scanPageDown:
+      PageForward(halfScreen);
+      break;
+    case scanPageUp:
+      PageBack(halfScreen);
+      break;
+    case scanHome:
+      GoToLocation(1, 1);
+      break;
+    case scanEnd:
+      GoToLocation(30000, 30000);
+      break;
+    case scanF5:
+      if (state.wordCursorOn) {
+        state.wordCursorOn = 0;
+        state.wordCursorJustOff = 1;
+      } else {
+        state.wordCursorOn = 1;
+      }
+      break;
+    case scanF6:
+      if (state.phraseHighlightOn) {
+        state.phraseHighlightOn = 0;
+        ClearPhraseHighlight();
+      } else {
+        state.phraseHighlightOn = 1;
+      }
+      break;
+    case scanF7:
+      if (state.segmentHighlightShown) {
+        ClearSegmentHighlight();
+      } else {
+        PaintSegmentHighlight();
+      }
+      break;
+    case scanShiftTab:
+      GoToSegmentStart(state.currentSegment == 1 ? 1 : state.currentSegment - 1);
+      break;
+    default:
+      // The searches F3, F4 and F10 come alive with the search.
+      ErrorBeep();
+  }
+}
+
+bool Inside(int column, int row, int left, int right, int top, int bottom) {
+  return column >= left && column <= right && row >= top && row <= bottom;
+}
+
+// The click areas, in their order; false when the click is in none.
+bool DispatchClick() {
+  int buttons = inputEvent.buttons;
+  int releaseColumn = mouseState.column + 1, releaseRow = mouseState.row + 1;
+  if (buttons == 1 && Inside(releaseColumn, releaseRow, paneTextLeft, paneTextRight, paneTopRow, paneBottomRow)) {
+    inputEvent.keyCode = 0;
+    GoToClickedWord(releaseColumn, releaseRow);
+    return true;
+  }
+  int column = inputEvent.mouseColumn, row = inputEvent.mouseRow;
+  if (column == 80 && row >= 3 && row <= 11) {
+    bool left = buttons == 1, right = buttons == 2;
+    if (row <= 5) {
+      if (left) PageBack(halfScreen);
+      if (right) UpKey();
+    } else if (row <= 8) {
+      if (left) PreviousWord(1);
+      if (right) NextWord(1);
+    } else {
+      if (left) PageForward(halfScreen);
+      if (right) DownKey();
+    }
+    return true;
+  }
+  if (Inside(column, row, 2, 79, 1, 1)) {
+    ToggleAllPanes();
+  } else if (Inside(column, row, 2, 34, 13, 13)) {
+    TogglePane(paneVisibility.wordShown, ShowWordPane);
+  } else if (Inside(column, row, 36, 79, 13, 13)) {
+    TogglePane(paneVisibility.phraseShown, ShowPhrasePane);
+  } else if (Inside(column, row, 2, 79, 16, 16)) {
+    TogglePane(paneVisibility.sentenceShown, ShowSentencePane);
+  } else if (Inside(column, row, 2, 44, 21, 21) || Inside(column, row, 47, 79, 21, 21)) {
+    TogglePane(paneVisibility.notesShown, ShowNotesPanes);
+  } else if (Inside(column, row, 47, 54, 25, 25)) {
+    MenuAction();
+  } else if (Inside(column, row, 61, 68, 25, 25)) {
+    LocateAction();
+  } else if (Inside(column, row, 38, 43, 25, 25)) {
+    MoreKey();
+  } else if (Inside(column, row, 29, 34, 25, 25)) {
+    UpNotesKey();
+  } else {
+    return false;
+  }
+  return true;
 }
 
 void Dispatch() {
@@ -74,12 +312,14 @@ void Dispatch() {
   } else if (inputEvent.keyKind == 2) {
     PutBackMouseCell();
   } else if (inputEvent.buttons != 0) {
-    ErrorBeep();
+    if (!DispatchClick()) ErrorBeep();
   } else {
     // The key click is silent on a terminal.
     loopState.keyHandled = 1;
     if (inputEvent.keyKind == 0) {
       DispatchPlainKey(std::toupper(inputEvent.keyCode));
+    } else if (inputEvent.keyKind == 1) {
+      DispatchExtendedKey(inputEvent.keyCode);
     } else {
       ErrorBeep();
     }
@@ -88,14 +328,15 @@ void Dispatch() {
 
 void Pass() {
   HelpTopic = 1;
-  if (mousePresent) {
+  if (mousePresent == 1) {
     inputEvent.mouseColumn = mouseState.column + 1;
     inputEvent.mouseRow = mouseState.row + 1;
   } else {
     inputEvent.mouseColumn = inputEvent.mouseRow = 1;
   }
   DrawMouseCursor();
-  GotoXY(3, 7);
+  SetWindow(1, 1, screenColumns, screenRows);
+  GotoXY(state.cursorColumn, paneCursorRow);
   SetNormalCursor();
   inputEvent.buttons = 0;
   if (!loopState.firstPass) {
@@ -103,6 +344,11 @@ void Pass() {
     inputEvent.keyCode = 0;
   }
   SelectRegularText();
+  if (loopState.lastMenuResult == resultSegmentHighlight) PaintSegmentHighlight();
+  loopState.lastMenuResult = 0;
+  if (state.phraseHighlightOn) PaintPhraseHighlight();
+  state.wordCursorJustOff = 0;
+  if (state.wordCursorOn) PaintWordCursor(displayAttributes.primaryHighlight);
   if (!PaceKeys()) return;
   ShowLocation();
   if (loopState.firstPass) {
@@ -110,12 +356,19 @@ void Pass() {
   } else {
     ReadInput();
   }
-  loopState.previousSegment = readerState.currentSegment;
-  if (mousePresent) PutBackMouseCell();
+  loopState.previousSegment = state.currentSegment;
+  if (mousePresent == 1) PutBackMouseCell();
+  if (state.segmentHighlightShown && !(inputEvent.keyKind == 1 && inputEvent.keyCode == scanF7))
+    ClearSegmentHighlight();
+  if (state.wordCursorOn) PaintWordCursor(displayAttributes.regularText);
   Dispatch();
 }
 
 }  // namespace
+
+bool MouseCursorCovers(int column, int row) {
+  return loopState.mouseCursorShown && column == inputEvent.mouseColumn && row == inputEvent.mouseRow;
+}
 
 void ShowWelcomeBox() {
   SelectRegularText();
@@ -144,9 +397,11 @@ void RestartDisplay() {
   ClearWindow();
   DrawFrame();
   if (loopState.firstPass) ShowWelcomeBox();
+  RedrawTextPane();
+  RefreshInfoPanes(1);
   if (!loopState.firstPass) {
     inputEvent.keyCode = 0;
-    if (mousePresent) MouseReadState();
+    if (mousePresent == 1) MouseReadState();
   }
 }
 

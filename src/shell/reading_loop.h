@@ -9,9 +9,18 @@ struct LoopState {
   int lastMenuResult = 0;
   int titleLost = 0;
   unsigned char savedMouseCell[2] = {' ', 7};
+  int mouseCursorShown = 0;  // the mouse cursor is drawn at (mouseColumn, mouseRow)
 };
 
 extern LoopState loopState;
+
+// The program's own mouse cursor: a diamond in attribute 7.
+constexpr unsigned char mouseCursorCharacter = 4;
+constexpr int mouseCursorAttribute = 7;
+
+// True when the mouse cursor is on the screen at this cell; the cell's own
+// character and attribute are then in savedMouseCell.
+bool MouseCursorCovers(int column, int row);
 
 // Runs until Shutdown; firstPass shows the welcome box.
 [[noreturn]] void RunReadingLoop(bool firstPass);
