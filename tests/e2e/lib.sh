@@ -31,8 +31,9 @@ fail() {
 start_zuz() {
   local args=""
   for a in "$@"; do args+=" $(printf '%q' "$a")"; done
+  rm -f "$WORK/status" "$WORK/stty"
   t -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 \
-    "cd $(printf '%q' "$PWD") && TERM=xterm-256color $(printf '%q' "$ZUZ")$args; echo \$? > $WORK/status; stty -a > $WORK/stty; sleep 30"
+    "cd $(printf '%q' "$PWD") && TERM=xterm-256color $(printf '%q' "$ZUZ")$args; s=\$?; stty -a > $WORK/stty; echo \$s > $WORK/status; sleep 30"
   t set-option -t "$SESSION" status off >/dev/null
   wait_for "Quorvane\|Location\|Title" 5 || true
 }
