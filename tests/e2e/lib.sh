@@ -64,6 +64,16 @@ wait_for() {
   return 1
 }
 
+# wait_gone PATTERN [SECONDS]: until the screen no longer shows it
+wait_gone() {
+  local pattern=$1 limit=${2:-5} i
+  for ((i = 0; i < limit * 20; i++)); do
+    if ! screen_text | grep -q -- "$pattern"; then return 0; fi
+    sleep 0.05
+  done
+  fail "screen still shows: $pattern"
+}
+
 expect_screen() { wait_for "$1" "${2:-5}" || fail "screen never showed: $1"; }
 
 # expect_row N TEXT: row N contains TEXT (waits a little for it)

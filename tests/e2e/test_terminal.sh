@@ -11,7 +11,7 @@ t resize-window -t "$SESSION" -x 80 -y 25
 # Nothing is lost: the Esc typed meanwhile was taken and the frame is whole.
 expect_row 25 "Location: NA"
 expect_row 1 "Original-Language Text"
-screen_text | grep -q "needs a terminal" && fail "notice left on the screen"
+wait_gone "needs a terminal"
 
 # The program's own mouse cursor, a diamond, follows the pointer.
 mouse 40 10 0 move
@@ -24,8 +24,7 @@ expect_row 5 "♦"
 keys q
 expect_screen "EXIT QUORVANE"
 keys n
-sleep 0.3
-screen_text | grep -q "EXIT QUORVANE" && fail "confirmation box stayed after n"
+wait_gone "EXIT QUORVANE"
 keys Q
 expect_screen "EXIT QUORVANE"
 keys Enter
