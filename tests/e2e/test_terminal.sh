@@ -21,6 +21,13 @@ mouse 20 5 0 move
 expect_row 5 "♦"
 [ "$(cells 10 40 40)" = " " ] || fail "old mouse cell not put back: $(row 10)"
 
+# An idle reader waits without using the processor.
+pid=$(pgrep -f "^$ZUZ\$" | head -1)
+ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+before=$(ticks)
+sleep 2
+[ $(($(ticks) - before)) -le 5 ] || fail "idle reader used $(($(ticks) - before)) ticks in 2 s"
+
 keys q
 expect_screen "EXIT QUORVANE"
 keys n
