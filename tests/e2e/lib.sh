@@ -106,4 +106,11 @@ wait_exit() {
   fail "zuz did not end"
 }
 
+# zuz_pid: the process id of this test's zuz
+zuz_pid() {
+  local shell
+  shell=$(t display-message -p -t "$SESSION" '#{pane_pid}')
+  pgrep -P "$shell" -x zuz | head -1
+}
+
 samples_dir() { echo "$QV_BUILD/titles"; }

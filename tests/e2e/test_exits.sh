@@ -30,7 +30,7 @@ t kill-server
 for signal in TERM HUP; do
   start_zuz
   expect_screen "Welcome to Quorvane (tm)"
-  pkill -"$signal" -f "^$ZUZ\$" || fail "no zuz process to signal"
+  kill -"$signal" "$(zuz_pid)" || fail "no zuz process to signal"
   wait_exit >/dev/null
   check_restored "SIG$signal"
   t kill-server

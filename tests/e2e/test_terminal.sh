@@ -22,7 +22,7 @@ expect_row 5 "♦"
 [ "$(cells 10 40 40)" = " " ] || fail "old mouse cell not put back: $(row 10)"
 
 # An idle reader waits without using the processor.
-pid=$(pgrep -f "^$ZUZ\$" | head -1)
+pid=$(zuz_pid)
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 before=$(ticks)
 sleep 2
