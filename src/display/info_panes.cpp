@@ -177,6 +177,9 @@ void ShowWordPane(int clearHidden) {
     WriteLiteral(3, 14, translation.substr(0, 32));
     if (translation.size() > 32) WriteLiteral(3, 15, translation.substr(32, 32));
   } else if (clearHidden) {
+    // The shade is a column short of the area: the area is cleared first so
+    // that nothing of the hidden text stays beside it.
+    ClearRectangle(3, 14, 34, 15);
     Shade(3, 14, 31);
     Shade(3, 15, 31);
   }
@@ -266,6 +269,8 @@ void ShowNotesPanes(int clearHidden) {
       }
     }
   } else if (clearHidden) {
+    ClearRectangle(3, 22, 44, 24);
+    ClearRectangle(47, 22, 79, 23);
     Shade(47, 22, 32);
     Shade(47, 23, 32);
     for (int row = 22; row <= 24; ++row) Shade(3, row, 41);
