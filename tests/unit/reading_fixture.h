@@ -61,6 +61,7 @@ inline void FillText(const std::vector<std::string>& lines, std::vector<char>& t
 inline void Cache(BlockCache& cache, const std::vector<std::vector<uint8_t>>& blocks) {
   cache.slotCount = static_cast<int>(blocks.size());
   cache.slots = blocks;
+  for (auto& slot : cache.slots) slot.push_back(0);  // a slot ends in a NUL after its block
   cache.blockNumbers.clear();
   for (size_t k = 0; k < blocks.size(); ++k) cache.blockNumbers.push_back(static_cast<uint16_t>(k));
 }
