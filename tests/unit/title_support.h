@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <stdexcept>
+#include <gtest/gtest.h>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -40,3 +42,67 @@ inline std::vector<uint8_t> PackCodes(std::vector<int> codes) {
   }
   return out;
 }
+
+#include "platform/console.h"
+#include "platform/platform.h"
+#include "title/expander.h"
+#include "title/title.h"
+#include "title/title_source.h"
+
+// A small Title: two paragraphs, notes, a phrase and a word grouping.
+inline TitleSource SmallTitleSource() {
+  TitleSource source;
+  source.info = {"El gato negro", "Spanish", "English", "A short story", "Ana Autora", "Tom Translator", "Quorvane Press"};
+  source.notes = {"A note beside the root.\x14", "First note of the list.\x14", "Second note.\x14"};
+  source.phrases = {"the black cat", "%a word grouping"};
+  SegmentSource first = MakeSegment("El=The gato=cat negro=black duerme.=sleeps", "The black cat sleeps.");
+  first.words[1].root = "gato";
+  first.words[1].phrase = 1;
+  first.words[1].rootNote = 1;
+  first.words[1].notes = {2, 3};
+  first.words[3].root = "dormir";
+  first.words[3].infinitive = true;
+  SegmentSource second = MakeSegment("La=The casa=house es=is grande.=big", "The house is big.");
+  second.words[0].phrase = 2;
+  second.words[1].phrase = 2;
+  std::string many;
+  for (int i = 0; i < 40; ++i) many += "palabra" + std::to_string(i) + "=word" + std::to_string(i) + " ";
+  source.paragraphs = {{first, second}, {MakeSegment(many, "Forty words.")}};
+  return source;
+}
+
+// Writes source into folder as name and makes it the Title to load.
+inline void PrepareTitle(const TemporaryFolder& folder, const std::string& name, const TitleSource& source) {
+  std::string problem;
+  if (!WriteTitleFile(folder.File(name), source, problem)) throw std::runtime_error(problem);
+  titleDirectory = folder.path.string();
+  titleFileName = name;
+}
+
+// The text of screen row, columns from..to.
+inline std::string ScreenText(int row, int from, int to) {
+  std::string text;
+  for (int column = from; column <= to; ++column) text += static_cast<char>(CellCharacter(column, row));
+  return text;
+}
+
+// Headless screen and expander for each test; the memory budget put back.
+class TitleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallPresenter(CreateHeadlessPresenter());
+    ResetConsole();
+    ClearInputQueues();
+    StartExpander();
+  }
+  void TearDown() override {
+    CloseTitle();
+    SetMemoryBudget(64LL * 1024 * 1024);
+  }
+  // Loads the prepared Title with a key waiting for its last prompt.
+  int LoadWithKey() {
+    HeadlessKey(' ');
+    return LoadTitle();
+  }
+  TemporaryFolder folder;
+};
