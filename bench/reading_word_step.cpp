@@ -1,0 +1,192 @@
+// The cost of one word step of the reading loop: NextWord with the pane
+// refresh, then the phrase highlight and the full-word cursor painted and
+// taken off again, on a Title loaded from a file; and the bytes the terminal
+// presenter writes to show that step.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "display/highlights.h"
+#include "display/info_panes.h"
+#include "display/reader_state.h"
+#include "display/screen.h"
+#include "display/text_pane.h"
+#include "platform/platform.h"
+#include "shell/input.h"
+#include "shell/reading_loop.h"
+#include "title/expander.h"
+#include "title/title.h"
+#include "title/title_source.h"
+
+namespace {
+
+// A Title of 400 segments of eight words, every third word pair a phrase,
+// with notes, in paragraphs of ten segments.
+TitleSource BenchSource() {
+  TitleSource source;
+  source.info = {"Bench Title", "Latin", "English", "", "", "", ""};
+  source.notes = {"A note beside the root\x14", "First note of the list\x14 and more of it\x14"};
+  source.phrases = {"the phrase translation", "%a word grouping"};
+  for (int p = 0; p < 40; ++p) {
+    std::vector<SegmentSource> paragraph;
+    for (int s = 0; s < 10; ++s) {
+      SegmentSource segment = MakeSegment("lorem=word ipsum=other dolor=third sit amet=fifth consectetur adipiscing elit.",
+                                          "The sentence translation of this segment, long enough for two rows of the pane.");
+      for (size_t w = 0; w < segment.words.size(); ++w) {
+        segment.words[w].phrase = w % 3 == 0 ? 0 : 1 + static_cast<int>(w % 2);
+        segment.words[w].root = "radix";
+        segment.words[w].rootNote = 1;
+        segment.words[w].notes = {2};
+      }
+      paragraph.push_back(segment);
+    }
+    source.paragraphs.push_back(paragraph);
+  }
+  return source;
+}
+
+void OpenBenchTitle() {
+  static std::string folder;
+  if (folder.empty()) {
+    folder = (std::filesystem::temp_directory_path() / ("qv-bench-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(folder);
+    std::string problem;
+    if (!WriteTitleFile(folder + "/BENCH.QV1", BenchSource(), problem)) std::abort();
+    StartExpander();
+  }
+  titleDirectory = folder;
+  titleFileName = "BENCH.QV1";
+  QueueKey({' ', false, false});  // the key the loading screen waits for
+  if (!LoadTitle()) std::abort();
+}
+
+// The reading display as the loop shows it after a Title was loaded.
+void StartReading() {
+  SetWindow(1, 1, screenColumns, screenRows);
+  SelectRegularText();
+  ClearWindow();
+  DrawFrame();
+  RedrawTextPane();
+  RefreshInfoPanes(1);
+  loopState.previousSegment = readerState.currentSegment;
+}
+
+// One pass of the loop for a Right arrow, as far as the screen goes.
+void WordStep() {
+  PaintWordCursor(displayAttributes.regularText);
+  loopState.previousSegment = readerState.currentSegment;
+  NextWord(1);
+  PaintPhraseHighlight();
+  readerState.wordCursorJustOff = 0;
+  PaintWordCursor(displayAttributes.primaryHighlight);
+  ShowLocation();
+}
+
+bool AtLastWord() {
+  return readerState.currentSegment == titleStore.segmentCount && readerState.currentWord == segmentRecord.wordCount;
+}
+
+void BM_WordStep(benchmark::State& state) {
+  InstallPresenter(CreateHeadlessPresenter());
+  mousePresent = 0;
+  OpenBenchTitle();
+  StartReading();
+  for (auto _ : state) {
+    if (AtLastWord()) {
+      state.PauseTiming();
+      OpenBenchTitle();
+      StartReading();
+      state.ResumeTiming();
+    }
+    WordStep();
+  }
+  CloseTitle();
+}
+BENCHMARK(BM_WordStep);
+
+// The terminal presenter on a pseudo-terminal of 80 x 25, whose other end
+// is read and counted.
+struct PseudoTerminal {
+  int master = -1, savedIn = -1, savedOut = -1;
+  long bytes = 0;
+
+  bool Open() {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return false;
+    int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+    if (slave < 0) return false;
+    winsize size = {25, 80, 0, 0};
+    ioctl(slave, TIOCSWINSZ, &size);
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    savedIn = dup(STDIN_FILENO);
+    savedOut = dup(STDOUT_FILENO);
+    dup2(slave, STDIN_FILENO);
+    dup2(slave, STDOUT_FILENO);
+    close(slave);
+    return true;
+  }
+  long Drain() {
+    char buffer[65536];
+    long total = 0;
+    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) total += n;
+    return total;
+  }
+  void Close() {
+    std::fflush(stdout);
+    dup2(savedIn, STDIN_FILENO);
+    dup2(savedOut, STDOUT_FILENO);
+    close(savedIn);
+    close(savedOut);
+    Drain();
+    close(master);
+  }
+};
+
+void BM_WordStepTerminalBytes(benchmark::State& state) {
+  PseudoTerminal terminal;
+  setenv("TERM", "xterm-256color", 1);
+  std::string message;
+  if (!terminal.Open()) {
+    state.SkipWithError("no pseudo-terminal");
+    return;
+  }
+  std::unique_ptr<Presenter> presenter = CreateTerminalPresenter(message);
+  if (!presenter) {
+    terminal.Close();
+    state.SkipWithError(message.c_str());
+    return;
+  }
+  InstallPresenter(std::move(presenter));
+  mousePresent = 0;
+  OpenBenchTitle();
+  StartReading();
+  CurrentPresenter()->Present();
+  terminal.Drain();
+  long bytes = 0, steps = 0;
+  for (auto _ : state) {
+    if (AtLastWord()) {
+      state.PauseTiming();
+      OpenBenchTitle();
+      StartReading();
+      CurrentPresenter()->Present();
+      terminal.Drain();
+      state.ResumeTiming();
+    }
+    WordStep();
+    CurrentPresenter()->Present();
+    bytes += terminal.Drain();
+    ++steps;
+  }
+  CloseTitle();
+  InstallPresenter(CreateHeadlessPresenter());
+  terminal.Close();
+  state.counters["bytes_per_step"] = benchmark::Counter(static_cast<double>(bytes) / std::max(1L, steps));
+}
+BENCHMARK(BM_WordStepTerminalBytes);
+
+}  // namespace
