@@ -1,0 +1,57 @@
+# The mouse on the reading screen: the diamond follows the pointer, a click
+# on a word makes it the current word, the scroll zones of the right border
+# move by word and by half a screen, and moving the mouse takes the segment
+# highlight away.
+source "$(dirname "$0")/reading_lib.sh"
+
+# point_and_click COLUMN ROW [BUTTON]: the pointer goes there, then clicks
+point_and_click() {
+  mouse "$1" "$2" 0 move
+  click "$1" "$2" "${3:-0}"
+}
+
+open_sample GATOLUNA
+mouse 30 20 0 move
+for ((i = 0; i < 40; i++)); do
+  [ "$(cells 20 30 30)" = "♦" ] && break
+  sleep 0.05
+done
+[ "$(cells 20 30 30)" = "♦" ] || fail "no mouse cursor at (30, 20): $(row 20)"
+
+# Row 8 shows "Se llamaba Tomás, y todas ..." from column 3.
+point_and_click 16 8
+expect_location "2-3"
+expect_row 7 "Se llamaba Tomás, y todas las noches"
+[ "$(cells 14 3 34 | sed 's/ *$//')" = "Tomás" ] || fail "translation after the click: $(row 14)"
+# Between two words: the word on the left.
+point_and_click 13 7
+expect_location "2-2"
+# A blank row does nothing.
+point_and_click 20 4
+sleep 0.3
+[ "$(location)" = "2-2" ] || fail "a click on a blank row moved to $(location)"
+
+# The right border: centre zone right button one word on, left one back;
+# lower zone left button half a screen on, upper zone left button back.
+point_and_click 80 7 2
+expect_location "2-3"
+point_and_click 80 8 0
+expect_location "2-2"
+point_and_click 80 10 0
+expect_row 7 "blanca. ¡Era la luna!"
+expect_location "9-11"
+point_and_click 80 4 0
+expect_row 7 "Se llamaba Tomás"
+expect_location "2-1"
+
+# The segment highlight goes when the mouse moves.
+keys F7
+expect_colour 7 20 "93;47" "the segment highlight"
+mouse 50 20 0 move
+expect_colour 7 20 "37;44" "the text after the mouse moved"
+
+keys q
+expect_screen "Are You Sure?"
+keys y
+[ "$(wait_exit)" = 0 ] || fail "exit status"
+echo "reading mouse: ok"
