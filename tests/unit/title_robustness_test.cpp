@@ -50,6 +50,16 @@ TEST_F(TitleDamage, CutAtEveryLength) {
   EXPECT_EQ(LoadBytes(good), 1);
 }
 
+TEST_F(TitleDamage, SampleCutAtEveryLength) {
+  std::vector<uint8_t> sample;
+  ASSERT_TRUE(ReadWholeFile(std::string(QV_BINARY_DIR) + "/titles/GATOLUNA.QV1", sample)) << "the sample Titles are built";
+  for (size_t length = 0; length + 1 < sample.size(); ++length) {
+    SCOPED_TRACE(length);
+    EXPECT_EQ(LoadBytes(std::vector<uint8_t>(sample.begin(), sample.begin() + static_cast<long>(length))), 0);
+  }
+  EXPECT_EQ(LoadBytes(sample), 1);
+}
+
 TEST_F(TitleDamage, WrongCountsOffsetsAndSizes) {
   uint32_t t = TableOffset();
   uint16_t lineBlocks = static_cast<uint16_t>(good[t + 20] | good[t + 21] << 8);
