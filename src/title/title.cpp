@@ -88,11 +88,10 @@ int FailLoad(const char* before, const char* after) {
 int OutOfMemory() { return FailLoad("Not enough memory to load ", " - press any key"); }
 int NotReadable() { return FailLoad("", " is not a readable Title - press any key"); }
 
-// A buffer of the Title store; false when the budget or the machine cannot
-// give it.
+// A buffer of the Title store; false when the machine cannot give it. The
+// counts of the format keep these buffers small, all but the note text.
 template <class T>
 bool Allocate(std::vector<T>& buffer, size_t count) {
-  if (static_cast<int64_t>(count * sizeof(T)) > MemoryBudget()) return false;
   try {
     buffer.assign(count, T{});
   } catch (const std::bad_alloc&) {
@@ -206,6 +205,8 @@ int LoadTitle() {
   t.segmentsPerBlock = table.segmentsPerBlock;
   t.segmentBlockCount = table.segmentBlockCount;
   t.segmentBlockSize = table.segmentBlockSize;
+  // The note text alone has a 32-bit size: more than the reader's budget
+  // is more than it can hold.
   if (table.noteTextSize >= static_cast<uint64_t>(MemoryBudget()) ||
       !Allocate(t.noteLineStarts, size_t{table.noteLineCount} + 1) ||
       !Allocate(t.phraseLineStarts, size_t{table.phraseCount} + 1))
