@@ -116,3 +116,26 @@ TEST_F(TitleDamage, MissingFileAndLongName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TitleDamage, ControlBytesInTextsAreShownNotObeyed) {
+  TitleImage image;
+  std::string problem;
+  ASSERT_TRUE(BuildTitleImage(SmallTitleSource(), image, problem)) << problem;
+  image.info[0] = "Line\nbreak\r";
+  image.info[3] = std::string(40, 'x');
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(WriteTitleImage(image, bytes, problem)) << problem;
+  titleFileName = "odd\nname.QV1";
+  WriteRawFile(folder.File(titleFileName), bytes);
+  ASSERT_EQ(LoadWithKey(), 1);
+  EXPECT_EQ(ScreenText(5, 32, 42), "Line\nbreak\r");
+  EXPECT_EQ(ScreenText(6, 32, 71), std::string(40, 'x'));
+  std::filesystem::remove(folder.File(titleFileName));
+  ASSERT_EQ(LoadWithKey(), 0);
+  EXPECT_EQ(ScreenText(24, 12, 23), "odd\nname.QV1");
+  EXPECT_EQ(ScreenText(25, 1, 80), std::string(80, ' '));
+}
+
+}  // namespace
