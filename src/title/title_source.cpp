@@ -104,6 +104,13 @@ bool BuildTitleImage(const TitleSource& source, TitleImage& image, std::string& 
       return false;
     }
   }
+  size_t infoBytes = 0;
+  for (const std::string& text : source.info) infoBytes += text.size() + 1;
+  if (infoBytes > infoAreaSize) {
+    problem = "info: the seven texts take " + std::to_string(infoBytes - infoTextCount) + " characters, more than " +
+              std::to_string(infoAreaSize - infoTextCount);
+    return false;
+  }
   for (const auto& [name, texts] : {std::pair{"notes", &source.notes}, std::pair{"phrases", &source.phrases}}) {
     for (size_t i = 0; i < texts->size(); ++i) {
       std::string fault = TextFault((*texts)[i], true);
