@@ -33,6 +33,16 @@ TEST_F(TitleLoad, BuiltFixtureFillsTheStoreAndShowsTheLoadingScreen) {
   EXPECT_EQ(t.lineCache.slotCount, t.lineBlockCount);
   EXPECT_EQ(t.segmentCache.slotCount, t.segmentBlockCount);
   for (int i = 0; i < t.lineCache.slotCount; ++i) EXPECT_EQ(t.lineCache.blockNumbers[static_cast<size_t>(i)], i);
+  // Nothing is expanded later: reading everything leaves every slot as it was.
+  std::vector<uint16_t> lineBlocks = t.lineCache.blockNumbers, segmentBlocks = t.segmentCache.blockNumbers;
+  CloseFile(titleStore.file);
+  titleStore.file = OpenFileRead(WriteRawFile(folder.File("EMPTY"), {}));  // no block can come from it
+  for (int n = t.displayLineCount - 1; n >= 0; --n) FetchLine(n);
+  for (int n = t.segmentCount; n >= 1; --n) FetchSegment(n);
+  EXPECT_EQ(t.lineCache.blockNumbers, lineBlocks);
+  EXPECT_EQ(t.segmentCache.blockNumbers, segmentBlocks);
+  FetchLine(0);
+  EXPECT_STREQ(currentLine, "     El gato negro duerme. La casa es grande.");
   EXPECT_EQ(readerState.currentSegment, 1);
   EXPECT_EQ(segmentRecord.wordCount, 4);
   EXPECT_STREQ(segmentRecord.translation[2], "cat");
