@@ -2,8 +2,6 @@
 // program's own mouse cursor and the dispatch of keys and clicks.
 #include "shell/reading_loop.h"
 
-#include <cctype>
-
 #include "dialogs/locate.h"
 #include "dialogs/menu.h"
 #include "display/highlights.h"
@@ -254,6 +252,10 @@ void DispatchExtendedKey(int scanCode) {
   }
 }
 
+// Only the letters a..z: the codes above 127 are code page 437 characters,
+// which the C library's case tables do not know.
+int UpperCase(int code) { return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code; }
+
 bool Inside(int column, int row, int left, int right, int top, int bottom) {
   return column >= left && column <= right && row >= top && row <= bottom;
 }
@@ -317,7 +319,7 @@ void Dispatch() {
     // The key click is silent on a terminal.
     loopState.keyHandled = 1;
     if (inputEvent.keyKind == 0) {
-      DispatchPlainKey(std::toupper(inputEvent.keyCode));
+      DispatchPlainKey(UpperCase(inputEvent.keyCode));
     } else if (inputEvent.keyKind == 1) {
       DispatchExtendedKey(inputEvent.keyCode);
     } else {

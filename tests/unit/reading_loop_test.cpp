@@ -193,8 +193,31 @@ TEST_F(ReadingLoopTest, NotesPageWithMAndU) {
   EXPECT_EQ(HeadlessBellCount(), 0);
 }
 
+TEST_F(ReadingLoopTest, HelpAndQuitKeysOpenTheirBoxesAndPutTheScreenBack) {
+  std::vector<unsigned char> reading(screenBytes), shown(screenBytes);
+  auto snapshot = [](std::vector<unsigned char>& cells) { ReadRect(1, 1, screenColumns, screenRows, cells.data()); };
+  for (int key : {'h', '?', '/', 'q', 'Q'}) {
+    SCOPED_TRACE(static_cast<char>(key));
+    SetUp();
+    Run({{{}, [&] { snapshot(reading); }},
+         {{Key(key)},
+          [&] {
+            snapshot(shown);
+            EXPECT_NE(shown, reading) << "no box over the reading screen";
+            if (key == 'q' || key == 'Q') {
+              EXPECT_NE(ScreenText(7, 25, 54).find("Are You Sure?"), std::string::npos);
+            }
+          }},
+         {{Key(key == 'q' || key == 'Q' ? 'n' : 27)}, [&] {
+            snapshot(shown);
+            EXPECT_EQ(shown, reading) << "the reading screen was not put back";
+          }}});
+    EXPECT_EQ(HeadlessBellCount(), 0);
+  }
+}
+
 TEST_F(ReadingLoopTest, KeysWithoutAnActionBeep) {
-  const std::vector<Input> keys = {Key('z'),      Key('B'),     Key('f'),    Key(13),       ShiftEnter(),
+  const std::vector<Input> keys = {Key('z'),      Key(130),     Key('B'),     Key('f'),    Key(13),       ShiftEnter(),
                                    Ext(scanF3),   Ext(scanF4),  Ext(scanF10), Ext(scanInsert), Ext(scanDelete)};
   Run(keys);
   EXPECT_EQ(HeadlessBellCount(), static_cast<int>(keys.size()));
