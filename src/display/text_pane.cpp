@@ -55,7 +55,7 @@ void ShiftBackOneLine() {
   if (state.cursorLine < centreWindowRow - 1) {
     ++state.firstTextRow;
   } else {
-    WritePaneLine(state.cursorLine - (centreWindowRow - 1), state.firstTextRow);
+    WritePaneLine(state.cursorLine - (centreWindowRow - 1), 1);
   }
 }
 
