@@ -8,7 +8,6 @@
 #include "display/reader_state.h"
 #include "display/screen.h"
 #include "display/text_pane.h"
-#include "shell/input.h"
 #include "shell/reading_loop.h"
 #include "title/title.h"
 
@@ -54,20 +53,24 @@ void StepRight() {
   }
 }
 
+// Every cell of the text area in regularText; under the mouse cursor the
+// saved cell takes it, the cursor itself stays as drawn.
 void ClearTextArea() {
   constexpr int width = paneWindowRight - paneTextLeft + 1;
   constexpr int height = paneBottomRow - paneTopRow + 1;
   unsigned char cells[width * height * 2];
   ReadRect(paneTextLeft, paneTopRow, paneWindowRight, paneBottomRow, cells);
-  for (int i = 0; i < width * height; ++i) cells[i * 2 + 1] = static_cast<unsigned char>(displayAttributes.regularText);
-  WriteRect(paneTextLeft, paneTopRow, paneWindowRight, paneBottomRow, cells);
-  int column = inputEvent.mouseColumn, row = inputEvent.mouseRow;
-  if (MouseCursorCovers(column, row) && column >= paneTextLeft && column <= paneWindowRight && row >= paneTopRow &&
-      row <= paneBottomRow) {
-    unsigned char cursor[2] = {mouseCursorCharacter, mouseCursorAttribute};
-    WriteRect(column, row, column, row, cursor);
-    loopState.savedMouseCell[1] = static_cast<unsigned char>(displayAttributes.regularText);
+  for (int row = paneTopRow; row <= paneBottomRow; ++row) {
+    for (int column = paneTextLeft; column <= paneWindowRight; ++column) {
+      unsigned char& attribute = cells[((row - paneTopRow) * width + column - paneTextLeft) * 2 + 1];
+      if (MouseCursorCovers(column, row)) {
+        loopState.savedMouseCell[1] = static_cast<unsigned char>(displayAttributes.regularText);
+      } else {
+        attribute = static_cast<unsigned char>(displayAttributes.regularText);
+      }
+    }
   }
+  WriteRect(paneTextLeft, paneTopRow, paneWindowRight, paneBottomRow, cells);
 }
 
 }  // namespace

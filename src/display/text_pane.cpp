@@ -97,10 +97,9 @@ void RestorePosition(int segment, int word, int column) {
 }  // namespace
 
 bool IsBlankCell(int column, int row) {
-  unsigned char character = CellCharacter(column, row);
-  if (character == ' ') return true;
-  return character == mouseCursorCharacter && mousePresent == 1 && MouseCursorCovers(column, row) &&
-         loopState.savedMouseCell[0] == ' ';
+  // Under the mouse cursor the cell's own character decides.
+  if (mousePresent == 1 && MouseCursorCovers(column, row)) return loopState.savedMouseCell[0] == ' ';
+  return CellCharacter(column, row) == ' ';
 }
 
 int LineStart(int row) {

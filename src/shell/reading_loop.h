@@ -14,12 +14,8 @@ struct LoopState {
 
 extern LoopState loopState;
 
-// The program's own mouse cursor: a diamond in attribute 7.
-constexpr unsigned char mouseCursorCharacter = 4;
-constexpr int mouseCursorAttribute = 7;
-
-// True when the mouse cursor is on the screen at this cell; the cell's own
-// character and attribute are then in savedMouseCell.
+// True when the program's own mouse cursor (a diamond) is on the screen at
+// this cell; the cell's own character and attribute are then in savedMouseCell.
 bool MouseCursorCovers(int column, int row);
 
 // Runs until Shutdown; firstPass shows the welcome box.

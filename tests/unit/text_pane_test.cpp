@@ -345,7 +345,7 @@ TEST_F(TextPaneTest, TheMouseCursorOverABlankCountsAsBlank) {
   inputEvent.mouseColumn = 8;
   inputEvent.mouseRow = 7;
   loopState.savedMouseCell[0] = ' ';
-  unsigned char diamond[2] = {mouseCursorCharacter, 7};
+  unsigned char diamond[2] = {mouseCursorCharacter, mouseCursorAttribute};
   WriteRect(8, 7, 8, 7, diamond);
   EXPECT_TRUE(IsBlankCell(8, 7));
   loopState.savedMouseCell[0] = 'b';
