@@ -32,13 +32,13 @@ char phraseLine[phraseWidth + 1];
 std::vector<std::string> notesLines;
 int notesFirstLine = 0;
 
-void Shade(int column, int row, int count) {
-  SelectRegularText();
-  WriteLiteral(column, row, std::string(count, static_cast<char>(shade)));
-}
-
 void Line(int column, int row, unsigned char character, int count) {
   WriteLiteral(column, row, std::string(count, static_cast<char>(character)));
+}
+
+void Shade(int column, int row, int count) {
+  SelectRegularText();
+  Line(column, row, shade, count);
 }
 
 std::string_view Field(const char* text, size_t size) { return {text, strnlen(text, size)}; }
