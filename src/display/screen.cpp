@@ -177,3 +177,9 @@ void ClearRectangle(int left, int top, int right, int bottom) {
   ClearWindow();
   SetWindow(1, 1, screenColumns, screenRows);
 }
+
+void PutLiteralText(int column, int row, std::string_view text) {
+  for (size_t i = 0; i < text.size() && column + static_cast<int>(i) <= screenColumns; ++i) {
+    StoreCell(column + static_cast<int>(i), row, static_cast<unsigned char>(text[i]), CurrentAttribute());
+  }
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/console.h"
 
@@ -36,3 +37,6 @@ void ShowWorking();
 // Clears the rectangle in the current attribute, leaving the full-screen
 // window current.
 void ClearRectangle(int left, int top, int right, int bottom);
+// Writes text at (column, row) in the current attribute cell by cell, every
+// byte as its glyph (CR and LF too), cut at the right edge; the cursor stays.
+void PutLiteralText(int column, int row, std::string_view text);

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/console.h"
+#include "display/screen.h"
 #include "shell/input.h"
 
 int searchFieldMode = 0;
@@ -38,10 +38,7 @@ const char* const letterVariations[] = {
     "O\x99",                          // O Ö
 };
 
-void DrawField(const std::string& field, int row, int column) {
-  GotoXY(column, row);
-  WriteText(field);
-}
+void DrawField(const std::string& field, int row, int column) { PutLiteralText(column, row, field); }
 
 // The field as the proposal loads it: the text up to its end, cut or
 // blank-padded to width.
@@ -172,8 +169,7 @@ std::string EditField(std::string& text, int row, int column, int width) {
       DrawField(field, row, column);
     }
     field[static_cast<size_t>(index)] = static_cast<char>(code);
-    GotoXY(column + index, row);
-    WriteChar(static_cast<unsigned char>(code));
+    PutLiteralText(column + index, row, field.substr(static_cast<size_t>(index), 1));
     if (!varied && index < width - 1) ++index;
   }
   text = field;

@@ -75,6 +75,11 @@ TEST(EditField, LoadsProposalCutOrPaddedAndWritesItLiterally) {
   EXPECT_EQ(ScreenField(9), Padded("5%d%s", 9));
   EXPECT_EQ(edit.cursorIndex, 0);
   EXPECT_EQ(RunEdit("", 4, {}).result, "    ");
+  // Control characters are cells like any other: nothing moves the cursor.
+  Edit control = RunEdit("a\rb", 4, {right, {'\n'}});
+  EXPECT_EQ(control.result, "a\nb ");
+  EXPECT_EQ(control.cursorIndex, 2);
+  EXPECT_EQ(ScreenField(4), "a\nb ");
 }
 
 TEST_F(SearchField, FirstKeyOnCasa) {
