@@ -31,8 +31,9 @@ fail() {
 start_zuz() {
   local args=""
   for a in "$@"; do args+=" $(printf '%q' "$a")"; done
+  rm -f "$WORK/status" "$WORK/stty"
   t -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 \
-    "cd $(printf '%q' "$PWD") && TERM=xterm-256color $(printf '%q' "$ZUZ")$args; echo \$? > $WORK/status; stty -a > $WORK/stty; sleep 30"
+    "cd $(printf '%q' "$PWD") && TERM=xterm-256color $(printf '%q' "$ZUZ")$args; s=\$?; stty -a > $WORK/stty; echo \$s > $WORK/status; sleep 30"
   t set-option -t "$SESSION" status off >/dev/null
   wait_for "Quorvane\|Location\|Title" 5 || true
 }
@@ -61,6 +62,16 @@ wait_for() {
     sleep 0.05
   done
   return 1
+}
+
+# wait_gone PATTERN [SECONDS]: until the screen no longer shows it
+wait_gone() {
+  local pattern=$1 limit=${2:-5} i
+  for ((i = 0; i < limit * 20; i++)); do
+    if ! screen_text | grep -q -- "$pattern"; then return 0; fi
+    sleep 0.05
+  done
+  fail "screen still shows: $pattern"
 }
 
 expect_screen() { wait_for "$1" "${2:-5}" || fail "screen never showed: $1"; }
@@ -93,6 +104,13 @@ wait_exit() {
     sleep 0.05
   done
   fail "zuz did not end"
+}
+
+# zuz_pid: the process id of this test's zuz
+zuz_pid() {
+  local shell
+  shell=$(t display-message -p -t "$SESSION" '#{pane_pid}')
+  pgrep -P "$shell" -x zuz | head -1
 }
 
 samples_dir() { echo "$QV_BUILD/titles"; }

@@ -1,0 +1,55 @@
+# Every way out leaves the terminal as it was; bad start-ups fail cleanly.
+source "$(dirname "$0")/lib.sh"
+
+check_restored() {
+  grep -q ' icanon' "$WORK/stty" || fail "$1: terminal left in raw mode"
+  grep -q ' echo ' "$WORK/stty" || fail "$1: terminal left without echo"
+  t capture-pane -p -e -t "$SESSION" -S 0 -E 0 >/dev/null
+  [ "$(t display-message -p -t "$SESSION" '#{alternate_on}#{mouse_any_flag}#{cursor_flag}')" = "001" ] \
+    || fail "$1: alternate screen, mouse reporting or hidden cursor left on"
+}
+
+# Ctrl-C: break, status 0.
+start_zuz
+expect_screen "Welcome to Quorvane (tm)"
+keys Escape
+expect_row 25 "Location: NA"
+keys C-c
+[ "$(wait_exit)" = 0 ] || fail "Ctrl-C status"
+check_restored "Ctrl-C"
+t kill-server
+
+# Ctrl-C while the welcome box waits.
+start_zuz
+expect_screen "Welcome to Quorvane (tm)"
+keys C-c
+[ "$(wait_exit)" = 0 ] || fail "Ctrl-C at the welcome box"
+t kill-server
+
+# SIGTERM and SIGHUP restore the terminal before the program ends.
+for signal in TERM HUP; do
+  start_zuz
+  expect_screen "Welcome to Quorvane (tm)"
+  kill -"$signal" "$(zuz_pid)" || fail "no zuz process to signal"
+  wait_exit >/dev/null
+  check_restored "SIG$signal"
+  t kill-server
+done
+
+# Standard input not a terminal; an unknown terminal type; an unknown option.
+out=$("$ZUZ" </dev/null 2>&1 >/dev/null) && fail "not a terminal: status 0"
+[ "$(echo "$out" | wc -l)" = 1 ] || fail "not a terminal: $out"
+rm -f "$WORK/status"
+t -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 \
+  "TERM=no-such-terminal $(printf '%q' "$ZUZ") 2> $WORK/err; echo \$? > $WORK/status; sleep 30"
+[ "$(wait_exit)" = 1 ] || fail "unknown terminal status"
+grep -q "terminal" "$WORK/err" || fail "unknown terminal message: $(cat "$WORK/err")"
+t kill-server
+set +e
+"$ZUZ" --no-such-option >/dev/null 2>"$WORK/err"
+status=$?
+set -e
+[ "$status" = 2 ] || fail "unknown option status $status"
+grep -q "Usage" "$WORK/err" || fail "unknown option: no usage"
+"$ZUZ" --version | grep -q "zuz" || fail "--version"
+echo "exits: ok"

@@ -1,0 +1,134 @@
+// ReadInput: keys, mouse movement and clicks, menu mode, polling off and F1.
+#include <vector>
+
+#include "headless.h"
+
+namespace {
+
+struct Scripted {
+  bool mouse;
+  int a, b, c;  // key: code, extended, shifted; mouse: column, row, buttons (0-based cell)
+};
+
+Scripted Key(int code, bool extended = false, bool shifted = false) { return {false, code, extended, shifted}; }
+Scripted Mouse(int column, int row, int buttons) { return {true, column, row, buttons}; }
+
+struct Case {
+  const char* name;
+  std::vector<Scripted> script;
+  int menuMode;
+  int keyKind, keyCode, buttons;
+  int mouseColumn, mouseRow;   // inputEvent after the call
+  int driverColumn, driverRow; // MouseState after the call
+};
+
+class InputTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    inputEvent.mouseColumn = 11;
+    inputEvent.mouseRow = 11;
+    SetMouseDriverPosition(10, 10);
+  }
+  static void Push(const std::vector<Scripted>& script) {
+    for (const Scripted& s : script) {
+      if (s.mouse) {
+        HeadlessMouse(s.a, s.b, s.c);
+      } else {
+        HeadlessKey(s.a, s.b != 0, s.c != 0);
+      }
+    }
+  }
+};
+
+}  // namespace
+
+TEST_F(InputTest, EventTable) {
+  const Case cases[] = {
+      {"plain letter as typed", {Key('a')}, 0, 0, 'a', 0, 11, 11, 10, 10},
+      {"extended key", {Key(61, true)}, 0, 1, 61, 0, 11, 11, 10, 10},
+      {"shift enter", {Key(13, false, true)}, 0, -1, 13, 0, 11, 11, 10, 10},
+      {"shift tab", {Key(15, true)}, 0, 1, 15, 0, 11, 11, 10, 10},
+      {"F1 with no help topic", {Key(59, true)}, 0, 1, 59, 0, 11, 11, 10, 10},
+      {"diagonal movement: rows win", {Mouse(12, 8, 0)}, 0, 2, 1, 0, 11, 11, 12, 8},
+      {"movement down", {Mouse(9, 12, 0)}, 0, 2, 2, 0, 11, 11, 9, 12},
+      {"movement left", {Mouse(8, 10, 0)}, 0, 2, 3, 0, 11, 11, 8, 10},
+      {"movement right", {Mouse(11, 10, 0)}, 0, 2, 4, 0, 11, 11, 11, 10},
+      {"left then right added: one click of both",
+       {Mouse(10, 10, 1), Mouse(10, 10, 3), Mouse(10, 10, 2), Mouse(10, 10, 0)}, 0, 0, 0, 3, 11, 11, 10, 10},
+      {"drag: release cell kept in the driver state",
+       {Mouse(10, 10, 1), Mouse(14, 12, 1), Mouse(14, 12, 0)}, 0, 0, 0, 1, 11, 11, 14, 12},
+      {"middle click", {Mouse(10, 10, 4), Mouse(10, 10, 0)}, 0, 0, 0, 4, 11, 11, 10, 10},
+      {"menu mode: movement tracked, left click is Enter",
+       {Mouse(20, 3, 0), Mouse(20, 3, 1), Mouse(20, 3, 0)}, 1, 0, 13, 1, 21, 4, 20, 3},
+      {"menu mode: right click is Esc", {Mouse(10, 10, 2), Mouse(10, 10, 0)}, 1, 0, 27, 2, 11, 11, 10, 10},
+      {"menu mode: both buttons stay a click", {Mouse(10, 10, 3), Mouse(10, 10, 0)}, 1, 0, 0, 3, 11, 11, 10, 10},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    menuMouseMode = c.menuMode;
+    Push(c.script);
+    ReadInput();
+    EXPECT_EQ(inputEvent.keyKind, c.keyKind) << c.name;
+    EXPECT_EQ(inputEvent.keyCode, c.keyCode) << c.name;
+    EXPECT_EQ(inputEvent.buttons, c.buttons) << c.name;
+    EXPECT_EQ(inputEvent.mouseColumn, c.mouseColumn) << c.name;
+    EXPECT_EQ(inputEvent.mouseRow, c.mouseRow) << c.name;
+    EXPECT_EQ(mouseState.column, c.driverColumn) << c.name;
+    EXPECT_EQ(mouseState.row, c.driverRow) << c.name;
+  }
+}
+
+TEST_F(InputTest, MovementIsReportedOnceWhileTheCellStays) {
+  HeadlessMouse(12, 8, 0);
+  HeadlessKey('k');
+  ReadInput();
+  EXPECT_EQ(inputEvent.keyKind, 2);
+  inputEvent.mouseColumn = 13;
+  inputEvent.mouseRow = 9;
+  ReadInput();
+  EXPECT_EQ(inputEvent.keyKind, 0);
+  EXPECT_EQ(inputEvent.keyCode, 'k');
+}
+
+TEST_F(InputTest, PollingOffLeavesTheMouseUnread) {
+  mousePolling = 0;
+  HeadlessMouse(3, 3, 0);
+  HeadlessKey('k');
+  ReadInput();
+  EXPECT_EQ(inputEvent.keyCode, 'k');
+  mousePolling = 1;
+  ReadInput();
+  EXPECT_EQ(inputEvent.keyKind, 2);
+  EXPECT_EQ(mouseState.column, 3);
+}
+
+TEST_F(InputTest, NoMouseMeansNoMouseEvents) {
+  mousePresent = 0;
+  HeadlessMouse(3, 3, 1);
+  HeadlessMouse(3, 3, 0);
+  HeadlessKey(27);
+  ReadInput();
+  EXPECT_EQ(inputEvent.keyCode, 27);
+  EXPECT_EQ(inputEvent.buttons, 0);
+}
+
+TEST_F(InputTest, F1OpensHelpAndTheWaitGoesOn) {
+  GotoXY(1, 1);
+  WriteText("reading");
+  HelpTopic = 1;
+  HeadlessKey(59, true);
+  bool helpShown = false;
+  // When the help viewer waits, look at the screen, then close it and type on.
+  SetHeadlessExhaustedHandler([&] {
+    for (int row = 1; row <= 25; ++row) helpShown |= ScreenText(row).find("HELP") != std::string::npos;
+    HeadlessKey(27);
+    HeadlessKey('x');
+  });
+  ReadInput();
+  SetHeadlessExhaustedHandler(nullptr);
+  EXPECT_TRUE(helpShown);
+  EXPECT_EQ(inputEvent.keyKind, 0);
+  EXPECT_EQ(inputEvent.keyCode, 'x');
+  EXPECT_EQ(ScreenText(1, 1, 7), "reading");
+}
