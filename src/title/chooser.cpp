@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/screen.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "search/edit_field.h"
 #include "shell/input.h"
@@ -34,9 +35,25 @@ std::string Fitted(const std::string& text, size_t width) {
   return fitted;
 }
 
+// File names and paths are UTF-8, the screen is code page 437: a name shows
+// in code page 437 when that can hold it, else byte for byte.
+bool ScreenForm(const std::string& name, std::string& shown) {
+  int dropped = 0;
+  shown = Utf8ToCp437(name, &dropped);
+  if (dropped == 0) return true;
+  shown = name;
+  return false;
+}
+
+std::string Shown(const std::string& name) {
+  std::string shown;
+  ScreenForm(name, shown);
+  return shown;
+}
+
 void WriteEntry(const ChooserEntry& entry, int row) {
   std::string line = Fitted(entry.entryTitle, 40) + " " + Fitted(entry.entryFromLanguage, 11) + "\xc4\xc4> " +
-                     Fitted(entry.entryToLanguage, 10) + " " + entry.entryFileName;
+                     Fitted(entry.entryToLanguage, 10) + " " + Shown(entry.entryFileName);
   SelectRegularText();
   PutLiteralText(2, row, line);
 }
@@ -61,8 +78,8 @@ void DrawChooserScreen() {
   GotoXY(70, 3);
   WriteText("File Name");
   SelectRegularText();
-  PutLiteralText(1, 25, Fitted("Current Program Directory: " + programDirectory +
-                                   "  Current Title Directory: " + titleDirectory, 78));
+  PutLiteralText(1, 25, Fitted("Current Program Directory: " + Shown(programDirectory) +
+                                   "  Current Title Directory: " + Shown(titleDirectory), 78));
 }
 
 bool IsPlainC() {
@@ -217,9 +234,11 @@ void PromptTitleDirectory() {
     GotoXY(12, 7);
     WriteText("Enter New Directory: ");
     SetNormalCursor();
-    std::string text = titleDirectory;
+    std::string text;
+    bool converted = ScreenForm(titleDirectory, text);
     EditField(text, 7, 33, 30);
     TrimTrailingSpaces(text);
+    if (converted) text = Cp437ToUtf8(text);
     // A relative directory is taken from the Title directory, the one the
     // user is looking at.
     if (!text.empty() && text[0] != '/' && text[0] != '~') text = JoinPath(titleDirectory, text);

@@ -305,3 +305,17 @@ TEST_F(ChooserTest, AnotherKeyAfterAnInvalidDirectoryAsksAgain) {
   EXPECT_NE(waits[0].Row(7).find("Enter New Directory: " + titleDirectory), std::string::npos);
   EXPECT_EQ(titleDirectory, folder.string());
 }
+
+TEST_F(ChooserTest, UnicodeNamesShowInTheScreensCharacters) {
+  std::filesystem::create_directory(folder / "jos\xc3\xa9");
+  std::ofstream(folder / "jos\xc3\xa9" / "Espa\xc3\xb1ol.QV1") << "x";
+  // "é" arrives from the keyboard as its code page 437 byte.
+  std::vector<Step> steps = std::vector<Step>{{'c'}} + Times(del, 30) + Typed("jos\x82") + std::vector<Step>{enter};
+  Run(steps);
+  EXPECT_EQ(titleDirectory, (folder / "jos\xc3\xa9").string());
+  ASSERT_EQ(waits.size(), 1u);
+  EXPECT_EQ(waits[0].Row(5).substr(68, 11), "Espa\xa4ol.QV1");
+  EXPECT_NE(waits[0].Row(25).find("jos\x82"), std::string::npos);
+  Run({enter});
+  EXPECT_EQ(titleFileName, "Espa\xc3\xb1ol.QV1");
+}
