@@ -145,5 +145,12 @@ int StartUp(int argc, char** argv) {
     mouseState.horizontalSpeedRead = mouseState.verticalSpeedRead = 50;
     mouseState.horizontalSpeedToApply = mouseState.verticalSpeedToApply = 50;
   }
+  if (!line.titleFile.empty()) {
+    size_t cut = line.titleFile.rfind('/');
+    titleDirectory = line.titleFile.substr(0, cut == 0 ? 1 : cut);
+    titleFileName = line.titleFile.substr(cut + 1);
+    LoadTitle();
+    RunReadingLoop(false);
+  }
   RunReadingLoop(true);
 }

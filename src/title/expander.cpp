@@ -1,5 +1,151 @@
-// The block expander and its tables, alive from start-up to shutdown.
+// The block expander and its tables, alive from start-up to shutdown, and
+// the compressor that writes the blocks it reads.
 #include "title/expander.h"
 
-void StartExpander() {}
-void StopExpander() {}
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "platform/files.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int endCode = 4095;
+constexpr int lastEntry = 4094;
+constexpr int firstEntry = 256;
+constexpr int chainLimit = 4000;
+constexpr int tableEntries = 5021;
+
+uint16_t* prefix = nullptr;
+uint8_t* suffix = nullptr;
+uint8_t decodeStack[chainLimit + 1];
+
+struct BitReader {
+  FileStream* file;
+  uint32_t accumulator = 0;
+  int bitCount = 0;
+};
+
+int ReadCode(BitReader& reader) {
+  while (reader.bitCount <= 24) {
+    int byte = ReadByte(reader.file);
+    // At the end of the file the byte and every bit above it read as ones,
+    // so the end code comes out whatever was pending.
+    uint32_t bits = byte < 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(byte);
+    reader.accumulator |= bits << (24 - reader.bitCount);
+    reader.bitCount += 8;
+  }
+  int code = static_cast<int>(reader.accumulator >> 20);
+  reader.accumulator <<= 12;
+  reader.bitCount -= 12;
+  return code;
+}
+
+// Spells out the string of code backwards from start; returns the place of
+// its first byte.
+uint8_t* DecodeString(uint8_t* place, int code) {
+  int steps = 0;
+  while (code > 255) {
+    *place++ = suffix[code];
+    code = prefix[code];
+    if (++steps == chainLimit) FatalExit("fatal error during expansion");
+  }
+  *place = static_cast<uint8_t>(code);
+  return place;
+}
+
+}  // namespace
+
+void StartExpander() {
+  if (prefix) return;
+  prefix = new (std::nothrow) uint16_t[tableEntries]();
+  suffix = new (std::nothrow) uint8_t[tableEntries]();
+  if (!prefix || !suffix) {
+    std::fputs("no space for compression!", stdout);
+    ExitProgram(1);
+  }
+}
+
+void StopExpander() {
+  delete[] prefix;
+  delete[] suffix;
+  prefix = nullptr;
+  suffix = nullptr;
+}
+
+long ExpandBlock(FileStream* file, uint8_t* destination, size_t capacity) {
+  BitReader reader{file};
+  size_t written = 0;
+  long result = 0;
+  int old = ReadCode(reader);
+  uint8_t character = static_cast<uint8_t>(old);
+  if (capacity == 0) {
+    result = -1;
+  } else {
+    destination[written++] = character;
+    int next = firstEntry;
+    for (;;) {
+      int code = ReadCode(reader);
+      if (code == endCode) break;
+      uint8_t* place;
+      if (code >= next) {
+        decodeStack[0] = character;
+        place = DecodeString(decodeStack + 1, old);
+      } else {
+        place = DecodeString(decodeStack, code);
+      }
+      character = *place;
+      size_t length = static_cast<size_t>(place - decodeStack) + 1;
+      if (length > capacity - written) {
+        result = -1;
+        break;
+      }
+      for (; place >= decodeStack; --place) destination[written++] = *place;
+      if (next <= lastEntry) {
+        prefix[next] = static_cast<uint16_t>(old);
+        suffix[next] = character;
+        ++next;
+      }
+      old = code;
+    }
+  }
+  SeekRelative(file, -1);
+  return result < 0 ? -1 : static_cast<long>(written);
+}
+
+std::vector<uint8_t> CompressBlock(std::string_view data) {
+  if (data.empty()) data = std::string_view("\0", 1);
+  std::vector<uint8_t> out;
+  uint32_t pending = 0;  // bits not yet written, highest first
+  int pendingBits = 0;
+  auto put = [&](int code) {
+    pending = (pending << 12) | static_cast<uint32_t>(code);
+    pendingBits += 12;
+    while (pendingBits >= 8) {
+      out.push_back(static_cast<uint8_t>(pending >> (pendingBits - 8)));
+      pendingBits -= 8;
+    }
+    pending &= (1u << pendingBits) - 1;
+  };
+  // The dictionary: code of a string and the next byte -> code of the longer
+  // string, 0 while undefined.
+  std::vector<uint16_t> dictionary(static_cast<size_t>(endCode) * 256);
+  int next = firstEntry;
+  int current = static_cast<uint8_t>(data[0]);
+  for (size_t i = 1; i < data.size(); ++i) {
+    uint8_t byte = static_cast<uint8_t>(data[i]);
+    uint16_t& entry = dictionary[static_cast<size_t>(current) * 256 + byte];
+    if (entry != 0) {
+      current = entry;
+      continue;
+    }
+    put(current);
+    if (next <= lastEntry) entry = static_cast<uint16_t>(next++);
+    current = byte;
+  }
+  put(current);
+  put(endCode);
+  put(0);  // the trailing code; only its whole bytes are kept
+  return out;
+}

@@ -32,12 +32,13 @@ constexpr uint32_t noTextMark = 0xFFFFFFFFu;
 // One block cache: slots of expanded blocks and the block each holds.
 struct BlockCache {
   int slotCount = 0;
-  std::vector<std::vector<uint8_t>> slots;
+  std::vector<std::vector<uint8_t>> slots;  // each one byte longer than a block, ending in NUL
   std::vector<uint16_t> blockNumbers;
 };
 
 struct TitleStore {
   FileStream* file = nullptr;
+  std::string path;  // the loaded file, for reopening it after a write
   int bookmarkSegment = 0;
   int bookmarkWord = 0;
   TitleInfo info;
@@ -86,6 +87,9 @@ struct SegmentRecord {
 
 extern TitleStore titleStore;
 extern int titleOpen;
+// The next of the loading indicator's four characters; it carries over from
+// one load to the next.
+extern int loadingSpinnerStep;
 extern SegmentRecord segmentRecord;
 extern char currentLine[600];
 extern std::string titleDirectory;  // the folder the chooser lists
@@ -101,5 +105,16 @@ void CloseTitle();
 const char* NoteLine(int n);
 const char* PhraseLine(int n);
 
+// Outside those ranges the line or the record is empty.
 void FetchLine(int n);     // 0 <= n < displayLineCount
 void FetchSegment(int n);  // 1 <= n <= segmentCount
+// Fills segmentRecord from the first string of one raw record; fields that
+// break their limits are cut.
+void ParseSegmentRecord(const char* record);
+// The slot of the cache that holds block b, expanding it from the Title file
+// into the slot whose block is farthest from b when none does.
+int FindSlot(BlockCache& cache, const std::vector<uint32_t>& offsets, int b);
+
+// The seven information texts of a Title file, for listing it; false when
+// the file is not a readable Title.
+bool ReadTitleInfo(const std::string& path, TitleInfo& info);

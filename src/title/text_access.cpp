@@ -1,0 +1,164 @@
+// The two block caches, and the display lines and segment records read
+// through them.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/files.h"
+#include "title/expander.h"
+#include "title/title.h"
+
+SegmentRecord segmentRecord;
+char currentLine[600];
+
+namespace {
+
+constexpr uint8_t wordSeparator = 2;
+constexpr uint8_t rootSeparator = 1;
+constexpr uint8_t fieldEnd = 0xFF;
+
+// The string after n NUL-terminated strings from start; the buffer always
+// ends in a NUL, so the result is a string (empty once the buffer runs out).
+const char* SkipStrings(const std::vector<uint8_t>& buffer, int n) {
+  const char* place = reinterpret_cast<const char*>(buffer.data());
+  const char* last = place + buffer.size() - 1;
+  for (int i = 0; i < n && place < last; ++i) place += std::strlen(place) + 1;
+  return std::min(place, last);
+}
+
+// A signed decimal number from [place, end), kept in 16 bits like the
+// reader's fields: leading blanks and a sign, then digits; none gives 0.
+int ReadNumber(const uint8_t* place, const uint8_t* end) {
+  while (place < end && *place == ' ') ++place;
+  bool negative = false;
+  if (place < end && (*place == '-' || *place == '+')) negative = *place++ == '-';
+  uint32_t value = 0;
+  for (; place < end && *place >= '0' && *place <= '9'; ++place) value = value * 10 + (*place - '0');
+  if (negative) value = 0u - value;
+  return static_cast<int16_t>(value & 0xFFFF);
+}
+
+void CopyField(char* field, size_t size, const uint8_t* from, const uint8_t* to) {
+  size_t length = std::min(static_cast<size_t>(to - from), size - 1);
+  std::memcpy(field, from, length);
+  field[length] = '\0';
+}
+
+// One word entry, [place, end), into word i of the record.
+void ParseWordEntry(const uint8_t* place, const uint8_t* end, int i) {
+  SegmentRecord& r = segmentRecord;
+  r.rootKind[i][0] = static_cast<char>(*place++);
+  const uint8_t* stop = std::find(place, end, fieldEnd);
+  r.phraseNumber[i] = ReadNumber(place, stop);
+  place = stop < end ? stop + 1 : end;
+  if (place < end && *place != fieldEnd) {
+    int n = 0;
+    auto readNote = [&]() {
+      const uint8_t* numberEnd = place;
+      while (numberEnd < end && *numberEnd != ' ' && *numberEnd != fieldEnd) ++numberEnd;
+      if (n < noteNumberCount) r.noteNumbers[i][n] = ReadNumber(place, numberEnd);
+      ++n;
+      place = numberEnd;
+    };
+    if (*place != ' ') readNote();
+    n = 1;
+    while (place < end && *place == ' ') {
+      ++place;
+      readNote();
+    }
+    while (place < end && *place != fieldEnd) ++place;
+  }
+  if (place < end) ++place;
+  const uint8_t* rootMark = std::find(place, end, rootSeparator);
+  CopyField(r.translation[i], translationSize, place, rootMark);
+  if (rootMark < end) CopyField(r.root[i], rootSize, rootMark + 1, end);
+}
+
+}  // namespace
+
+void ParseSegmentRecord(const char* record) {
+  SegmentRecord& r = segmentRecord;
+  r = SegmentRecord{};
+  const uint8_t* start = reinterpret_cast<const uint8_t*>(record);
+  const uint8_t* headerEnd = start;
+  while (*headerEnd != '\0' && *headerEnd != '\n') ++headerEnd;
+  if (*headerEnd == '\n') {
+    const uint8_t* sentence = headerEnd + 1;
+    if (*sentence != '\0') ++sentence;
+    const uint8_t* sentenceEnd = sentence + std::strlen(reinterpret_cast<const char*>(sentence));
+    CopyField(r.sentence, sentenceSize, sentence, sentenceEnd);
+  }
+  // Anything past the header buffer's room is left out, as the fixed buffer would.
+  const uint8_t* end = std::min(headerEnd, start + 1203);
+
+  const uint8_t* place = start;
+  int numbers[3] = {};
+  for (int& number : numbers) {
+    while (place < end && *place == ' ') ++place;
+    const uint8_t* tokenEnd = std::find(place, end, ' ');
+    number = ReadNumber(place, tokenEnd);
+    place = tokenEnd < end ? tokenEnd + 1 : end;
+  }
+  r.firstHeaderNumber = numbers[0];
+  r.sentenceLength = numbers[1];
+  r.wordCount = std::clamp(numbers[2], 0, maxWordsPerSegment);
+  for (int i = 1; i <= r.wordCount; ++i) {
+    while (place < end && *place == wordSeparator) ++place;
+    if (place == end) break;  // fewer entries than words: the rest stay empty
+    const uint8_t* entryEnd = std::find(place, end, wordSeparator);
+    ParseWordEntry(place, entryEnd, i);
+    place = entryEnd;
+  }
+}
+
+int FindSlot(BlockCache& cache, const std::vector<uint32_t>& offsets, int b) {
+  for (int i = 0; i < cache.slotCount; ++i)
+    if (cache.blockNumbers[static_cast<size_t>(i)] == b) return i;
+  int chosen = 0;
+  int farthest = 0;
+  for (int i = 0; i < cache.slotCount; ++i) {
+    int distance = std::abs(cache.blockNumbers[static_cast<size_t>(i)] - b);
+    if (distance > farthest) {
+      farthest = distance;
+      chosen = i;
+    }
+  }
+  std::vector<uint8_t>& slot = cache.slots[static_cast<size_t>(chosen)];
+  long length = -1;
+  if (SeekAbsolute(titleStore.file, offsets[static_cast<size_t>(b)]))
+    length = ExpandBlock(titleStore.file, slot.data(), slot.size() - 1);
+  // What the block did not fill stays empty, so no string of the block
+  // held before is found in it.
+  std::fill(slot.begin() + std::max(length, 0L), slot.end(), 0);
+  cache.blockNumbers[static_cast<size_t>(chosen)] = static_cast<uint16_t>(b);
+  return chosen;
+}
+
+void FetchLine(int n) {
+  TitleStore& t = titleStore;
+  currentLine[0] = '\0';
+  if (!titleOpen || n < 0 || n >= t.displayLineCount || t.lineTable[static_cast<size_t>(n)].textMark == noTextMark)
+    return;
+  int group = n / t.linesPerBlock;
+  int before = 0;
+  for (int g = 0; g < group; ++g) before += t.noTextCounts[static_cast<size_t>(g)];
+  for (int i = group * t.linesPerBlock; i <= n; ++i) before += t.lineTable[static_cast<size_t>(i)].textMark == noTextMark;
+  int stored = n - before;
+  int b = stored / t.linesPerBlock;
+  if (b >= t.lineBlockCount) return;
+  int slot = FindSlot(t.lineCache, t.lineBlockOffsets, b);
+  const char* line = SkipStrings(t.lineCache.slots[static_cast<size_t>(slot)], stored - b * t.linesPerBlock);
+  std::strncpy(currentLine, line, sizeof currentLine - 1);
+  currentLine[sizeof currentLine - 1] = '\0';
+}
+
+void FetchSegment(int n) {
+  TitleStore& t = titleStore;
+  if (!titleOpen || n < 1 || n > t.segmentCount) {
+    ParseSegmentRecord("");
+    return;
+  }
+  int m = n - 1;
+  int b = m / t.segmentsPerBlock;
+  int slot = FindSlot(t.segmentCache, t.segmentBlockOffsets, b);
+  ParseSegmentRecord(SkipStrings(t.segmentCache.slots[static_cast<size_t>(slot)], 2 * (m - b * t.segmentsPerBlock)));
+}

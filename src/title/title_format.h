@@ -1,0 +1,93 @@
+// The byte layout of a Title file, shared by the reader and the authoring
+// tool: the fixed header, the information block, the table area, and a whole
+// Title held as plain data (TitleImage) that can be written out or read back.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "title/title.h"
+
+struct FileStream;
+
+constexpr int headerSize = 74;
+constexpr int infoAreaSize = 150;
+constexpr int infoTextCount = 7;
+// The longest text each information field holds, in the block's order.
+constexpr std::array<int, infoTextCount> infoTextLimits = {40, 15, 15, 40, 30, 30, 30};
+constexpr int maxDisplayLines = 8191;
+constexpr int maxCount = 32767;
+constexpr int maxPhraseTextSize = 65534;
+constexpr int maxLineLength = 76;
+constexpr int paragraphIndent = 5;
+constexpr int maxTranslationLength = translationSize - 1;
+constexpr int maxRootLength = rootSize - 1;
+constexpr int maxSentenceLength = sentenceSize - 1;
+constexpr int maxRecordHeaderLength = 1203;
+constexpr int maxNotesPerWord = noteNumberCount - 1;
+constexpr int lineEntrySize = 8;
+
+// The fixed header: bytes 0..65 are not interpreted and kept as they are.
+struct TitleHeader {
+  std::string leading = std::string(66, '\0');
+  uint16_t bookmarkSegment = 0;
+  uint16_t bookmarkWord = 0;
+  uint32_t tableOffset = 0;
+};
+
+// The header every new Title gets: a signature the reader does not interpret.
+TitleHeader NewTitleHeader();
+
+// The table area, with the fields the reader does not interpret kept so
+// that a Title read back can be written again unchanged.
+struct TableArea {
+  uint16_t displayLineCount = 0, noteLineCount = 0, phraseCount = 0, segmentCount = 0;
+  uint16_t spare8 = 0, spare10 = 0;
+  uint32_t noteTextSize = 0;
+  uint16_t phraseTextSize = 0;
+  uint16_t linesPerBlock = 0, lineBlockCount = 0, spare22 = 0, lineBlockSize = 0;
+  std::vector<uint32_t> lineBlockOffsets;
+  uint16_t segmentsPerBlock = 0, segmentBlockCount = 0, spare30 = 0, segmentBlockSize = 0;
+  std::vector<uint32_t> segmentBlockOffsets;
+};
+
+// Reads the header and expands the information block after it into its seven
+// texts (each up to its end mark, not cut). False when the file is too short
+// or the block is not seven texts within the work area.
+bool ReadTitleHeader(FileStream* file, TitleHeader& header, std::array<std::string, infoTextCount>& texts);
+// Copies the seven texts into the fields, each cut to its field.
+void FillTitleInfo(const std::array<std::string, infoTextCount>& texts, TitleInfo& info);
+// Reads the table area from the file's position. The counts are checked for
+// what the reader relies on (16-bit counts, at least one line, segment and
+// block of each kind, block sizes that fit together); the message says what
+// is wrong.
+bool ReadTableArea(FileStream* file, TableArea& table, std::string& problem);
+// Expands a text block of exactly size bytes into text (size + 1 bytes, the
+// last a NUL). An empty text is stored as one NUL byte.
+bool ExpandText(FileStream* file, std::vector<char>& text, size_t size);
+LineEntry DecodeLineEntry(const uint8_t* bytes);
+
+// A whole Title as plain data. Texts are code page 437 bytes; note and phrase
+// lines are without their CR LF; stored lines and segment records without
+// their NULs.
+struct TitleImage {
+  TitleHeader header = NewTitleHeader();
+  std::array<std::string, infoTextCount> info;
+  TableArea table;  // the spare fields are written as they are; the rest is computed
+  std::vector<std::string> noteLines;
+  std::vector<std::string> phraseLines;
+  std::vector<LineEntry> lineTable;
+  std::vector<std::string> storedLines;      // one per entry without the no-text mark
+  std::vector<std::string> segmentRecords;   // the first string of each record
+  std::vector<std::string> segmentTrailers;  // the second strings; missing ones are empty
+  int linesPerBlock = 32;
+  int segmentsPerBlock = 8;
+};
+
+// The file's bytes; false (with the reason) when the Title breaks a limit of
+// the format.
+bool WriteTitleImage(const TitleImage& image, std::vector<uint8_t>& bytes, std::string& problem);
+// Reads every part of a Title file; false with the reason when it cannot.
+bool ReadTitleImage(const std::string& path, TitleImage& image, std::string& problem);

@@ -1,0 +1,281 @@
+// Laying out an authored Title into lines and records, and reading it back.
+#include "title/title_source.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "platform/files.h"
+
+namespace {
+
+constexpr int maxWordLength = maxLineLength - paragraphIndent;
+
+std::string WordPlace(size_t paragraph, size_t segment, size_t word, int segmentNumber) {
+  return "paragraphs[" + std::to_string(paragraph) + "][" + std::to_string(segment) + "].words[" +
+         std::to_string(word) + "] (segment " + std::to_string(segmentNumber) + ", word " + std::to_string(word + 1) +
+         ")";
+}
+
+bool HasByte(const std::string& text, auto test) { return std::any_of(text.begin(), text.end(), [&](char c) { return test(static_cast<unsigned char>(c)); }); }
+
+bool IsControl(unsigned char c) { return c < 32; }
+
+// The first fault of one word, or empty.
+std::string WordFault(const WordSource& word, int noteCount, int phraseCount) {
+  if (word.text.empty()) return "the word has no text";
+  if (word.text.size() > maxWordLength) return "the text is longer than " + std::to_string(maxWordLength) + " characters";
+  if (HasByte(word.text, [](unsigned char c) { return c <= ' '; })) return "the text holds a blank or a control character";
+  if (word.translation.size() > maxTranslationLength)
+    return "the translation is longer than " + std::to_string(maxTranslationLength) + " characters";
+  if (word.root.size() > maxRootLength) return "the root is longer than " + std::to_string(maxRootLength) + " characters";
+  if (HasByte(word.translation, IsControl) || HasByte(word.root, IsControl))
+    return "the translation or root holds a control character";
+  if (word.phrase < 0 || word.phrase > phraseCount) return "phrase " + std::to_string(word.phrase) + " does not exist";
+  if (word.rootNote < 0 || word.rootNote > noteCount) return "note " + std::to_string(word.rootNote) + " does not exist";
+  if (word.notes.size() > maxNotesPerWord) return "more than " + std::to_string(maxNotesPerWord) + " notes";
+  for (int note : word.notes)
+    if (note < 1 || note > noteCount) return "note " + std::to_string(note) + " does not exist";
+  return "";
+}
+
+std::string TextFault(const std::string& text, bool lineEndsAllowed) {
+  for (unsigned char c : text)
+    if (c == 0 || c == '\r' || c == '\n' || (!lineEndsAllowed && c < 32)) return "it holds a control character";
+  return "";
+}
+
+}  // namespace
+
+std::string EncodeSegmentRecord(const SegmentSource& segment, int number) {
+  std::string record = std::to_string(number) + " " + std::to_string(segment.sentence.size()) + " " +
+                       std::to_string(segment.words.size()) + " ";
+  for (size_t i = 0; i < segment.words.size(); ++i) {
+    const WordSource& word = segment.words[i];
+    if (i > 0) record += '\2';
+    record += word.infinitive ? 'Y' : 'N';
+    if (word.phrase > 0) record += std::to_string(word.phrase);
+    record += '\xFF';
+    if (word.rootNote > 0) record += std::to_string(word.rootNote);
+    for (int note : word.notes) record += " " + std::to_string(note);
+    record += '\xFF';
+    record += word.translation;
+    if (!word.root.empty()) record += '\1' + word.root;
+  }
+  return record + "\n " + segment.sentence;
+}
+
+bool BuildTitleImage(const TitleSource& source, TitleImage& image, std::string& problem) {
+  image = TitleImage{};
+  static const char* const infoNames[] = {"title", "fromLanguage", "toLanguage", "title2",
+                                          "author", "translator", "presenter"};
+  for (int i = 0; i < infoTextCount; ++i) {
+    const std::string& text = source.info[static_cast<size_t>(i)];
+    std::string fault = TextFault(text, false);
+    if (text.size() > static_cast<size_t>(infoTextLimits[static_cast<size_t>(i)]))
+      fault = "longer than " + std::to_string(infoTextLimits[static_cast<size_t>(i)]) + " characters";
+    if (!fault.empty()) {
+      problem = std::string("info.") + infoNames[i] + ": " + fault;
+      return false;
+    }
+  }
+  for (const auto& [name, texts] : {std::pair{"notes", &source.notes}, std::pair{"phrases", &source.phrases}}) {
+    for (size_t i = 0; i < texts->size(); ++i) {
+      std::string fault = TextFault((*texts)[i], true);
+      if (!fault.empty()) {
+        problem = std::string(name) + "[" + std::to_string(i) + "]: " + fault;
+        return false;
+      }
+    }
+  }
+  image.info = source.info;
+  image.noteLines = source.notes;
+  image.phraseLines = source.phrases;
+  image.linesPerBlock = source.linesPerBlock;
+  image.segmentsPerBlock = source.segmentsPerBlock;
+  image.header.bookmarkSegment = static_cast<uint16_t>(source.bookmarkSegment);
+  image.header.bookmarkWord = static_cast<uint16_t>(source.bookmarkWord);
+  int noteCount = static_cast<int>(source.notes.size());
+  int phraseCount = static_cast<int>(source.phrases.size());
+
+  int segmentNumber = 0;
+  for (size_t p = 0; p < source.paragraphs.size(); ++p) {
+    if (source.paragraphs[p].empty()) {
+      problem = "paragraphs[" + std::to_string(p) + "]: a paragraph needs at least one segment";
+      return false;
+    }
+    if (p > 0) image.lineTable.push_back({noTextMark, -1, 0});
+    std::string line(paragraphIndent, ' ');
+    bool lineHasWord = false;
+    for (size_t s = 0; s < source.paragraphs[p].size(); ++s) {
+      const SegmentSource& segment = source.paragraphs[p][s];
+      ++segmentNumber;
+      std::string place = "paragraphs[" + std::to_string(p) + "][" + std::to_string(s) + "] (segment " +
+                          std::to_string(segmentNumber) + ")";
+      if (segment.words.empty() || segment.words.size() > maxWordsPerSegment) {
+        problem = place + ": a segment needs 1 to " + std::to_string(maxWordsPerSegment) + " words";
+        return false;
+      }
+      if (segment.sentence.size() > maxSentenceLength || segment.sentence.find('\0') != std::string::npos) {
+        problem = place + ".sentence: longer than " + std::to_string(maxSentenceLength) + " characters or holds a NUL";
+        return false;
+      }
+      for (size_t w = 0; w < segment.words.size(); ++w) {
+        const WordSource& word = segment.words[w];
+        std::string fault = WordFault(word, noteCount, phraseCount);
+        if (!fault.empty()) {
+          problem = WordPlace(p, s, w, segmentNumber) + ": " + fault;
+          return false;
+        }
+        if (lineHasWord && line.size() + 1 + word.text.size() > maxLineLength) {
+          image.storedLines.push_back(line);
+          line.clear();
+          lineHasWord = false;
+        }
+        if (!lineHasWord) {
+          image.lineTable.push_back({static_cast<uint32_t>(image.storedLines.size()), static_cast<int16_t>(segmentNumber),
+                                     static_cast<int16_t>(w + 1)});
+        } else {
+          line += ' ';
+        }
+        line += word.text;
+        lineHasWord = true;
+      }
+      std::string record = EncodeSegmentRecord(segment, segmentNumber);
+      if (record.find('\n') > maxRecordHeaderLength) {
+        problem = place + ": the word data take more than " + std::to_string(maxRecordHeaderLength) + " bytes";
+        return false;
+      }
+      image.segmentRecords.push_back(record);
+      image.segmentTrailers.emplace_back();
+    }
+    image.storedLines.push_back(line);
+  }
+  if (segmentNumber == 0) {
+    problem = "paragraphs: a Title needs at least one segment";
+    return false;
+  }
+  if (image.lineTable.size() > maxDisplayLines) {
+    problem = "paragraphs: the text takes " + std::to_string(image.lineTable.size()) + " display lines, more than " +
+              std::to_string(maxDisplayLines);
+    return false;
+  }
+  if (segmentNumber > maxCount) {
+    problem = "paragraphs: more than 32767 segments";
+    return false;
+  }
+  return true;
+}
+
+bool RecoverTitleSource(const TitleImage& image, TitleSource& source, std::string& problem) {
+  source = TitleSource{};
+  source.info = image.info;
+  source.notes = image.noteLines;
+  source.phrases = image.phraseLines;
+  source.linesPerBlock = image.linesPerBlock;
+  source.segmentsPerBlock = image.segmentsPerBlock;
+  source.bookmarkSegment = image.header.bookmarkSegment;
+  source.bookmarkWord = image.header.bookmarkWord;
+  std::vector<SegmentSource> segments;
+  for (const std::string& record : image.segmentRecords) {
+    ParseSegmentRecord(record.c_str());
+    SegmentSource segment;
+    segment.sentence = segmentRecord.sentence;
+    for (int i = 1; i <= segmentRecord.wordCount; ++i) {
+      WordSource word;
+      word.translation = segmentRecord.translation[i];
+      word.root = segmentRecord.root[i];
+      word.infinitive = segmentRecord.rootKind[i][0] == 'Y';
+      word.phrase = segmentRecord.phraseNumber[i];
+      word.rootNote = segmentRecord.noteNumbers[i][0];
+      for (int n = 1; n < noteNumberCount && segmentRecord.noteNumbers[i][n] != 0; ++n)
+        word.notes.push_back(segmentRecord.noteNumbers[i][n]);
+      segment.words.push_back(word);
+    }
+    if (segment.words.empty()) {
+      problem = "segment " + std::to_string(segments.size() + 1) + " has no words";
+      return false;
+    }
+    segments.push_back(segment);
+  }
+
+  // Walk the display lines: every token is the next word of the next segment.
+  size_t segment = 0, word = 0, stored = 0;
+  bool paragraphOpen = false;
+  for (size_t n = 0; n < image.lineTable.size(); ++n) {
+    const LineEntry& entry = image.lineTable[n];
+    std::string where = "display line " + std::to_string(n);
+    if (entry.textMark == noTextMark) {
+      if (word != 0) {
+        problem = where + ": segment " + std::to_string(segment + 1) + " runs across a paragraph break";
+        return false;
+      }
+      paragraphOpen = false;
+      continue;
+    }
+    const std::string& line = image.storedLines[stored++];
+    std::istringstream tokens(line);
+    std::string token;
+    bool first = true;
+    while (tokens >> token) {
+      while (segment < segments.size() && word >= segments[segment].words.size()) {
+        ++segment;
+        word = 0;
+      }
+      if (segment == segments.size()) {
+        problem = where + ": more words in the text than in the segment records";
+        return false;
+      }
+      if (first && (entry.lineSegment != static_cast<int>(segment + 1) ||
+                    std::max<int>(entry.lineWord, 1) != static_cast<int>(word + 1))) {
+        problem = where + ": the line table names segment " + std::to_string(entry.lineSegment) + " word " +
+                  std::to_string(entry.lineWord) + ", the text has segment " + std::to_string(segment + 1) +
+                  " word " + std::to_string(word + 1);
+        return false;
+      }
+      first = false;
+      if (word == 0) {
+        if (!paragraphOpen) source.paragraphs.emplace_back();
+        source.paragraphs.back().push_back(segments[segment]);
+      }
+      paragraphOpen = true;
+      source.paragraphs.back().back().words[word].text = token;
+      ++word;
+    }
+  }
+  while (segment < segments.size() && word >= segments[segment].words.size()) {
+    ++segment;
+    word = 0;
+  }
+  if (segment < segments.size()) {
+    problem = "segment " + std::to_string(segment + 1) + ": the text has fewer words than the segment records";
+    return false;
+  }
+  return true;
+}
+
+bool WriteTitleFile(const std::string& path, const TitleSource& source, std::string& problem) {
+  TitleImage image;
+  std::vector<uint8_t> bytes;
+  if (!BuildTitleImage(source, image, problem) || !WriteTitleImage(image, bytes, problem)) return false;
+  if (!WriteFileAtomically(path, bytes)) {
+    problem = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+SegmentSource MakeSegment(const std::string& words, const std::string& sentence) {
+  SegmentSource segment;
+  segment.sentence = sentence;
+  std::istringstream tokens(words);
+  std::string token;
+  while (tokens >> token) {
+    WordSource word;
+    size_t equals = token.find('=');
+    word.text = token.substr(0, equals);
+    word.translation = equals == std::string::npos ? word.text : token.substr(equals + 1);
+    std::replace(word.translation.begin(), word.translation.end(), '_', ' ');
+    segment.words.push_back(word);
+  }
+  return segment;
+}

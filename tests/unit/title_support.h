@@ -1,0 +1,108 @@
+// Helpers of the Title tests: a private temporary folder and raw files in it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <gtest/gtest.h>
+#include <fstream>
+#include <string>
+#include <vector>
+
+struct TemporaryFolder {
+  std::filesystem::path path;
+  TemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qv-title-XXXXXX").string();
+    path = mkdtemp(pattern.data());
+  }
+  ~TemporaryFolder() { std::filesystem::remove_all(path); }
+  std::string File(const std::string& name) const { return (path / name).string(); }
+};
+
+inline std::string WriteRawFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+// 12-bit codes packed highest bit first, with the trailing 0 code after them.
+inline std::vector<uint8_t> PackCodes(std::vector<int> codes) {
+  codes.push_back(0);
+  std::vector<uint8_t> out;
+  uint32_t pending = 0;
+  int bits = 0;
+  for (int code : codes) {
+    pending = (pending << 12) | static_cast<uint32_t>(code);
+    bits += 12;
+    while (bits >= 8) {
+      out.push_back(static_cast<uint8_t>(pending >> (bits - 8)));
+      bits -= 8;
+    }
+    pending &= (1u << bits) - 1;
+  }
+  return out;
+}
+
+#include "platform/console.h"
+#include "platform/platform.h"
+#include "title/expander.h"
+#include "title/title.h"
+#include "title/title_source.h"
+
+// A small Title: two paragraphs, notes, a phrase and a word grouping.
+inline TitleSource SmallTitleSource() {
+  TitleSource source;
+  source.info = {"El gato negro", "Spanish", "English", "A short story", "Ana Autora", "Tom Translator", "Quorvane Press"};
+  source.notes = {"A note beside the root.\x14", "First note of the list.\x14", "Second note.\x14"};
+  source.phrases = {"the black cat", "%a word grouping"};
+  SegmentSource first = MakeSegment("El=The gato=cat negro=black duerme.=sleeps", "The black cat sleeps.");
+  first.words[1].root = "gato";
+  first.words[1].phrase = 1;
+  first.words[1].rootNote = 1;
+  first.words[1].notes = {2, 3};
+  first.words[3].root = "dormir";
+  first.words[3].infinitive = true;
+  SegmentSource second = MakeSegment("La=The casa=house es=is grande.=big", "The house is big.");
+  second.words[0].phrase = 2;
+  second.words[1].phrase = 2;
+  std::string many;
+  for (int i = 0; i < 40; ++i) many += "palabra" + std::to_string(i) + "=word" + std::to_string(i) + " ";
+  source.paragraphs = {{first, second}, {MakeSegment(many, "Forty words.")}};
+  return source;
+}
+
+// Writes source into folder as name and makes it the Title to load.
+inline void PrepareTitle(const TemporaryFolder& folder, const std::string& name, const TitleSource& source) {
+  std::string problem;
+  if (!WriteTitleFile(folder.File(name), source, problem)) throw std::runtime_error(problem);
+  titleDirectory = folder.path.string();
+  titleFileName = name;
+}
+
+// The text of screen row, columns from..to.
+inline std::string ScreenText(int row, int from, int to) {
+  std::string text;
+  for (int column = from; column <= to; ++column) text += static_cast<char>(CellCharacter(column, row));
+  return text;
+}
+
+// Headless screen and expander for each test; the memory budget put back.
+class TitleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallPresenter(CreateHeadlessPresenter());
+    ResetConsole();
+    ClearInputQueues();
+    StartExpander();
+  }
+  void TearDown() override {
+    CloseTitle();
+    SetMemoryBudget(64LL * 1024 * 1024);
+  }
+  // Loads the prepared Title with a key waiting for its last prompt.
+  int LoadWithKey() {
+    HeadlessKey(' ');
+    return LoadTitle();
+  }
+  TemporaryFolder folder;
+};
