@@ -58,9 +58,17 @@ void WriteEntry(const ChooserEntry& entry, int row) {
   PutLiteralText(2, row, line);
 }
 
-std::vector<ChooserEntry> BuildList(const std::vector<std::string>& names) {
+// The Title files of the Title directory with their texts; a file that is
+// not a readable Title is left out.
+std::vector<ChooserEntry> BuildList() {
   std::vector<ChooserEntry> list;
-  for (const std::string& name : names) list.push_back({"", "", "", name});
+  std::vector<std::string> names;
+  if (!ListFiles(titleDirectory, titleSuffix, names)) return list;
+  for (const std::string& name : names) {
+    TitleInfo info;
+    if (!ReadTitleInfo(JoinPath(titleDirectory, name), info)) continue;
+    list.push_back({info.titleLine1, info.fromLanguage, info.toLanguage, name});
+  }
   return list;
 }
 
@@ -198,8 +206,8 @@ void ChooseTitle() {
   }
   for (;;) {
     DrawChooserScreen();
-    std::vector<std::string> names;
-    if (!ListFiles(titleDirectory, titleSuffix, names) || names.empty()) {
+    std::vector<ChooserEntry> list = BuildList();
+    if (list.empty()) {
       SetAttribute(displayAttributes.secondaryHighlight);
       ClearRow(25);
       CentreText(25, "No title files found. Press ESC to EXIT or 'C' to Change Directory");
@@ -208,7 +216,6 @@ void ChooseTitle() {
       PromptTitleDirectory();
       continue;
     }
-    std::vector<ChooserEntry> list = BuildList(names);
     int chosen = PickEntry(list);
     if (chosen == -2) {
       PromptTitleDirectory();

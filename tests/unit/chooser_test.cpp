@@ -2,6 +2,7 @@
 // the no-files message and the Title directory prompt.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,7 +11,9 @@
 
 #include "headless.h"
 #include "title/chooser.h"
+#include "title/expander.h"
 #include "title/title.h"
+#include "title/title_source.h"
 
 namespace {
 
@@ -59,6 +62,7 @@ class ChooserTest : public HeadlessTest {
 
   void SetUp() override {
     HeadlessTest::SetUp();
+    StartExpander();
     std::string pattern = (std::filesystem::temp_directory_path() / "qv-ch-XXXXXX").string();
     folder = mkdtemp(pattern.data());
     titleDirectory = folder.string();
@@ -69,11 +73,21 @@ class ChooserTest : public HeadlessTest {
     std::filesystem::remove_all(folder);
   }
 
-  void MakeFiles(int count, const std::filesystem::path& where) {
-    for (int i = 0; i < count; ++i) {
+  static void WriteTitle(const std::filesystem::path& path, const std::array<std::string, 7>& info) {
+    TitleSource source;
+    source.info = info;
+    source.paragraphs = {{MakeSegment("Hola=Hello", "Hello.")}};
+    std::string problem;
+    ASSERT_TRUE(WriteTitleFile(path.string(), source, problem)) << problem;
+  }
+
+  // Titles T00.QV1, T01.QV1, ... all alike.
+  static void MakeFiles(int count, const std::filesystem::path& where) {
+    WriteTitle(where / "T00.QV1", {"A Title", "Spanish", "English", "", "", "", ""});
+    for (int i = 1; i < count; ++i) {
       char name[16];
       std::snprintf(name, sizeof name, "T%02d.QV1", i);
-      std::ofstream(where / name) << "not a title";
+      std::filesystem::copy_file(where / "T00.QV1", where / name);
     }
   }
 
@@ -105,7 +119,7 @@ TEST_F(ChooserTest, DrawsTheHeadingsAndTheStatusLine) {
   EXPECT_EQ(shown.Row(3).substr(69, 9), "File Name");
   std::string status = "Current Program Directory:   Current Title Directory: " + titleDirectory;
   EXPECT_EQ(shown.Row(25).substr(0, status.size()), status.substr(0, 78));
-  EXPECT_EQ(shown.Row(5).substr(53, 3), "\xc4\xc4>");
+  EXPECT_EQ(shown.Row(5).substr(1, 67), std::string("A Title") + std::string(34, ' ') + "Spanish    \xc4\xc4> English    ");
   EXPECT_EQ(shown.Row(5).substr(68, 7), "T00.QV1");
   EXPECT_EQ(shown.Row(7).substr(68, 7), "T02.QV1");
   EXPECT_EQ(shown.highlightedRow, 5);
@@ -226,13 +240,47 @@ TEST_F(ChooserTest, MouseSpeedsAreLoweredWhileItRuns) {
 }
 
 TEST_F(ChooserTest, NamesAreWrittenLiterallyAndCutAtTheEdge) {
-  std::ofstream(folder / "a-name-far-too-long-for-its-column.qv1") << "x";
-  std::ofstream(folder / "b\nline%s\xff.Qv1") << "x";
+  MakeFiles(1, folder);
+  std::filesystem::rename(folder / "T00.QV1", folder / "a-name-far-too-long-for-its-column.qv1");
+  MakeFiles(1, folder);
+  std::filesystem::rename(folder / "T00.QV1", folder / "b\nline%s\xff.Qv1");
   Run({});
   ASSERT_EQ(waits.size(), 1u);
   EXPECT_EQ(waits[0].Row(5).substr(68, 12), "a-name-far-t");
   EXPECT_EQ(waits[0].Row(6).substr(68, 12), "b\nline%s\xff.Qv");
   EXPECT_EQ(waits[0].Row(7).substr(0, 40), std::string(40, ' '));
+}
+
+TEST_F(ChooserTest, TextsAreCutToTheirColumns) {
+  WriteTitle(folder / "LONG.QV1", {std::string(39, 't') + "T", "FromLanguage123", "ToLanguage12345", "", "", "", ""});
+  WriteTitle(folder / "PCT.QV1", {"100% %s %d", "%n", "%x", "", "", "", ""});
+  Run({});
+  ASSERT_EQ(waits.size(), 1u);
+  EXPECT_EQ(waits[0].Row(5).substr(1, 67),
+            std::string(39, 't') + "T FromLanguag\xc4\xc4> ToLanguage ");
+  EXPECT_EQ(waits[0].Row(6).substr(1, 67), "100% %s %d" + std::string(31, ' ') + "%n         \xc4\xc4> %x         ");
+}
+
+TEST_F(ChooserTest, FilesThatAreNotTitlesAreLeftOut) {
+  MakeFiles(2, folder);
+  std::ofstream(folder / "EMPTY.QV1");
+  std::ofstream(folder / "SHORT.QV1") << std::string(73, 'x');
+  // A header and then an information block that breaks off.
+  std::ofstream(folder / "CUT.QV1") << std::string(74, '\0') << "\x41\x04";
+  std::ofstream(folder / "NOISE.QV1") << std::string(74, '\0') << std::string(400, '\xff');
+  std::filesystem::create_directory(folder / "DIR.QV1");
+  Run({});
+  ASSERT_EQ(waits.size(), 1u);
+  EXPECT_EQ(waits[0].Row(5).substr(68, 7), "T00.QV1");
+  EXPECT_EQ(waits[0].Row(6).substr(68, 7), "T01.QV1");
+  EXPECT_EQ(waits[0].Row(7), std::string(80, ' '));
+}
+
+TEST_F(ChooserTest, OnlyUnreadableFilesCountAsNone) {
+  std::ofstream(folder / "SHORT.QV1") << "x";
+  Run({});
+  ASSERT_EQ(waits.size(), 1u);
+  EXPECT_NE(waits[0].Row(25).find("No title files found."), std::string::npos);
 }
 
 TEST_F(ChooserTest, NoFilesMessage) {
@@ -308,7 +356,7 @@ TEST_F(ChooserTest, AnotherKeyAfterAnInvalidDirectoryAsksAgain) {
 
 TEST_F(ChooserTest, UnicodeNamesShowInTheScreensCharacters) {
   std::filesystem::create_directory(folder / "jos\xc3\xa9");
-  std::ofstream(folder / "jos\xc3\xa9" / "Espa\xc3\xb1ol.QV1") << "x";
+  WriteTitle(folder / "jos\xc3\xa9" / "Espa\xc3\xb1ol.QV1", {"T", "a", "b", "", "", "", ""});
   // "é" arrives from the keyboard as its code page 437 byte.
   std::vector<Step> steps = std::vector<Step>{{'c'}} + Times(del, 30) + Typed("jos\x82") + std::vector<Step>{enter};
   Run(steps);
