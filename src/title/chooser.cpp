@@ -20,6 +20,7 @@ constexpr const char* titleSuffix = ".QV1";
 constexpr int pageRows = 18;
 constexpr int firstListRow = 5;
 constexpr int lastListRow = firstListRow + pageRows - 1;
+constexpr int directoryFieldWidth = 30;
 
 struct ChooserEntry {
   std::string entryTitle;
@@ -243,8 +244,11 @@ void PromptTitleDirectory() {
     SetNormalCursor();
     std::string text;
     bool converted = ScreenForm(titleDirectory, text);
-    EditField(text, 7, 33, 30);
+    std::string proposal = text;
+    EditField(text, 7, 33, directoryFieldWidth);
     TrimTrailingSpaces(text);
+    // A directory longer than the field shows cut; left as shown, it stays.
+    if (proposal.size() > size_t{directoryFieldWidth} && text == proposal.substr(0, directoryFieldWidth)) return;
     if (converted) text = Cp437ToUtf8(text);
     // A relative directory is taken from the Title directory, the one the
     // user is looking at.

@@ -367,3 +367,14 @@ TEST_F(ChooserTest, UnicodeNamesShowInTheScreensCharacters) {
   Run({enter});
   EXPECT_EQ(titleFileName, "Espa\xc3\xb1ol.QV1");
 }
+
+TEST_F(ChooserTest, ADirectoryLongerThanTheFieldStaysWhenLeftAsShown) {
+  std::filesystem::path deep = folder / "a-directory-name-longer-than-the-field";
+  std::filesystem::create_directory(deep);
+  MakeFiles(1, deep);
+  titleDirectory = deep.string();
+  Run({{'c'}, enter});
+  EXPECT_EQ(titleDirectory, deep.string());
+  ASSERT_EQ(waits.size(), 1u);
+  EXPECT_EQ(waits[0].Row(5).substr(68, 7), "T00.QV1");
+}
