@@ -138,7 +138,7 @@ void RedrawAround(int line) {
     // A line without text stays blank.
     if (HasText(titleStore.lineTable[static_cast<size_t>(n)])) {
       FetchLine(n);
-      PutLiteralText(3, row, std::string_view(currentLine, strnlen(currentLine, paneColumns)));
+      WriteLiteral(3, row, std::string_view(currentLine, strnlen(currentLine, paneColumns)));
     }
     if (row >= 7) ++written;
   }

@@ -1,6 +1,7 @@
 // The reading frame, DrawBox and the other small screen operations.
 #include "display/screen.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "display/reader_state.h"
@@ -178,8 +179,14 @@ void ClearRectangle(int left, int top, int right, int bottom) {
   SetWindow(1, 1, screenColumns, screenRows);
 }
 
-void PutLiteralText(int column, int row, std::string_view text) {
-  for (size_t i = 0; i < text.size() && column + static_cast<int>(i) <= screenColumns; ++i) {
-    StoreCell(column + static_cast<int>(i), row, static_cast<unsigned char>(text[i]), CurrentAttribute());
+void WriteLiteral(int column, int row, std::string_view text) {
+  if (column < 1 || column > screenColumns || row < 1 || row > screenRows) return;
+  size_t count = std::min(text.size(), static_cast<size_t>(screenColumns - column + 1));
+  if (count == 0) return;
+  unsigned char cells[screenColumns * 2];
+  for (size_t i = 0; i < count; ++i) {
+    cells[i * 2] = static_cast<unsigned char>(text[i]);
+    cells[i * 2 + 1] = static_cast<unsigned char>(CurrentAttribute());
   }
+  WriteRect(column, row, column + static_cast<int>(count) - 1, row, cells);
 }

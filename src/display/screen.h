@@ -37,6 +37,7 @@ void ShowWorking();
 // Clears the rectangle in the current attribute, leaving the full-screen
 // window current.
 void ClearRectangle(int left, int top, int right, int bottom);
-// Writes text at (column, row) in the current attribute cell by cell, every
-// byte as its glyph (CR and LF too), cut at the right edge; the cursor stays.
-void PutLiteralText(int column, int row, std::string_view text);
+// Stores text cell by cell from (column, row) in the current attribute, cut
+// at the right edge: Title text is shown as it stands, control characters
+// included, and never moves the cursor, wraps or scrolls.
+void WriteLiteral(int column, int row, std::string_view text);

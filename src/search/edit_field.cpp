@@ -38,7 +38,7 @@ const char* const letterVariations[] = {
     "O\x99",                          // O Ö
 };
 
-void DrawField(const std::string& field, int row, int column) { PutLiteralText(column, row, field); }
+void DrawField(const std::string& field, int row, int column) { WriteLiteral(column, row, field); }
 
 // The field as the proposal loads it: the text up to its end, cut or
 // blank-padded to width.
@@ -169,7 +169,7 @@ std::string EditField(std::string& text, int row, int column, int width) {
       DrawField(field, row, column);
     }
     field[static_cast<size_t>(index)] = static_cast<char>(code);
-    PutLiteralText(column + index, row, field.substr(static_cast<size_t>(index), 1));
+    WriteLiteral(column + index, row, field.substr(static_cast<size_t>(index), 1));
     if (!varied && index < width - 1) ++index;
   }
   text = field;

@@ -56,7 +56,7 @@ void WriteEntry(const ChooserEntry& entry, int row) {
   std::string line = Fitted(entry.entryTitle, 40) + " " + Fitted(entry.entryFromLanguage, 11) + "\xc4\xc4> " +
                      Fitted(entry.entryToLanguage, 10) + " " + Shown(entry.entryFileName);
   SelectRegularText();
-  PutLiteralText(2, row, line);
+  WriteLiteral(2, row, line);
 }
 
 // The Title files of the Title directory with their texts; a file that is
@@ -87,7 +87,7 @@ void DrawChooserScreen() {
   GotoXY(70, 3);
   WriteText("File Name");
   SelectRegularText();
-  PutLiteralText(1, 25, Fitted("Current Program Directory: " + Shown(programDirectory) +
+  WriteLiteral(1, 25, Fitted("Current Program Directory: " + Shown(programDirectory) +
                                    "  Current Title Directory: " + Shown(titleDirectory), 78));
 }
 
