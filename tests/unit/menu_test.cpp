@@ -126,11 +126,11 @@ struct Outcome {
 
 // Opens the menu on a busy screen, plays the events and answers every
 // further wait with Esc.
-Outcome RunScripted(const std::vector<Event>& events) {
+Outcome RunScripted(const std::vector<Event>& events, int mouse = 1) {
   InstallPresenter(CreateHeadlessPresenter());
   ResetConsole();
   FillScreen();
-  mousePresent = 1;
+  mousePresent = mouse;
   mousePolling = 1;
   menuMouseMode = 0;
   mouseState.column = 4;
@@ -181,6 +181,14 @@ constexpr int ended = -3;  // the events end the menu themselves
 TEST_F(MenuTest, EscPutsBackRowOneAndTheRestCellForCell) {
   Outcome outcome = RunScripted({K(27)});
   EXPECT_EQ(outcome.result, -1);
+  EXPECT_TRUE(outcome.after == outcome.before);
+}
+
+TEST_F(MenuTest, WithoutAMouseNoPointerIsDrawn) {
+  Outcome outcome = RunScripted({X(scanDown)}, 0);
+  ASSERT_EQ(outcome.waits.size(), 1u);
+  EXPECT_EQ(outcome.waits[0].entry, 1);
+  EXPECT_EQ(RowText(outcome.waits[0].screen, 4).substr(9, 16), "KEY REPEAT SPEED");
   EXPECT_TRUE(outcome.after == outcome.before);
 }
 
