@@ -67,6 +67,12 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& da
   std::string temporary = path + ".XXXXXX";
   int fd = mkstemp(temporary.data());
   if (fd < 0) return false;
+  // mkstemp makes the file private; give it the mode of the file it replaces,
+  // or what the umask allows for a new one.
+  struct stat old;
+  mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask));
   size_t written = 0;
   while (written < data.size()) {
     ssize_t n = write(fd, data.data() + written, data.size() - written);

@@ -149,6 +149,10 @@ int StartUp(int argc, char** argv) {
     size_t cut = line.titleFile.rfind('/');
     titleDirectory = line.titleFile.substr(0, cut == 0 ? 1 : cut);
     titleFileName = line.titleFile.substr(cut + 1);
+    // Movement is reported from where the pointer starts, so that the loading
+    // screen's wait is not ended by a movement nobody made.
+    inputEvent.mouseColumn = mouseState.column + 1;
+    inputEvent.mouseRow = mouseState.row + 1;
     LoadTitle();
     RunReadingLoop(false);
   }

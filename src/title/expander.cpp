@@ -25,11 +25,14 @@ struct BitReader {
   FileStream* file;
   uint32_t accumulator = 0;
   int bitCount = 0;
+  bool cutShort = false;  // the file ended inside the block
 };
 
 int ReadCode(BitReader& reader) {
   while (reader.bitCount <= 24) {
     int byte = ReadByte(reader.file);
+    // A whole block has its end code complete when the file ends after it.
+    if (byte < 0 && (reader.bitCount < 12 || (reader.accumulator >> 20) != endCode)) reader.cutShort = true;
     // At the end of the file the byte and every bit above it read as ones,
     // so the end code comes out whatever was pending.
     uint32_t bits = byte < 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(byte);
@@ -111,6 +114,7 @@ long ExpandBlock(FileStream* file, uint8_t* destination, size_t capacity) {
     }
   }
   SeekRelative(file, -1);
+  if (reader.cutShort) result = -1;
   return result < 0 ? -1 : static_cast<long>(written);
 }
 

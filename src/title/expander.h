@@ -16,7 +16,8 @@ void StopExpander();
 // Expands the block that starts at the file's position into destination,
 // writing at most capacity bytes, and leaves the file at the first byte after
 // the block. Returns the count of bytes written, or -1 when the block stands
-// for more than capacity bytes (expansion stops there). A dictionary chain of
+// for more than capacity bytes (expansion stops there) or is cut short by the
+// end of the file. A dictionary chain of
 // 4000 steps is a damaged block and ends the program.
 long ExpandBlock(FileStream* file, uint8_t* destination, size_t capacity);
 

@@ -35,6 +35,20 @@ void SpinnerStep() {
   if (CurrentPresenter()) CurrentPresenter()->Present();
 }
 
+// Writes a text from a Title or a file name cell by cell on one row: its
+// bytes are shown as they are, never taken as cursor moves, and it is cut at
+// the screen's edge.
+void WriteLiteral(int column, int row, std::string_view text) {
+  text = text.substr(0, static_cast<size_t>(screenColumns - column + 1));
+  if (text.empty()) return;
+  std::vector<unsigned char> cells;
+  for (char c : text) {
+    cells.push_back(static_cast<unsigned char>(c));
+    cells.push_back(static_cast<unsigned char>(CurrentAttribute()));
+  }
+  WriteRect(column, row, column + static_cast<int>(text.size()) - 1, row, cells.data());
+}
+
 void DrawLoadingScreen(const TitleInfo& info) {
   static const char* const notice[] = {
       "This Title and its translations are protected by",
@@ -50,21 +64,17 @@ void DrawLoadingScreen(const TitleInfo& info) {
   ClearWindow();
   DrawBox(2, 23, 7, 73, displayAttributes.borderLines, nullptr);
   SelectRegularText();
-  auto put = [](int column, int row, const char* text) {
-    GotoXY(column, row);
-    WriteText(text);
-  };
-  put(18, 5, "Title:");
-  put(32, 5, info.titleLine1);
-  put(32, 6, info.titleLine2);
-  put(18, 8, "Author:");
-  put(32, 8, info.author);
-  put(18, 9, "Translator:");
-  put(32, 9, info.translator);
-  put(18, 11, "Presented in Quorvane by");
-  put(32, 12, info.presenter);
-  for (int i = 0; i < 6; ++i) put(18, noticeRows[i], notice[i]);
-  put(14, 24, "( ) Title Loading...");
+  WriteLiteral(18, 5, "Title:");
+  WriteLiteral(32, 5, info.titleLine1);
+  WriteLiteral(32, 6, info.titleLine2);
+  WriteLiteral(18, 8, "Author:");
+  WriteLiteral(32, 8, info.author);
+  WriteLiteral(18, 9, "Translator:");
+  WriteLiteral(32, 9, info.translator);
+  WriteLiteral(18, 11, "Presented in Quorvane by");
+  WriteLiteral(32, 12, info.presenter);
+  for (int i = 0; i < 6; ++i) WriteLiteral(18, noticeRows[i], notice[i]);
+  WriteLiteral(14, 24, "( ) Title Loading...");
 }
 
 // Shows why the load failed with the file's name, gives everything back and
@@ -77,7 +87,7 @@ int FailLoad(const char* before, const char* after) {
   SelectRegularText();
   GotoXY(12, 24);
   ClearToEndOfRow();
-  WriteText(std::string(before) + name + after);
+  WriteLiteral(12, 24, std::string(before) + name + after);
   CloseTitle();
   mousePolling = 0;
   ReadInput();
@@ -88,11 +98,10 @@ int FailLoad(const char* before, const char* after) {
 int OutOfMemory() { return FailLoad("Not enough memory to load ", " - press any key"); }
 int NotReadable() { return FailLoad("", " is not a readable Title - press any key"); }
 
-// A buffer of the Title store; false when the budget or the machine cannot
-// give it.
+// A buffer of the Title store; false when the machine cannot give it. The
+// counts of the format keep these buffers small, all but the note text.
 template <class T>
 bool Allocate(std::vector<T>& buffer, size_t count) {
-  if (static_cast<int64_t>(count * sizeof(T)) > MemoryBudget()) return false;
   try {
     buffer.assign(count, T{});
   } catch (const std::bad_alloc&) {
@@ -206,6 +215,8 @@ int LoadTitle() {
   t.segmentsPerBlock = table.segmentsPerBlock;
   t.segmentBlockCount = table.segmentBlockCount;
   t.segmentBlockSize = table.segmentBlockSize;
+  // The note text alone has a 32-bit size: more than the reader's budget
+  // is more than it can hold.
   if (table.noteTextSize >= static_cast<uint64_t>(MemoryBudget()) ||
       !Allocate(t.noteLineStarts, size_t{table.noteLineCount} + 1) ||
       !Allocate(t.phraseLineStarts, size_t{table.phraseCount} + 1))

@@ -179,7 +179,8 @@ bool ExpandText(FileStream* file, std::vector<char>& text, size_t size) {
   text.assign(capacity + 1, '\0');
   long length = ExpandBlock(file, reinterpret_cast<uint8_t*>(text.data()), capacity);
   text[size] = '\0';
-  return length >= 0 && (static_cast<size_t>(length) == size || (size == 0 && length == 1 && text[0] == '\0'));
+  // A block stands for one byte at least: an empty text's block has one.
+  return length >= 0 && (static_cast<size_t>(length) == size || (size == 0 && length == 1));
 }
 
 LineEntry DecodeLineEntry(const uint8_t* bytes) {

@@ -65,7 +65,7 @@ void FillTitleInfo(const std::array<std::string, infoTextCount>& texts, TitleInf
 // is wrong.
 bool ReadTableArea(FileStream* file, TableArea& table, std::string& problem);
 // Expands a text block of exactly size bytes into text (size + 1 bytes, the
-// last a NUL). An empty text is stored as one NUL byte.
+// last a NUL). The block of an empty text stands for one byte, not kept.
 bool ExpandText(FileStream* file, std::vector<char>& text, size_t size);
 LineEntry DecodeLineEntry(const uint8_t* bytes);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "platform/cp437.h"
 #include "platform/files.h"
 
 namespace {
@@ -46,6 +47,31 @@ std::string TextFault(const std::string& text, bool lineEndsAllowed) {
 
 }  // namespace
 
+std::vector<LaidLine> LayOutParagraph(const std::vector<SegmentSource>& paragraph) {
+  std::vector<LaidLine> lines;
+  std::string text(paragraphIndent, ' ');
+  bool lineHasWord = false;
+  for (size_t s = 0; s < paragraph.size(); ++s) {
+    for (size_t w = 0; w < paragraph[s].words.size(); ++w) {
+      const std::string& word = paragraph[s].words[w].text;
+      if (lineHasWord && text.size() + 1 + word.size() > maxLineLength) {
+        lines.back().text = text;
+        text.clear();
+        lineHasWord = false;
+      }
+      if (lineHasWord) {
+        text += ' ';
+      } else {
+        lines.push_back({"", s, w});
+      }
+      text += word;
+      lineHasWord = true;
+    }
+  }
+  if (!lines.empty()) lines.back().text = text;
+  return lines;
+}
+
 std::string EncodeSegmentRecord(const SegmentSource& segment, int number) {
   std::string record = std::to_string(number) + " " + std::to_string(segment.sentence.size()) + " " +
                        std::to_string(segment.words.size()) + " ";
@@ -78,6 +104,13 @@ bool BuildTitleImage(const TitleSource& source, TitleImage& image, std::string& 
       return false;
     }
   }
+  size_t infoBytes = 0;
+  for (const std::string& text : source.info) infoBytes += text.size() + 1;
+  if (infoBytes > infoAreaSize) {
+    problem = "info: the seven texts take " + std::to_string(infoBytes - infoTextCount) + " characters, more than " +
+              std::to_string(infoAreaSize - infoTextCount);
+    return false;
+  }
   for (const auto& [name, texts] : {std::pair{"notes", &source.notes}, std::pair{"phrases", &source.phrases}}) {
     for (size_t i = 0; i < texts->size(); ++i) {
       std::string fault = TextFault((*texts)[i], true);
@@ -104,8 +137,7 @@ bool BuildTitleImage(const TitleSource& source, TitleImage& image, std::string& 
       return false;
     }
     if (p > 0) image.lineTable.push_back({noTextMark, -1, 0});
-    std::string line(paragraphIndent, ' ');
-    bool lineHasWord = false;
+    int firstSegment = segmentNumber + 1;
     for (size_t s = 0; s < source.paragraphs[p].size(); ++s) {
       const SegmentSource& segment = source.paragraphs[p][s];
       ++segmentNumber;
@@ -120,25 +152,11 @@ bool BuildTitleImage(const TitleSource& source, TitleImage& image, std::string& 
         return false;
       }
       for (size_t w = 0; w < segment.words.size(); ++w) {
-        const WordSource& word = segment.words[w];
-        std::string fault = WordFault(word, noteCount, phraseCount);
+        std::string fault = WordFault(segment.words[w], noteCount, phraseCount);
         if (!fault.empty()) {
           problem = WordPlace(p, s, w, segmentNumber) + ": " + fault;
           return false;
         }
-        if (lineHasWord && line.size() + 1 + word.text.size() > maxLineLength) {
-          image.storedLines.push_back(line);
-          line.clear();
-          lineHasWord = false;
-        }
-        if (!lineHasWord) {
-          image.lineTable.push_back({static_cast<uint32_t>(image.storedLines.size()), static_cast<int16_t>(segmentNumber),
-                                     static_cast<int16_t>(w + 1)});
-        } else {
-          line += ' ';
-        }
-        line += word.text;
-        lineHasWord = true;
       }
       std::string record = EncodeSegmentRecord(segment, segmentNumber);
       if (record.find('\n') > maxRecordHeaderLength) {
@@ -148,7 +166,12 @@ bool BuildTitleImage(const TitleSource& source, TitleImage& image, std::string& 
       image.segmentRecords.push_back(record);
       image.segmentTrailers.emplace_back();
     }
-    image.storedLines.push_back(line);
+    for (const LaidLine& line : LayOutParagraph(source.paragraphs[p])) {
+      image.lineTable.push_back({static_cast<uint32_t>(image.storedLines.size()),
+                                 static_cast<int16_t>(firstSegment + static_cast<int>(line.segment)),
+                                 static_cast<int16_t>(line.word + 1)});
+      image.storedLines.push_back(line.text);
+    }
   }
   if (segmentNumber == 0) {
     problem = "paragraphs: a Title needs at least one segment";
@@ -205,7 +228,7 @@ bool RecoverTitleSource(const TitleImage& image, TitleSource& source, std::strin
     const LineEntry& entry = image.lineTable[n];
     std::string where = "display line " + std::to_string(n);
     if (entry.textMark == noTextMark) {
-      if (word != 0) {
+      if (segment < segments.size() && word > 0 && word < segments[segment].words.size()) {
         problem = where + ": segment " + std::to_string(segment + 1) + " runs across a paragraph break";
         return false;
       }
@@ -278,4 +301,68 @@ SegmentSource MakeSegment(const std::string& words, const std::string& sentence)
     segment.words.push_back(word);
   }
   return segment;
+}
+
+TitleSource SyntheticTitleSource(int displayLines, unsigned seed) {
+  struct Entry {
+    const char* text;
+    const char* translation;
+    const char* root;
+    bool infinitive;
+  };
+  static const Entry vocabulary[] = {
+      {"el", "the", "", false},          {"gato", "cat", "gato", false},     {"negro", "black", "negro", false},
+      {"duerme", "sleeps", "dormir", true}, {"en", "in", "", false},        {"la", "the", "", false},
+      {"casa", "house", "casa", false},  {"grande", "big", "grande", false}, {"cerca", "near", "", false},
+      {"del", "of the", "", false},      {"río", "river", "río", false},     {"viejo", "old", "viejo", false},
+      {"camina", "walks", "caminar", true}, {"por", "along", "", false},    {"camino", "road", "camino", false},
+      {"largo", "long", "largo", false}, {"y", "and", "", false},           {"mira", "looks at", "mirar", true},
+      {"las", "the", "", false},         {"estrellas", "stars", "estrella", false}, {"que", "that", "", false},
+      {"brillan", "shine", "brillar", true}, {"sobre", "above", "", false}, {"montañas", "mountains", "montaña", false},
+      {"azules", "blue", "azul", false}, {"mientras", "while", "", false},  {"niña", "girl", "niño", false},
+      {"canta", "sings", "cantar", true}, {"una", "a", "", false},          {"canción", "song", "canción", false},
+  };
+  uint32_t state = seed * 2654435761u + 1;
+  auto next = [&](uint32_t range) {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) % range;
+  };
+  TitleSource source;
+  source.info = {"Synthetic Title", "Spanish", "English", "for benchmarks", "Generator", "Generator", "Quorvane"};
+  source.notes = {"A note beside the root.\x14", "The first note of a list,", " which goes on here.\x14",
+                  "A note of its own.\x14"};
+  source.phrases = {"a phrase translation", "%a word grouping"};
+  int lines = 0;
+  int segments = 0;
+  for (;;) {
+    std::vector<SegmentSource> paragraph;
+    int segmentCount = 3 + static_cast<int>(next(4));
+    for (int s = 0; s < segmentCount; ++s) {
+      SegmentSource segment;
+      int words = 4 + static_cast<int>(next(11));
+      for (int w = 0; w < words; ++w) {
+        const Entry& entry = vocabulary[next(sizeof vocabulary / sizeof vocabulary[0])];
+        WordSource word;
+        int dropped = 0;
+        word.text = Utf8ToCp437(entry.text, &dropped);
+        word.translation = entry.translation;
+        word.root = Utf8ToCp437(entry.root, &dropped);
+        word.infinitive = entry.infinitive;
+        if (next(7) == 0) word.phrase = 1 + static_cast<int>(next(2));
+        if (!word.root.empty() && next(3) == 0) word.rootNote = 1;
+        if (next(5) == 0) word.notes = {2, 3, 4};
+        if (w + 1 == words) word.text += '.';
+        segment.sentence += std::string(w ? " " : "") + entry.translation;
+        segment.words.push_back(word);
+      }
+      segment.sentence += '.';
+      paragraph.push_back(segment);
+    }
+    int more = static_cast<int>(LayOutParagraph(paragraph).size()) + (lines > 0);
+    if (lines + more > std::min(displayLines, maxDisplayLines) || segments + segmentCount > maxCount) break;
+    lines += more;
+    segments += segmentCount;
+    source.paragraphs.push_back(paragraph);
+  }
+  return source;
 }

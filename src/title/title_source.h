@@ -36,6 +36,17 @@ struct TitleSource {
   int bookmarkWord = 0;
 };
 
+// One display line of a paragraph and the segment (counted in the
+// paragraph, from 0) and word (from 0) of its first word.
+struct LaidLine {
+  std::string text;
+  size_t segment;
+  size_t word;
+};
+// Wraps a paragraph's words into lines of at most 76 characters, the first
+// indented by five blanks.
+std::vector<LaidLine> LayOutParagraph(const std::vector<SegmentSource>& paragraph);
+
 // Wraps the paragraphs into display lines (at most 76 characters, the first
 // line of a paragraph indented by five blanks, a line without text between
 // paragraphs) and encodes the segment records. False, with the place and the
@@ -52,3 +63,7 @@ bool WriteTitleFile(const std::string& path, const TitleSource& source, std::str
 // For tests: a segment from "word=translation word=translation ..."; a word
 // without "=" gets its own text as translation; "_" in a translation is a blank.
 SegmentSource MakeSegment(const std::string& words, const std::string& sentence);
+
+// A large made-up Title of at most displayLines display lines (up to 8191,
+// some 65,000 words), the same for the same seed; for benchmarks and tests.
+TitleSource SyntheticTitleSource(int displayLines, unsigned seed = 1);

@@ -132,8 +132,19 @@ TEST_F(Expander, DamagedOrMissingDataEndsWithinTheArea) {
     Expand(256, &result);
     EXPECT_LE(result, 256);
   }
-  Open({});
-  EXPECT_EQ(Expand(), std::string(1, '\xFF'));
+  // A block cut short by the end of the file is told apart from one that
+  // ends the file; only the last byte, which holds nothing but the trailing
+  // code's bits, may be missing.
+  std::vector<uint8_t> block = CompressBlock("a longer text, cut short");
+  for (size_t length = 0; length + 1 < block.size(); ++length) {
+    Open(std::vector<uint8_t>(block.begin(), block.begin() + static_cast<long>(length)));
+    long result = 0;
+    Expand(256, &result);
+    EXPECT_EQ(result, -1) << length;
+  }
+  block.pop_back();
+  Open(block);
+  EXPECT_EQ(Expand(), "a longer text, cut short");
 }
 
 TEST(ExpanderDeathTest, ChainOf4000StepsIsFatal) {

@@ -33,6 +33,16 @@ TEST_F(TitleLoad, BuiltFixtureFillsTheStoreAndShowsTheLoadingScreen) {
   EXPECT_EQ(t.lineCache.slotCount, t.lineBlockCount);
   EXPECT_EQ(t.segmentCache.slotCount, t.segmentBlockCount);
   for (int i = 0; i < t.lineCache.slotCount; ++i) EXPECT_EQ(t.lineCache.blockNumbers[static_cast<size_t>(i)], i);
+  // Nothing is expanded later: reading everything leaves every slot as it was.
+  std::vector<uint16_t> lineBlocks = t.lineCache.blockNumbers, segmentBlocks = t.segmentCache.blockNumbers;
+  CloseFile(titleStore.file);
+  titleStore.file = OpenFileRead(WriteRawFile(folder.File("EMPTY"), {}));  // no block can come from it
+  for (int n = t.displayLineCount - 1; n >= 0; --n) FetchLine(n);
+  for (int n = t.segmentCount; n >= 1; --n) FetchSegment(n);
+  EXPECT_EQ(t.lineCache.blockNumbers, lineBlocks);
+  EXPECT_EQ(t.segmentCache.blockNumbers, segmentBlocks);
+  FetchLine(0);
+  EXPECT_STREQ(currentLine, "     El gato negro duerme. La casa es grande.");
   EXPECT_EQ(readerState.currentSegment, 1);
   EXPECT_EQ(segmentRecord.wordCount, 4);
   EXPECT_STREQ(segmentRecord.translation[2], "cat");
@@ -153,6 +163,104 @@ TEST_F(TitleLoad, TitleInfoOfAFileForTheChooser) {
   WriteRawFile(folder.File("SHORT.QV1"), {1, 2, 3});
   EXPECT_FALSE(ReadTitleInfo(folder.File("SHORT.QV1"), info));
   EXPECT_STREQ(info.titleLine1, "");
+}
+
+}  // namespace
+
+namespace {
+
+// A Title put together byte by byte from the file layout alone, its blocks
+// holding literal codes only, as another writer might make it.
+std::vector<uint8_t> HandMadeTitle() {
+  auto literal = [](const std::string& data) {
+    std::vector<int> codes(data.begin(), data.end());
+    for (int& code : codes) code &= 0xFF;
+    codes.push_back(4095);
+    return PackCodes(codes);
+  };
+  auto u16 = [](std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+  };
+  auto u32 = [&](std::vector<uint8_t>& out, uint32_t v) {
+    u16(out, v & 0xFFFF);
+    u16(out, v >> 16);
+  };
+  std::string ff = "\xFF";
+  std::string record1 = "1 9 2 N1" + ff + ff + "hello\2Y" + ff + " 1" + ff + "world\1mundo\n*Hi there.";
+  std::string record2 = "2 3 1 N" + ff + ff + "bye\n*Bye";
+  std::vector<std::string> lines = {"     hola mundo", "adios"};
+  std::string lineTable;
+  auto entry = [&](uint32_t mark, int segment, int word) {
+    std::vector<uint8_t> e;
+    u32(e, mark);
+    u16(e, static_cast<uint32_t>(segment & 0xFFFF));
+    u16(e, static_cast<uint32_t>(word));
+    lineTable.append(e.begin(), e.end());
+  };
+  entry(0, 1, 1);
+  entry(0xFFFFFFFF, -1, 0);
+  entry(7, 2, 0);
+  std::vector<uint8_t> info = literal(std::string("Hand\1Latin\1English\1\1Me\1\1\1"));
+  std::vector<uint8_t> notes = literal("A note\r\n");
+  std::vector<uint8_t> phrases = literal("hello world\r\n");
+  std::vector<uint8_t> table = literal(lineTable);
+  std::vector<uint8_t> lineBlock = literal(lines[0] + '\0' + lines[1] + '\0');
+  std::vector<uint8_t> segmentBlock = literal(record1 + '\0' + '\0' + record2 + '\0' + "extra" + '\0');
+
+  std::vector<uint8_t> file(66, 'h');
+  u16(file, 0);
+  u16(file, 0);
+  uint32_t tableOffset = 74 + static_cast<uint32_t>(info.size());
+  u32(file, tableOffset);
+  file.insert(file.end(), info.begin(), info.end());
+  uint32_t textStart = tableOffset + 34 + 4 + 4;
+  uint32_t lineOffset = textStart + static_cast<uint32_t>(notes.size() + phrases.size() + table.size());
+  uint32_t segmentOffset = lineOffset + static_cast<uint32_t>(lineBlock.size());
+  for (uint32_t v : {3u, 1u, 1u, 2u, 0u, 0u}) u16(file, v);
+  u32(file, 8);
+  for (uint32_t v : {13u, 2u, 1u, 0u, 100u}) u16(file, v);
+  u32(file, lineOffset);
+  for (uint32_t v : {2u, 1u, 0u, 200u}) u16(file, v);
+  u32(file, segmentOffset);
+  for (const auto* part : {&notes, &phrases, &table, &lineBlock, &segmentBlock}) file.insert(file.end(), part->begin(), part->end());
+  return file;
+}
+
+TEST_F(TitleLoad, TitleMadeFromTheLayoutAloneLoads) {
+  WriteRawFile(folder.File("HAND.QV1"), HandMadeTitle());
+  titleDirectory = folder.path.string();
+  titleFileName = "HAND.QV1";
+  ASSERT_EQ(LoadWithKey(), 1);
+  EXPECT_STREQ(titleStore.info.fromLanguage, "Latin");
+  EXPECT_STREQ(titleStore.info.author, "Me");
+  EXPECT_STREQ(NoteLine(1), "A note");
+  EXPECT_STREQ(PhraseLine(1), "hello world");
+  FetchLine(0);
+  EXPECT_STREQ(currentLine, "     hola mundo");
+  FetchLine(1);
+  EXPECT_STREQ(currentLine, "");
+  FetchLine(2);
+  EXPECT_STREQ(currentLine, "adios");
+  EXPECT_EQ(segmentRecord.wordCount, 2);
+  EXPECT_EQ(segmentRecord.phraseNumber[1], 1);
+  EXPECT_STREQ(segmentRecord.root[2], "mundo");
+  EXPECT_EQ(segmentRecord.noteNumbers[2][1], 1);
+  EXPECT_STREQ(segmentRecord.sentence, "Hi there.");
+  FetchSegment(2);
+  EXPECT_STREQ(segmentRecord.translation[1], "bye");
+  EXPECT_STREQ(segmentRecord.sentence, "Bye");
+}
+
+TEST_F(TitleLoad, NoNotesAndNoPhrases) {
+  TitleSource source;
+  source.paragraphs = {{MakeSegment("solo=alone", "Alone.")}};
+  PrepareTitle(folder, "SOLO.QV1", source);
+  ASSERT_EQ(LoadWithKey(), 1);
+  EXPECT_EQ(titleStore.noteLineCount, 0);
+  EXPECT_STREQ(NoteLine(1), "");
+  FetchLine(0);
+  EXPECT_STREQ(currentLine, "     solo");
 }
 
 }  // namespace

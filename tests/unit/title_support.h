@@ -44,6 +44,7 @@ inline std::vector<uint8_t> PackCodes(std::vector<int> codes) {
 }
 
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "title/expander.h"
 #include "title/title.h"

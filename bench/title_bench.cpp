@@ -1,0 +1,91 @@
+// Speed of the Title store: block expansion, loading the largest Title the
+// format holds, and reading it line by line through a small cache.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "title/expander.h"
+#include "title/title.h"
+#include "title/title_source.h"
+
+namespace {
+
+std::string BenchFolder() {
+  static std::string folder = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qv-bench-XXXXXX").string();
+    std::string made = mkdtemp(pattern.data());
+    std::atexit([] { std::filesystem::remove_all(BenchFolder()); });
+    return made;
+  }();
+  return folder;
+}
+
+// The largest synthetic Title, written once.
+void PrepareLargestTitle() {
+  static bool written = false;
+  if (!written) {
+    std::string problem;
+    if (!WriteTitleFile(JoinPath(BenchFolder(), "LARGEST.QV1"), SyntheticTitleSource(8191), problem)) std::abort();
+    written = true;
+  }
+  titleDirectory = BenchFolder();
+  titleFileName = "LARGEST.QV1";
+  InstallPresenter(CreateHeadlessPresenter());
+  ResetConsole();
+  StartExpander();
+}
+
+void BM_ExpandBlock(benchmark::State& state) {
+  std::string text;
+  while (text.size() < static_cast<size_t>(state.range(0))) text += "el gato negro duerme en la casa grande cerca del rio ";
+  text.resize(static_cast<size_t>(state.range(0)));
+  std::vector<uint8_t> block = CompressBlock(text);
+  std::string path = JoinPath(BenchFolder(), "block");
+  WriteFileAtomically(path, block);
+  StartExpander();
+  FileStream* file = OpenFileRead(path);
+  std::vector<uint8_t> out(text.size());
+  for (auto _ : state) {
+    SeekAbsolute(file, 0);
+    benchmark::DoNotOptimize(ExpandBlock(file, out.data(), out.size()));
+  }
+  CloseFile(file);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_ExpandBlock)->Arg(2048)->Arg(32 * 1024);
+
+void BM_LoadLargestTitle(benchmark::State& state) {
+  PrepareLargestTitle();
+  for (auto _ : state) {
+    HeadlessKey(' ');
+    benchmark::DoNotOptimize(LoadTitle());
+  }
+  CloseTitle();
+}
+BENCHMARK(BM_LoadLargestTitle)->Unit(benchmark::kMillisecond);
+
+// Every display line and segment in order with room for four blocks of each
+// kind, as scrolling through the whole Title does.
+void BM_ReadThroughSmallCache(benchmark::State& state) {
+  PrepareLargestTitle();
+  SetMemoryBudget(40000);
+  HeadlessKey(' ');
+  if (LoadTitle() != 1) std::abort();
+  SetMemoryBudget(20000 + 4 * (titleStore.lineBlockSize + titleStore.segmentBlockSize) + 1);
+  HeadlessKey(' ');
+  if (LoadTitle() != 1) std::abort();
+  for (auto _ : state) {
+    for (int n = 0; n < titleStore.displayLineCount; ++n) FetchLine(n);
+    for (int n = 1; n <= titleStore.segmentCount; ++n) FetchSegment(n);
+  }
+  CloseTitle();
+  SetMemoryBudget(64LL * 1024 * 1024);
+}
+BENCHMARK(BM_ReadThroughSmallCache)->Unit(benchmark::kMillisecond);
+
+}  // namespace

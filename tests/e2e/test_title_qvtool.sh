@@ -1,0 +1,63 @@
+# qvtool: build, dump, check, text, info and generate, on the sample sources,
+# and its errors, which name the place and leave no output behind.
+source "$(dirname "$0")/lib.sh"
+
+QVTOOL=${QVTOOL:-$QV_BUILD/tools/qvtool}
+cd "$WORK"
+
+for sample in gatoluna boulange; do
+  "$QVTOOL" build "$QV_SOURCE/samples/$sample.json" "$sample.QV1" || fail "build $sample"
+  "$QVTOOL" check "$sample.QV1" > check.out || fail "check $sample: $(cat check.out)"
+  "$QVTOOL" dump "$sample.QV1" > "$sample.dump.json" || fail "dump $sample"
+  "$QVTOOL" build "$sample.dump.json" "$sample.again.QV1" || fail "build the dump of $sample"
+  cmp -s "$sample.QV1" "$sample.again.QV1" || fail "build of the dump of $sample differs"
+done
+
+"$QVTOOL" text gatoluna.QV1 > text.out || fail "text"
+[ "$(head -1 text.out)" = "     Había una vez un gato negro que vivía en una casa vieja cerca del río." ] ||
+  fail "first text line: $(head -1 text.out)"
+[ "$(sed -n 3p text.out)" = "" ] || fail "no blank line between paragraphs"
+"$QVTOOL" info boulange.QV1 > info.out || fail "info"
+grep -q '^Title  *Le boulanger et les oiseaux$' info.out || fail "info title: $(cat info.out)"
+grep -q '^Words  *168$' info.out || fail "info words: $(cat info.out)"
+
+# Block sizes from the command line survive a dump.
+"$QVTOOL" build "$QV_SOURCE/samples/gatoluna.json" small.QV1 --lines-per-block 3 --segments-per-block 2 || fail "build with block sizes"
+"$QVTOOL" info small.QV1 | grep -q '^Line blocks  *5 of 3 lines' || fail "line blocks: $("$QVTOOL" info small.QV1)"
+"$QVTOOL" dump small.QV1 > small.json && "$QVTOOL" build small.json small.again.QV1 && cmp -s small.QV1 small.again.QV1 ||
+  fail "block sizes lost in the dump"
+
+# Errors name the place and the reason, exit nonzero, and write nothing.
+error_case() {
+  local json=$1 expected=$2
+  printf '%s' "$json" > bad.json
+  echo "old" > out.QV1
+  if "$QVTOOL" build bad.json out.QV1 2> err.out; then fail "build accepted: $json"; fi
+  grep -qF -- "$expected" err.out || fail "error for $json: $(cat err.out), expected $expected"
+  [ "$(cat out.QV1)" = old ] || fail "output changed by a failed build"
+  ls out.QV1.* 2>/dev/null && fail "a temporary file was left behind"
+  return 0
+}
+long=$(printf 'x%.0s' {1..70})
+error_case '{"paragraphs": [[{"words": [{"text": "a"}, {"text": "b", "translation": "'"$long"'"}]}]]}' \
+  'paragraphs[0][0].words[1] (segment 1, word 2): the translation is longer than 64 characters'
+error_case '{"paragraphs": [[{"words": [{"text": "a", "colour": 1}]}]]}' 'paragraphs[0][0].words[0].colour: unknown field'
+error_case '{"paragraphs": [[{"words": [{"text": "a", "notes": [1]}]}]]}' 'paragraphs[0][0].words[0] (segment 1, word 1): note 1 does not exist'
+error_case '{"paragraphs": [[{"words": [{"text": "two words"}]}]]}' 'the text holds a blank'
+error_case '{"info": {"title": "日本"}, "paragraphs": [[{"words": [{"text": "a"}]}]]}' 'info.title: holds characters that code page 437 cannot show'
+error_case '{"paragraphs": [[{"words": []}]]}' 'paragraphs[0][0] (segment 1): a segment needs 1 to 98 words'
+error_case '{"paragraphs": [[{"words": [{"text": 5}]}]]}' 'paragraphs[0][0].words[0].text: expected a string'
+error_case '{"paragraphs": [[' 'not valid JSON'
+
+# check and dump refuse what is not a readable Title.
+head -c 500 boulange.QV1 > cut.QV1
+if "$QVTOOL" check cut.QV1 2> err.out; then fail "check accepted a cut file"; fi
+grep -q 'cut.QV1: ' err.out || fail "check message: $(cat err.out)"
+if "$QVTOOL" dump cut.QV1 > /dev/null 2>&1; then fail "dump accepted a cut file"; fi
+
+# The synthetic Title generator.
+"$QVTOOL" generate big.QV1 --lines 400 --seed 3 || fail "generate"
+"$QVTOOL" check big.QV1 > /dev/null || fail "generated Title does not check"
+lines=$("$QVTOOL" info big.QV1 | sed -n 's/^Display lines  *//p')
+[ "$lines" -le 400 ] && [ "$lines" -gt 380 ] || fail "generated $lines display lines for 400"
+echo "qvtool: ok"

@@ -1,0 +1,141 @@
+// Damaged Title files: cut at every length or with wrong counts, offsets and
+// sizes, they load or fail with a message, and never read or write outside
+// their buffers (the sanitizer build watches that).
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "title_support.h"
+
+namespace {
+
+class TitleDamage : public TitleTest {
+ protected:
+  void SetUp() override {
+    TitleTest::SetUp();
+    TitleSource source = SmallTitleSource();
+    source.linesPerBlock = 2;
+    source.segmentsPerBlock = 2;
+    PrepareTitle(folder, "GOOD.QV1", source);
+    ASSERT_TRUE(ReadWholeFile(folder.File("GOOD.QV1"), good));
+    titleFileName = "BAD.QV1";
+  }
+  // Loads bytes as BAD.QV1; on success reads every line and segment.
+  int LoadBytes(const std::vector<uint8_t>& bytes) {
+    WriteRawFile(folder.File("BAD.QV1"), bytes);
+    int result = LoadWithKey();
+    if (result == 1) {
+      for (int n = 0; n < titleStore.displayLineCount; ++n) FetchLine(n);
+      for (int n = 1; n <= titleStore.segmentCount; ++n) FetchSegment(n);
+    } else {
+      std::string row = ScreenText(24, 12, 80);
+      EXPECT_TRUE(row.find("BAD.QV1 is not a readable Title - press any key") == 0 ||
+                  row.find("Not enough memory to load BAD.QV1 - press any key") == 0)
+          << row;
+      EXPECT_EQ(titleOpen, 0);
+    }
+    return result;
+  }
+  uint32_t TableOffset() const { return good[70] | good[71] << 8 | good[72] << 16 | uint32_t{good[73]} << 24; }
+  std::vector<uint8_t> good;
+};
+
+TEST_F(TitleDamage, CutAtEveryLength) {
+  int loaded = 0;
+  // The last byte holds only the bits of the trailing code.
+  for (size_t length = 0; length + 1 < good.size(); ++length) {
+    SCOPED_TRACE(length);
+    loaded += LoadBytes(std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(length)));
+  }
+  EXPECT_EQ(loaded, 0);
+  EXPECT_EQ(LoadBytes(good), 1);
+}
+
+TEST_F(TitleDamage, SampleCutAtEveryLength) {
+  std::vector<uint8_t> sample;
+  ASSERT_TRUE(ReadWholeFile(std::string(QV_BINARY_DIR) + "/titles/GATOLUNA.QV1", sample)) << "the sample Titles are built";
+  for (size_t length = 0; length + 1 < sample.size(); ++length) {
+    SCOPED_TRACE(length);
+    EXPECT_EQ(LoadBytes(std::vector<uint8_t>(sample.begin(), sample.begin() + static_cast<long>(length))), 0);
+  }
+  EXPECT_EQ(LoadBytes(sample), 1);
+}
+
+TEST_F(TitleDamage, WrongCountsOffsetsAndSizes) {
+  uint32_t t = TableOffset();
+  uint16_t lineBlocks = static_cast<uint16_t>(good[t + 20] | good[t + 21] << 8);
+  size_t segmentFields = t + 26 + 4 * size_t{lineBlocks};
+  struct Patch {
+    const char* name;
+    size_t at;
+    int size;
+    uint32_t value;
+  };
+  const Patch patches[] = {
+      {"table offset past the end", 70, 4, 0x7FFFFFFF},
+      {"table offset into the header", 70, 4, 10},
+      {"display lines beyond the table", t + 0, 2, 500},
+      {"display lines above 32767", t + 0, 2, 40000},
+      {"no display lines", t + 0, 2, 0},
+      {"note lines beyond the text", t + 2, 2, 300},
+      {"phrases beyond the text", t + 4, 2, 300},
+      {"segments beyond the blocks", t + 6, 2, 30000},
+      {"no segments", t + 6, 2, 0},
+      {"note text larger than stated", t + 12, 4, 5},
+      {"note text of 4 GiB", t + 12, 4, 0xFFFFFFFF},
+      {"phrase text smaller", t + 16, 2, 3},
+      {"phrase text beyond 65534", t + 16, 2, 0xFFFF},
+      {"no lines per block", t + 18, 2, 0},
+      {"more lines per block", t + 18, 2, 7},
+      {"line blocks too small", t + 24, 2, 4},
+      {"line block offset past the end", t + 26, 4, 0x00FFFFFF},
+      {"line block offset at another block", t + 26, 4, t + 34 + 4},
+      {"no segments per block", segmentFields, 2, 0},
+      {"more segment blocks than stored", segmentFields + 2, 2, 9},
+      {"segment blocks too small", segmentFields + 6, 2, 10},
+      {"block sizes together too large", segmentFields + 6, 2, 32760},
+      {"segment block offset past the end", segmentFields + 8, 4, 0x7FFFFFFF},
+  };
+  for (const Patch& patch : patches) {
+    SCOPED_TRACE(patch.name);
+    std::vector<uint8_t> bytes = good;
+    for (int i = 0; i < patch.size; ++i) bytes[patch.at + static_cast<size_t>(i)] = static_cast<uint8_t>(patch.value >> (8 * i));
+    LoadBytes(bytes);
+  }
+  EXPECT_EQ(LoadBytes(good), 1);
+}
+
+TEST_F(TitleDamage, MissingFileAndLongName) {
+  titleFileName = "NONE.QV1";
+  EXPECT_EQ(LoadWithKey(), 0);
+  EXPECT_EQ(ScreenText(24, 12, 59), "NONE.QV1 is not a readable Title - press any key");
+  titleFileName = std::string(120, 'n') + ".QV1";
+  EXPECT_EQ(LoadWithKey(), 0);
+  // The message stays on its row, the name cut to make room.
+  EXPECT_EQ(ScreenText(24, 41, 80), " is not a readable Title - press any key");
+  EXPECT_EQ(ScreenText(25, 1, 80), std::string(80, ' '));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TitleDamage, ControlBytesInTextsAreShownNotObeyed) {
+  TitleImage image;
+  std::string problem;
+  ASSERT_TRUE(BuildTitleImage(SmallTitleSource(), image, problem)) << problem;
+  image.info[0] = "Line\nbreak\r";
+  image.info[3] = std::string(40, 'x');
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(WriteTitleImage(image, bytes, problem)) << problem;
+  titleFileName = "odd\nname.QV1";
+  WriteRawFile(folder.File(titleFileName), bytes);
+  ASSERT_EQ(LoadWithKey(), 1);
+  EXPECT_EQ(ScreenText(5, 32, 42), "Line\nbreak\r");
+  EXPECT_EQ(ScreenText(6, 32, 71), std::string(40, 'x'));
+  std::filesystem::remove(folder.File(titleFileName));
+  ASSERT_EQ(LoadWithKey(), 0);
+  EXPECT_EQ(ScreenText(24, 12, 23), "odd\nname.QV1");
+  EXPECT_EQ(ScreenText(25, 1, 80), std::string(80, ' '));
+}
+
+}  // namespace

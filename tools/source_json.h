@@ -1,0 +1,14 @@
+// The JSON authoring source of a Title (UTF-8) and its conversion to and
+// from the TitleSource the format code lays out.
+#pragma once
+
+#include <string>
+
+#include "title/title_source.h"
+
+// Reads the source; false with the JSON path of the fault and its reason.
+bool ParseSourceJson(const std::string& text, TitleSource& source, std::string& problem);
+// The source as JSON text, in the form ParseSourceJson reads.
+std::string SourceToJson(const TitleSource& source);
+// Title text (code page 437) as UTF-8; the line-end mark of the notes is "¶".
+std::string TitleTextToUtf8(const std::string& text);
