@@ -12,6 +12,7 @@
 #include "search/edit_field.h"
 #include "shell/input.h"
 #include "shell/startup.h"
+#include "title/expander.h"
 #include "title/title.h"
 
 namespace {
@@ -65,11 +66,13 @@ std::vector<ChooserEntry> BuildList() {
   std::vector<ChooserEntry> list;
   std::vector<std::string> names;
   if (!ListFiles(titleDirectory, titleSuffix, names)) return list;
+  damagedBlockIsFatal = 0;
   for (const std::string& name : names) {
     TitleInfo info;
     if (!ReadTitleInfo(JoinPath(titleDirectory, name), info)) continue;
     list.push_back({info.titleLine1, info.fromLanguage, info.toLanguage, name});
   }
+  damagedBlockIsFatal = 1;
   return list;
 }
 

@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "headless.h"
+#include "display/screen.h"
+#include "platform/files.h"
+#include "shell/input.h"
 #include "title/chooser.h"
 #include "title/expander.h"
 #include "title/title.h"
 #include "title/title_source.h"
+#include "title_support.h"
 
 namespace {
 
@@ -48,29 +51,33 @@ struct Shown {
 Shown Capture() {
   Shown shown;
   shown.rows.push_back("");
-  for (int row = 1; row <= screenRows; ++row) shown.rows.push_back(ScreenText(row));
+  for (int row = 1; row <= screenRows; ++row) shown.rows.push_back(ScreenText(row, 1, screenColumns));
   for (int row = 5; row <= 22; ++row) {
     if (CellAttribute(2, row) == displayAttributes.primaryHighlight) shown.highlightedRow = row;
   }
   return shown;
 }
 
-class ChooserTest : public HeadlessTest {
+class ChooserTest : public TitleTest {
  protected:
-  std::filesystem::path folder;
+  std::filesystem::path dir = folder.path;
   std::vector<Shown> waits;
 
   void SetUp() override {
-    HeadlessTest::SetUp();
-    StartExpander();
-    std::string pattern = (std::filesystem::temp_directory_path() / "qv-ch-XXXXXX").string();
-    folder = mkdtemp(pattern.data());
-    titleDirectory = folder.string();
+    TitleTest::SetUp();
+    displayAttributes = DisplayAttributes{};
+    inputEvent = InputEvent{};
+    mouseState = MouseState{};
+    mousePresent = 1;
+    mousePolling = 1;
+    menuMouseMode = 0;
+    HelpTopic = 0;
+    titleDirectory = dir.string();
     titleFileName = "OLD.QV1";
   }
   void TearDown() override {
     SetHeadlessExhaustedHandler(nullptr);
-    std::filesystem::remove_all(folder);
+    TitleTest::TearDown();
   }
 
   static void WriteTitle(const std::filesystem::path& path, const std::array<std::string, 7>& info) {
@@ -108,7 +115,7 @@ class ChooserTest : public HeadlessTest {
 }  // namespace
 
 TEST_F(ChooserTest, DrawsTheHeadingsAndTheStatusLine) {
-  MakeFiles(3, folder);
+  MakeFiles(3, dir);
   Run({});
   ASSERT_EQ(waits.size(), 1u);
   const Shown& shown = waits[0];
@@ -142,9 +149,9 @@ TEST_F(ChooserTest, MoreIsShownWhileEntriesLieBelowThePage) {
       {19, Times(down, 19), false, "T01.QV1", "T18.QV1"},
   };
   for (const Case& c : cases) {
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directory(folder);
-    MakeFiles(c.files, folder);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directory(dir);
+    MakeFiles(c.files, dir);
     Run(c.steps);
     ASSERT_EQ(waits.size(), 1u);
     EXPECT_EQ(waits[0].Row(23).substr(70, 7), c.more ? "More..." : "       ") << c.files;
@@ -154,7 +161,7 @@ TEST_F(ChooserTest, MoreIsShownWhileEntriesLieBelowThePage) {
 }
 
 TEST_F(ChooserTest, PagingAndTheEndsOfTheList) {
-  MakeFiles(40, folder);
+  MakeFiles(40, dir);
   struct Case {
     const char* name;
     std::vector<Step> steps;
@@ -186,7 +193,7 @@ TEST_F(ChooserTest, PagingAndTheEndsOfTheList) {
 }
 
 TEST_F(ChooserTest, EnterChoosesEscLeavesEmpty) {
-  MakeFiles(5, folder);
+  MakeFiles(5, dir);
   Run({down, down, enter});
   EXPECT_TRUE(waits.empty());
   EXPECT_EQ(titleFileName, "T02.QV1");
@@ -195,7 +202,7 @@ TEST_F(ChooserTest, EnterChoosesEscLeavesEmpty) {
 }
 
 TEST_F(ChooserTest, MouseMovesAndClicks) {
-  MakeFiles(5, folder);
+  MakeFiles(5, dir);
   // The pointer waits at column 2 of the highlighted row.
   HeadlessMouse(1, 6, 0);
   HeadlessMouse(1, 5, 0);
@@ -223,7 +230,7 @@ TEST_F(ChooserTest, MouseSpeedsAreLoweredWhileItRuns) {
   mouseState.horizontalSpeedToApply = 90;
   mouseState.verticalSpeedToApply = 60;
   MouseApplySpeed();
-  MakeFiles(1, folder);
+  MakeFiles(1, dir);
   int horizontal = 0, vertical = 0;
   SetHeadlessExhaustedHandler([&] {
     MouseReadSpeed();
@@ -240,10 +247,10 @@ TEST_F(ChooserTest, MouseSpeedsAreLoweredWhileItRuns) {
 }
 
 TEST_F(ChooserTest, NamesAreWrittenLiterallyAndCutAtTheEdge) {
-  MakeFiles(1, folder);
-  std::filesystem::rename(folder / "T00.QV1", folder / "a-name-far-too-long-for-its-column.qv1");
-  MakeFiles(1, folder);
-  std::filesystem::rename(folder / "T00.QV1", folder / "b\nline%s\xff.Qv1");
+  MakeFiles(1, dir);
+  std::filesystem::rename(dir / "T00.QV1", dir / "a-name-far-too-long-for-its-column.qv1");
+  MakeFiles(1, dir);
+  std::filesystem::rename(dir / "T00.QV1", dir / "b\nline%s\xff.Qv1");
   Run({});
   ASSERT_EQ(waits.size(), 1u);
   EXPECT_EQ(waits[0].Row(5).substr(68, 12), "a-name-far-t");
@@ -252,8 +259,8 @@ TEST_F(ChooserTest, NamesAreWrittenLiterallyAndCutAtTheEdge) {
 }
 
 TEST_F(ChooserTest, TextsAreCutToTheirColumns) {
-  WriteTitle(folder / "LONG.QV1", {std::string(39, 't') + "T", "FromLanguage123", "ToLanguage12345", "", "", "", ""});
-  WriteTitle(folder / "PCT.QV1", {"100% %s %d", "%n", "%x", "", "", "", ""});
+  WriteTitle(dir / "LONG.QV1", {std::string(39, 't') + "T", "FromLanguage123", "ToLanguage12345", "", "", "", ""});
+  WriteTitle(dir / "PCT.QV1", {"100% %s %d", "%n", "%x", "", "", "", ""});
   Run({});
   ASSERT_EQ(waits.size(), 1u);
   EXPECT_EQ(waits[0].Row(5).substr(1, 67),
@@ -262,22 +269,33 @@ TEST_F(ChooserTest, TextsAreCutToTheirColumns) {
 }
 
 TEST_F(ChooserTest, FilesThatAreNotTitlesAreLeftOut) {
-  MakeFiles(2, folder);
-  std::ofstream(folder / "EMPTY.QV1");
-  std::ofstream(folder / "SHORT.QV1") << std::string(73, 'x');
+  MakeFiles(2, dir);
+  std::ofstream(dir / "EMPTY.QV1");
+  std::ofstream(dir / "SHORT.QV1") << std::string(73, 'x');
   // A header and then an information block that breaks off.
-  std::ofstream(folder / "CUT.QV1") << std::string(74, '\0') << "\x41\x04";
-  std::ofstream(folder / "NOISE.QV1") << std::string(74, '\0') << std::string(400, '\xff');
-  std::filesystem::create_directory(folder / "DIR.QV1");
+  std::ofstream(dir / "CUT.QV1") << std::string(74, '\0') << "\x41\x04";
+  std::ofstream(dir / "NOISE.QV1") << std::string(74, '\0') << std::string(400, '\xff');
+  // Codes that tie two dictionary entries into a loop: a chain that never ends.
+  std::vector<int> loop = {65, 300, 301};
+  loop.insert(loop.end(), 41, 66);
+  loop.insert(loop.end(), {257, 66, 257, 4095});
+  std::vector<uint8_t> codes = PackCodes(loop);
+  std::ofstream(dir / "LOOP.QV1") << std::string(74, '\0') << std::string(codes.begin(), codes.end());
+  std::filesystem::create_directory(dir / "DIR.QV1");
   Run({});
   ASSERT_EQ(waits.size(), 1u);
   EXPECT_EQ(waits[0].Row(5).substr(68, 7), "T00.QV1");
   EXPECT_EQ(waits[0].Row(6).substr(68, 7), "T01.QV1");
   EXPECT_EQ(waits[0].Row(7), std::string(80, ' '));
+  // The loop is the damage that ends the program anywhere but in the list.
+  EXPECT_EQ(damagedBlockIsFatal, 1);
+  TitleInfo info;
+  EXPECT_EXIT(ReadTitleInfo((dir / "LOOP.QV1").string(), info), ::testing::ExitedWithCode(1),
+              "fatal error during expansion");
 }
 
 TEST_F(ChooserTest, OnlyUnreadableFilesCountAsNone) {
-  std::ofstream(folder / "SHORT.QV1") << "x";
+  std::ofstream(dir / "SHORT.QV1") << "x";
   Run({});
   ASSERT_EQ(waits.size(), 1u);
   EXPECT_NE(waits[0].Row(25).find("No title files found."), std::string::npos);
@@ -301,7 +319,7 @@ TEST_F(ChooserTest, NoFilesMessage) {
       EXPECT_TRUE(waits.empty());
     }
     EXPECT_EQ(titleFileName, "");
-    EXPECT_EQ(titleDirectory, folder.string());
+    EXPECT_EQ(titleDirectory, dir.string());
   }
   Run({});
   ASSERT_EQ(waits.size(), 1u);
@@ -310,9 +328,9 @@ TEST_F(ChooserTest, NoFilesMessage) {
 }
 
 TEST_F(ChooserTest, ChangingTheDirectory) {
-  std::filesystem::create_directory(folder / "sub");
-  MakeFiles(2, folder / "sub");
-  std::ofstream(folder / "plain") << "x";
+  std::filesystem::create_directory(dir / "sub");
+  MakeFiles(2, dir / "sub");
+  std::ofstream(dir / "plain") << "x";
   std::vector<Step> clear = Times(del, 30);
   struct Case {
     const char* name;
@@ -320,16 +338,16 @@ TEST_F(ChooserTest, ChangingTheDirectory) {
     std::string directory;
     bool invalid;
   } cases[] = {
-      {"absolute", clear + Typed((folder / "sub").string()), (folder / "sub").string(), false},
-      {"relative to the Title directory", clear + Typed("sub"), (folder / "sub").string(), false},
-      {"trailing blanks and slash", clear + Typed("sub/  "), (folder / "sub").string(), false},
-      {"missing", clear + Typed("nowhere"), folder.string(), true},
-      {"a file", clear + Typed("plain"), folder.string(), true},
-      {"empty", clear, folder.string(), true},
-      {"percent signs", clear + Typed("%s%d%n"), folder.string(), true},
+      {"absolute", clear + Typed((dir / "sub").string()), (dir / "sub").string(), false},
+      {"relative to the Title directory", clear + Typed("sub"), (dir / "sub").string(), false},
+      {"trailing blanks and slash", clear + Typed("sub/  "), (dir / "sub").string(), false},
+      {"missing", clear + Typed("nowhere"), dir.string(), true},
+      {"a file", clear + Typed("plain"), dir.string(), true},
+      {"empty", clear, dir.string(), true},
+      {"percent signs", clear + Typed("%s%d%n"), dir.string(), true},
   };
   for (const Case& c : cases) {
-    titleDirectory = folder.string();
+    titleDirectory = dir.string();
     std::vector<Step> steps = std::vector<Step>{{'c'}} + c.typed + std::vector<Step>{enter};
     Run(steps);
     EXPECT_EQ(titleDirectory, c.directory) << c.name;
@@ -345,31 +363,34 @@ TEST_F(ChooserTest, ChangingTheDirectory) {
 }
 
 TEST_F(ChooserTest, AnotherKeyAfterAnInvalidDirectoryAsksAgain) {
-  MakeFiles(1, folder);
+  MakeFiles(1, dir);
   std::vector<Step> steps = std::vector<Step>{{'c'}} + Times(del, 30) + Typed("nowhere") +
                             std::vector<Step>{enter, {'x'}};
   Run(steps);
   ASSERT_GE(waits.size(), 1u);
   EXPECT_NE(waits[0].Row(7).find("Enter New Directory: " + titleDirectory), std::string::npos);
-  EXPECT_EQ(titleDirectory, folder.string());
+  EXPECT_EQ(titleDirectory, dir.string());
 }
 
 TEST_F(ChooserTest, UnicodeNamesShowInTheScreensCharacters) {
-  std::filesystem::create_directory(folder / "jos\xc3\xa9");
-  WriteTitle(folder / "jos\xc3\xa9" / "Espa\xc3\xb1ol.QV1", {"T", "a", "b", "", "", "", ""});
+  std::filesystem::create_directory(dir / "jos\xc3\xa9");
+  WriteTitle(dir / "jos\xc3\xa9" / "Espa\xc3\xb1ol.QV1", {"T", "a", "b", "", "", "", ""});
   // "é" arrives from the keyboard as its code page 437 byte.
   std::vector<Step> steps = std::vector<Step>{{'c'}} + Times(del, 30) + Typed("jos\x82") + std::vector<Step>{enter};
   Run(steps);
-  EXPECT_EQ(titleDirectory, (folder / "jos\xc3\xa9").string());
+  EXPECT_EQ(titleDirectory, (dir / "jos\xc3\xa9").string());
   ASSERT_EQ(waits.size(), 1u);
   EXPECT_EQ(waits[0].Row(5).substr(68, 11), "Espa\xa4ol.QV1");
-  EXPECT_NE(waits[0].Row(25).find("jos\x82"), std::string::npos);
+  // The prompt proposes the new directory in the screen's characters.
+  Run({{'c'}});
+  ASSERT_GE(waits.size(), 1u);
+  EXPECT_NE(waits[0].Row(7).find("Enter New Directory: " + dir.string() + "/jos\x82"), std::string::npos);
   Run({enter});
   EXPECT_EQ(titleFileName, "Espa\xc3\xb1ol.QV1");
 }
 
 TEST_F(ChooserTest, ADirectoryLongerThanTheFieldStaysWhenLeftAsShown) {
-  std::filesystem::path deep = folder / "a-directory-name-longer-than-the-field";
+  std::filesystem::path deep = dir / "a-directory-name-longer-than-the-field";
   std::filesystem::create_directory(deep);
   MakeFiles(1, deep);
   titleDirectory = deep.string();
