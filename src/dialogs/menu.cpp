@@ -1,4 +1,379 @@
-// The menu system.
+// The menu: the heading bar on row 1, the box of the open heading, its event
+// loop for keys and mouse, and the running of the entries.
 #include "dialogs/menu.h"
 
-int RunMenu() { return -1; }
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "display/info_panes.h"
+#include "display/reader_state.h"
+#include "display/screen.h"
+#include "help/help.h"
+#include "shell/input.h"
+#include "shell/reading_loop.h"
+#include "title/chooser.h"
+#include "title/title.h"
+
+namespace {
+
+struct MenuHeading {
+  const char* text;
+  int column;  // of the heading on row 1 and of the entries in its box
+  int boxWidth;
+  int entryCount;
+  const char* entries[7];
+};
+
+enum Heading { general, display, find, help, quit, headingCount };
+
+const MenuHeading menuHeadings[headingCount] = {
+    {"GENERAL", 10, 16, 4, {"GET NEW TITLE", "KEY REPEAT SPEED", "MOUSE SPEED", "THIS PROGRAM"}},
+    {"DISPLAY", 26, 28, 7,
+     {"RESET COLORS", "CHANGE COLORS", "TITLE NAMES ON/OFF", "UNHIDE/HIDE", "WORD-CURSOR ON/OFF [F5]",
+      "PHRASE HIGHLIGHT ON/OFF [F6]", "SEGMENT HIGHLIGHT [F7]"}},
+    {"FIND", 42, 20, 5,
+     {"SET BOOKMARK [B]", "FIND BOOKMARK [F]", "WORD SEARCH [F3]", "ROOT SEARCH [F4]", "LOCATE A SEGMENT [L]"}},
+    {"HELP", 55, 9, 1, {"HELP [F1]"}},
+    {"QUIT", 68, 4, 1, {"QUIT"}},
+};
+
+const int entryHelpTopics[headingCount][7] = {
+    {2, 3, 4, 5},
+    {7, 6, 8, 9, 10, 11, 20},
+    {12, 13, 14, 15, 16},
+    {17},
+    {18},
+};
+
+// Result codes are heading * 16 + entry.
+enum EntryCode {
+  getNewTitle = 0,
+  keyRepeatSpeed = 1,
+  mouseSpeed = 2,
+  thisProgram = 3,
+  resetColors = 16,
+  changeColors = 17,
+  titleNames = 18,
+  unhideHide = 19,
+  wordCursor = 20,
+  phraseHighlight = 21,
+  segmentHighlight = 22,
+  setBookmark = 32,
+  findBookmark = 33,
+  wordSearch = 34,
+  rootSearch = 35,
+  locateSegment = 36,
+  helpEntry = 48,
+  quitEntry = 64,
+};
+
+constexpr unsigned char mouseCursorCharacter = 4;
+constexpr unsigned char mouseCursorAttribute = 7;
+
+struct MenuRun {
+  int heading = general;
+  int entry = 0;
+  bool highlightVisible = false;
+  int pendingKey = 0;
+  int entryRun = 0;
+  bool mouseSpeedRun = false;
+  unsigned char savedBar[screenColumns * 2];
+  unsigned char savedBody[screenColumns * (screenRows - 1) * 2];
+  int cursorColumn = 1, cursorRow = 1;
+  int mouseColumn = 1, mouseRow = 1;
+  int horizontalSpeed = 0, verticalSpeed = 0;
+};
+
+const MenuHeading& Open(const MenuRun& run) { return menuHeadings[run.heading]; }
+
+void PutBackBody(const MenuRun& run) { WriteRect(1, 2, screenColumns, screenRows, run.savedBody); }
+
+void PutBackScreen(const MenuRun& run) {
+  WriteRect(1, 1, screenColumns, 1, run.savedBar);
+  PutBackBody(run);
+}
+
+// Writes text at (column, row): its first character in primaryHighlight,
+// the rest in rest.
+void WriteWithQuickLetter(int column, int row, const std::string& text, int rest) {
+  SetAttribute(displayAttributes.primaryHighlight);
+  GotoXY(column, row);
+  WriteChar(static_cast<unsigned char>(text[0]));
+  SetAttribute(rest);
+  WriteText(text.substr(1));
+}
+
+std::string EntryText(const MenuHeading& heading, int entry) {
+  std::string text = heading.entries[entry];
+  text.resize(static_cast<size_t>(heading.boxWidth), ' ');
+  return text;
+}
+
+// The attributes of the entry's row: wholly highlighted, or as drawn.
+void ColourEntry(const MenuRun& run, bool highlighted) {
+  const MenuHeading& heading = Open(run);
+  int row = run.entry + 3;
+  unsigned char cells[screenColumns * 2];
+  ReadRect(heading.column, row, heading.column + heading.boxWidth - 1, row, cells);
+  for (int i = 0; i < heading.boxWidth; ++i) {
+    bool quickLetter = i == 0;
+    cells[i * 2 + 1] = static_cast<unsigned char>(highlighted || quickLetter ? displayAttributes.primaryHighlight
+                                                                            : displayAttributes.regularText);
+  }
+  WriteRect(heading.column, row, heading.column + heading.boxWidth - 1, row, cells);
+}
+
+void PlacePointer(MenuRun& run) {
+  const MenuHeading& heading = Open(run);
+  inputEvent.mouseColumn = heading.column + heading.boxWidth / 2 - (run.heading == general ? 1 : 0);
+  inputEvent.mouseRow = run.entry + 3;
+  run.highlightVisible = true;
+  mouseState.column = inputEvent.mouseColumn - 1;
+  mouseState.row = inputEvent.mouseRow - 1;
+  if (mousePresent == 1) MouseSetPosition();
+}
+
+void DrawBarAndBox(MenuRun& run) {
+  for (const MenuHeading& heading : menuHeadings) {
+    WriteWithQuickLetter(heading.column, 1, heading.text, displayAttributes.secondaryHighlight);
+  }
+  const MenuHeading& heading = Open(run);
+  SetAttribute(displayAttributes.primaryHighlight);
+  GotoXY(heading.column, 1);
+  WriteText(heading.text);
+  int left = heading.column - 1, right = heading.column + heading.boxWidth, bottom = heading.entryCount + 3;
+  SelectRegularText();
+  ClearRectangle(left, 2, right, bottom);
+  DrawBox(2, bottom, left, right, displayAttributes.borderLines, nullptr);
+  for (int entry = 0; entry < heading.entryCount; ++entry) {
+    WriteWithQuickLetter(heading.column, entry + 3, EntryText(heading, entry), displayAttributes.regularText);
+  }
+  run.entry = 0;
+  PlacePointer(run);
+}
+
+void OpenHeading(MenuRun& run, int heading) {
+  run.heading = heading;
+  PutBackBody(run);
+  DrawBarAndBox(run);
+}
+
+// Opening by click or letter runs the one entry of HELP and QUIT at once.
+void ChooseHeading(MenuRun& run, int heading) {
+  OpenHeading(run, heading);
+  if (heading == help) run.pendingKey = 'H';
+  if (heading == quit) run.pendingKey = 'Q';
+}
+
+bool PointerInBox(const MenuRun& run) {
+  const MenuHeading& heading = Open(run);
+  int x = inputEvent.mouseColumn, y = inputEvent.mouseRow;
+  return heading.column <= x && x < heading.column + heading.boxWidth && 3 <= y && y < heading.entryCount + 3;
+}
+
+// The heading whose text covers column x of row 1; -1 for none.
+int HeadingAt(int x) {
+  for (int i = 0; i < headingCount; ++i) {
+    const MenuHeading& heading = menuHeadings[i];
+    if (heading.column <= x && x < heading.column + static_cast<int>(std::strlen(heading.text))) return i;
+  }
+  return -1;
+}
+
+void GetNewTitle(MenuRun& run) {
+  loopState.titleLost = 0;
+  for (;;) {
+    ChooseTitle();
+    if (titleFileName.empty()) {
+      run.entryRun = 0;
+      return;
+    }
+    if (LoadTitle()) {
+      loopState.titleLost = 0;
+      return;
+    }
+    loopState.titleLost = 1;
+  }
+}
+
+// The whole screen in the new regularText, characters unchanged.
+void RecolourScreen() {
+  unsigned char screen[screenBytes];
+  ReadRect(1, 1, screenColumns, screenRows, screen);
+  for (int i = 1; i < screenBytes; i += 2) screen[i] = static_cast<unsigned char>(displayAttributes.regularText);
+  WriteRect(1, 1, screenColumns, screenRows, screen);
+}
+
+// Runs the current entry; true when the menu stays open afterwards.
+bool RunEntry(MenuRun& run) {
+  int code = run.heading * 16 + run.entry;
+  run.entryRun = 1;
+  if (run.heading != display && code != thisProgram) PutBackScreen(run);
+  switch (code) {
+    case getNewTitle:
+      GetNewTitle(run);
+      break;
+    case mouseSpeed:
+      run.mouseSpeedRun = true;
+      break;
+    case thisProgram:
+      HelpTopic = 19;
+      ShowHelp(HelpTopic);
+      break;
+    case resetColors:
+      PutBackScreen(run);
+      RecolourScreen();
+      DrawFrame();
+      if (titleOpen) RefreshInfoPanes(0);
+      break;
+    case changeColors:
+      PutBackScreen(run);
+      break;
+    case titleNames:
+      titleBarsOn = !titleBarsOn;
+      break;
+    case unhideHide:
+      run.entryRun = 0;
+      PlacePointer(run);
+      return true;
+    case wordCursor:
+      if (readerState.wordCursorOn) {
+        readerState.wordCursorOn = 0;
+        readerState.wordCursorJustOff = 1;
+      } else {
+        readerState.wordCursorOn = 1;
+      }
+      break;
+    case phraseHighlight:
+      readerState.phraseHighlightOn = !readerState.phraseHighlightOn;
+      break;
+    case segmentHighlight:
+      readerState.segmentHighlightShown = 1;
+      break;
+    case wordSearch:
+    case rootSearch:
+      GotoXY(run.cursorColumn, run.cursorRow);
+      break;
+    case helpEntry:
+      HelpTopic = 1;
+      ShowHelp(HelpTopic);
+      break;
+    case quitEntry:
+      run.entryRun = ConfirmExit(1);
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+// What one event does; false when the menu is to be left.
+bool HandleEvent(MenuRun& run) {
+  const MenuHeading& heading = Open(run);
+  bool inBox = PointerInBox(run);
+  int code = inputEvent.keyCode, kind = inputEvent.keyKind, buttons = inputEvent.buttons;
+  if (kind == 2) {
+    if (inBox) run.entry = inputEvent.mouseRow - 3;
+    return true;
+  }
+  if (buttons == 2) return false;
+  if (buttons == 1 && !inBox) {
+    int clicked = inputEvent.mouseRow == 1 ? HeadingAt(inputEvent.mouseColumn) : -1;
+    if (clicked < 0) return false;
+    ChooseHeading(run, clicked);
+    return true;
+  }
+  if (kind == 1 && (code == scanDown || code == scanUp)) {
+    run.entry = (run.entry + (code == scanDown ? 1 : heading.entryCount - 1)) % heading.entryCount;
+    PlacePointer(run);
+    return true;
+  }
+  if (kind == 1 && (code == scanRight || code == scanLeft)) {
+    OpenHeading(run, (run.heading + (code == scanRight ? 1 : headingCount - 1)) % headingCount);
+    return true;
+  }
+  if (buttons == 1 || (kind == 0 && code == 13)) return RunEntry(run);
+  if (kind != 0 || code == 27) return false;
+  int letter = code < 128 ? std::toupper(code) : code;
+  for (int entry = 0; entry < heading.entryCount && buttons == 0; ++entry) {
+    if (heading.entries[entry][0] == letter) {
+      run.entry = entry;
+      return RunEntry(run);
+    }
+  }
+  for (int other = 0; other < headingCount && buttons == 0; ++other) {
+    if (other != run.heading && menuHeadings[other].text[0] == letter) {
+      ChooseHeading(run, other);
+      return true;
+    }
+  }
+  PlacePointer(run);
+  return true;
+}
+
+void Leave(MenuRun& run) {
+  mouseState.horizontalSpeedToApply = run.horizontalSpeed;
+  mouseState.verticalSpeedToApply = run.verticalSpeed;
+  if (mousePresent == 1) MouseApplySpeed();
+  if (run.mouseSpeedRun) {
+    mouseState.horizontalSpeedRead = run.horizontalSpeed;
+    mouseState.verticalSpeedRead = run.verticalSpeed;
+  }
+  inputEvent.mouseColumn = run.mouseColumn;
+  inputEvent.mouseRow = run.mouseRow;
+  mouseState.column = run.mouseColumn - 1;
+  mouseState.row = run.mouseRow - 1;
+  if (mousePresent == 1) MouseSetPosition();
+  int code = run.heading * 16 + run.entry;
+  bool drawnByEntry = run.entryRun && (code == resetColors || code == changeColors || run.heading == find);
+  if (!drawnByEntry) PutBackScreen(run);
+}
+
+}  // namespace
+
+int RunMenu() {
+  MenuRun run;
+  run.cursorColumn = WhereX();
+  run.cursorRow = WhereY();
+  run.mouseColumn = inputEvent.mouseColumn;
+  run.mouseRow = inputEvent.mouseRow;
+  if (mousePresent == 1) MouseReadSpeed();
+  run.horizontalSpeed = mouseState.horizontalSpeedRead;
+  run.verticalSpeed = mouseState.verticalSpeedRead;
+  ReadRect(1, 1, screenColumns, 1, run.savedBar);
+  ReadRect(1, 2, screenColumns, screenRows, run.savedBody);
+  SelectRegularText();
+  ClearRow(1);
+  DrawBarAndBox(run);
+  for (;;) {
+    unsigned char underPointer[2];
+    int pointerColumn = inputEvent.mouseColumn, pointerRow = inputEvent.mouseRow;
+    ReadRect(pointerColumn, pointerRow, pointerColumn, pointerRow, underPointer);
+    bool highlighted = run.highlightVisible;
+    if (highlighted) ColourEntry(run, true);
+    if (mousePresent == 1) {
+      unsigned char cursor[2] = {mouseCursorCharacter, mouseCursorAttribute};
+      WriteRect(pointerColumn, pointerRow, pointerColumn, pointerRow, cursor);
+    }
+    HelpTopic = entryHelpTopics[run.heading][run.entry];
+    if (run.pendingKey) {
+      inputEvent.keyCode = run.pendingKey;
+      inputEvent.keyKind = 0;
+      inputEvent.buttons = 0;
+      run.pendingKey = 0;
+    } else {
+      ReadInput();
+    }
+    if (highlighted) ColourEntry(run, false);
+    if (mousePresent == 1) WriteRect(pointerColumn, pointerRow, pointerColumn, pointerRow, underPointer);
+    if (inputEvent.keyKind == 2) {
+      inputEvent.mouseColumn = mouseState.column + 1;
+      inputEvent.mouseRow = mouseState.row + 1;
+    }
+    run.highlightVisible = PointerInBox(run);
+    if (!HandleEvent(run)) break;
+  }
+  Leave(run);
+  return run.entryRun ? run.heading * 16 + run.entry : -1;
+}

@@ -1,14 +1,24 @@
-// The one-line input field every dialog uses for text and numbers.
+// The one-line input field every dialog uses for text and numbers, with the
+// letter variations that reach accented and special characters.
 #pragma once
 
 #include <string>
 
-// Switches of the next EditField call.
-extern int searchFieldMode;
+// Switches of the next EditField call: the caller sets them to 1 before the
+// call and back to 0 after.
+extern int searchFieldMode;  // cursor after the text, first key replaces, Up/Down vary letters
 extern int exitOnF3;
 extern int exitOnF4;
 extern int exitOnF10;
-extern int digitReplaces;
+extern int digitReplaces;  // a digit typed at the first cell replaces the text
 
-// Edits text in place at (column, row) with room for width characters.
-void EditField(std::string& text, int row, int column, int width);
+// Edits text at (column, row) in a field of width cells. text is the
+// proposal and becomes the edited field: exactly width characters,
+// blank-padded; the same text is returned. The key that ended the edit is
+// left in inputEvent.
+std::string EditField(std::string& text, int row, int column, int width);
+
+// The neighbour of character in its ring of letter variations: direction 1
+// (the Up arrow) the next one, -1 (Down) the previous one. 0 when no ring
+// holds the character.
+int VariationStep(unsigned char character, int direction, unsigned char& newCharacter);

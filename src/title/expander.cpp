@@ -46,19 +46,23 @@ int ReadCode(BitReader& reader) {
 }
 
 // Spells out the string of code backwards from start; returns the place of
-// its first byte.
+// its first byte, or null for a damaged block that is not to end the program.
 uint8_t* DecodeString(uint8_t* place, int code) {
   int steps = 0;
   while (code > 255) {
     *place++ = suffix[code];
     code = prefix[code];
-    if (++steps == chainLimit) FatalExit("fatal error during expansion");
+    if (++steps < chainLimit) continue;
+    if (damagedBlockIsFatal) FatalExit("fatal error during expansion");
+    return nullptr;
   }
   *place = static_cast<uint8_t>(code);
   return place;
 }
 
 }  // namespace
+
+int damagedBlockIsFatal = 1;
 
 void StartExpander() {
   if (prefix) return;
@@ -97,6 +101,10 @@ long ExpandBlock(FileStream* file, uint8_t* destination, size_t capacity) {
         place = DecodeString(decodeStack + 1, old);
       } else {
         place = DecodeString(decodeStack, code);
+      }
+      if (!place) {
+        result = -1;
+        break;
       }
       character = *place;
       size_t length = static_cast<size_t>(place - decodeStack) + 1;

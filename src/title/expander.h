@@ -18,8 +18,13 @@ void StopExpander();
 // the block. Returns the count of bytes written, or -1 when the block stands
 // for more than capacity bytes (expansion stops there) or is cut short by the
 // end of the file. A dictionary chain of
-// 4000 steps is a damaged block and ends the program.
+// 4000 steps is a damaged block and ends the program, unless
+// damagedBlockIsFatal is 0: then the result is -1 as well.
 long ExpandBlock(FileStream* file, uint8_t* destination, size_t capacity);
+
+// 1 by default; the chooser clears it while it reads the information blocks
+// of the files it lists, so that one damaged file cannot end the program.
+extern int damagedBlockIsFatal;
 
 // The block that ExpandBlock turns back into data. A block always stands for
 // at least one byte, so empty data is stored as one NUL byte.

@@ -1,0 +1,269 @@
+// The Title chooser: lists the Title files with their titles and languages,
+// pages through them with keys and mouse, and changes the Title directory.
+#include "title/chooser.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "display/screen.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "search/edit_field.h"
+#include "shell/input.h"
+#include "shell/startup.h"
+#include "title/expander.h"
+#include "title/title.h"
+
+namespace {
+
+constexpr const char* titleSuffix = ".QV1";
+constexpr int pageRows = 18;
+constexpr int firstListRow = 5;
+constexpr int lastListRow = firstListRow + pageRows - 1;
+constexpr int directoryFieldWidth = 30;
+
+struct ChooserEntry {
+  std::string entryTitle;
+  std::string entryFromLanguage;
+  std::string entryToLanguage;
+  std::string entryFileName;
+};
+
+// Cut to width, or blank-padded to it.
+std::string Fitted(const std::string& text, size_t width) {
+  std::string fitted = text.substr(0, width);
+  fitted.resize(width, ' ');
+  return fitted;
+}
+
+// File names and paths are UTF-8, the screen is code page 437: a name shows
+// in code page 437 when that can hold it, else byte for byte.
+bool ScreenForm(const std::string& name, std::string& shown) {
+  int dropped = 0;
+  shown = Utf8ToCp437(name, &dropped);
+  if (dropped == 0) return true;
+  shown = name;
+  return false;
+}
+
+std::string Shown(const std::string& name) {
+  std::string shown;
+  ScreenForm(name, shown);
+  return shown;
+}
+
+void WriteEntry(const ChooserEntry& entry, int row) {
+  std::string line = Fitted(entry.entryTitle, 40) + " " + Fitted(entry.entryFromLanguage, 11) + "\xc4\xc4> " +
+                     Fitted(entry.entryToLanguage, 10) + " " + Shown(entry.entryFileName);
+  SelectRegularText();
+  WriteLiteral(2, row, line);
+}
+
+// The Title files of the Title directory with their texts; a file that is
+// not a readable Title is left out.
+std::vector<ChooserEntry> BuildList() {
+  std::vector<ChooserEntry> list;
+  std::vector<std::string> names;
+  if (!ListFiles(titleDirectory, titleSuffix, names)) return list;
+  damagedBlockIsFatal = 0;
+  for (const std::string& name : names) {
+    TitleInfo info;
+    if (!ReadTitleInfo(JoinPath(titleDirectory, name), info)) continue;
+    list.push_back({info.titleLine1, info.fromLanguage, info.toLanguage, name});
+  }
+  damagedBlockIsFatal = 1;
+  return list;
+}
+
+void DrawChooserScreen() {
+  SelectRegularText();
+  ClearWindow();
+  SetAttribute(displayAttributes.titleBars);
+  GotoXY(2, 1);
+  WriteText("CHOOSE TITLE USING ARROW KEYS.  PRESS ENTER TO SELECT OR 'C' TO CHG DIRECTORY");
+  HideCursor();
+  GotoXY(10, 3);
+  WriteText("Title");
+  GotoXY(51, 3);
+  WriteText("Languages");
+  GotoXY(70, 3);
+  WriteText("File Name");
+  SelectRegularText();
+  WriteLiteral(1, 25, Fitted("Current Program Directory: " + Shown(programDirectory) +
+                                   "  Current Title Directory: " + Shown(titleDirectory), 78));
+}
+
+bool IsPlainC() {
+  return inputEvent.keyKind == 0 && inputEvent.buttons == 0 && (inputEvent.keyCode == 'c' || inputEvent.keyCode == 'C');
+}
+
+enum class Move { none, up, down, enter, escape, changeDirectory };
+
+Move Translate() {
+  if (inputEvent.buttons == 2) return Move::escape;
+  if (inputEvent.buttons == 1) return Move::enter;
+  if (inputEvent.buttons != 0) return Move::none;
+  int code = inputEvent.keyCode;
+  switch (inputEvent.keyKind) {
+    case 2:
+      return code == 1 || code == 3 ? Move::up : Move::down;
+    case 1:
+      if (code == scanUp || code == scanPageUp) return Move::up;
+      if (code == scanDown || code == scanPageDown) return Move::down;
+      return Move::none;
+    case 0:
+      if (code == 13) return Move::enter;
+      if (code == 27) return Move::escape;
+      return IsPlainC() ? Move::changeDirectory : Move::none;
+    default:
+      return Move::none;
+  }
+}
+
+// The list loop; the chosen entry, -1 on Esc, -2 when the directory is to
+// be changed.
+int PickEntry(const std::vector<ChooserEntry>& list) {
+  int count = static_cast<int>(list.size());
+  for (int i = 0; i < std::min(pageRows, count); ++i) WriteEntry(list[i], firstListRow + i);
+  int listTop = 0, listRow = 0, upCounter = 0, downCounter = 0;
+  Move move = Move::none;
+  for (;;) {
+    GotoXY(71, 23);
+    if (listTop + pageRows < count) {
+      SetAttribute(displayAttributes.titleBars);
+      WriteText("More...");
+    } else {
+      SelectRegularText();
+      WriteText("       ");
+    }
+    WriteEntry(list[listTop + listRow], firstListRow + listRow);
+    RecolourRow(firstListRow + listRow, displayAttributes.primaryHighlight);
+    for (;;) {
+      if (mousePresent == 1) {
+        mouseState.column = 1;
+        mouseState.row = firstListRow + listRow;
+        MouseSetPosition();
+        inputEvent.mouseColumn = 2;
+        inputEvent.mouseRow = firstListRow + listRow + 1;
+      }
+      if (upCounter == 0 && downCounter == 0) {
+        ReadInput();
+        move = Translate();
+        if (inputEvent.keyKind == 1 && inputEvent.keyCode == scanPageUp) upCounter = pageRows;
+        if (inputEvent.keyKind == 1 && inputEvent.keyCode == scanPageDown) downCounter = pageRows;
+      }
+      bool atFirst = listTop == 0 && listRow == 0, atLast = listTop + listRow == count - 1;
+      if ((move == Move::up && atFirst) || (move == Move::down && atLast)) {
+        upCounter = downCounter = 0;
+        continue;
+      }
+      break;
+    }
+    RecolourRow(firstListRow + listRow, displayAttributes.regularText);
+    if (move == Move::changeDirectory) return -2;
+    if (move == Move::up) {
+      if (upCounter > 0) --upCounter;
+      if (listRow > 0) {
+        --listRow;
+      } else {
+        --listTop;
+        SetWindow(1, firstListRow, screenColumns, lastListRow);
+        GotoXY(1, 1);
+        InsertRow();
+        SetWindow(1, 1, screenColumns, screenRows);
+      }
+    }
+    if (move == Move::down) {
+      if (downCounter > 0) --downCounter;
+      if (listRow < pageRows - 1) {
+        ++listRow;
+      } else {
+        ++listTop;
+        SetWindow(1, firstListRow, screenColumns, lastListRow);
+        GotoXY(1, 1);
+        DeleteRow();
+        SetWindow(1, 1, screenColumns, screenRows);
+        SelectRegularText();
+        ClearRow(lastListRow);
+        WriteEntry(list[listTop + pageRows - 1], lastListRow);
+      }
+    }
+    if (move == Move::enter) return listTop + listRow;
+    if (move == Move::escape) return -1;
+  }
+}
+
+}  // namespace
+
+void ChooseTitle() {
+  titleFileName.clear();
+  titleStore.info = TitleInfo{};
+  int horizontalSpeed = 0, verticalSpeed = 0;
+  if (mousePresent == 1) {
+    MouseReadSpeed();
+    horizontalSpeed = mouseState.horizontalSpeedRead;
+    verticalSpeed = mouseState.verticalSpeedRead;
+    mouseState.horizontalSpeedToApply = horizontalSpeed / 3;
+    mouseState.verticalSpeedToApply = verticalSpeed / 2;
+    MouseApplySpeed();
+  }
+  for (;;) {
+    DrawChooserScreen();
+    std::vector<ChooserEntry> list = BuildList();
+    if (list.empty()) {
+      SetAttribute(displayAttributes.secondaryHighlight);
+      ClearRow(25);
+      CentreText(25, "No title files found. Press ESC to EXIT or 'C' to Change Directory");
+      ReadInput();
+      if (!IsPlainC()) break;
+      PromptTitleDirectory();
+      continue;
+    }
+    int chosen = PickEntry(list);
+    if (chosen == -2) {
+      PromptTitleDirectory();
+      continue;
+    }
+    if (chosen >= 0) titleFileName = list[static_cast<size_t>(chosen)].entryFileName;
+    break;
+  }
+  if (mousePresent == 1) {
+    mouseState.horizontalSpeedToApply = horizontalSpeed;
+    mouseState.verticalSpeedToApply = verticalSpeed;
+    MouseApplySpeed();
+  }
+  SetNormalCursor();
+}
+
+void PromptTitleDirectory() {
+  for (;;) {
+    SelectRegularText();
+    ClearRectangle(10, 5, 70, 11);
+    DrawBox(5, 11, 10, 70, displayAttributes.borderLines, "SELECT TITLE DIRECTORY");
+    SelectRegularText();
+    GotoXY(12, 7);
+    WriteText("Enter New Directory: ");
+    SetNormalCursor();
+    std::string text;
+    bool converted = ScreenForm(titleDirectory, text);
+    std::string proposal = text;
+    EditField(text, 7, 33, directoryFieldWidth);
+    TrimTrailingSpaces(text);
+    // A directory longer than the field shows cut; left as shown, it stays.
+    if (proposal.size() > size_t{directoryFieldWidth} && text == proposal.substr(0, directoryFieldWidth)) return;
+    if (converted) text = Cp437ToUtf8(text);
+    // A relative directory is taken from the Title directory, the one the
+    // user is looking at.
+    if (!text.empty() && text[0] != '/' && text[0] != '~') text = JoinPath(titleDirectory, text);
+    if (!text.empty() && IsReadableDirectory(ResolvePath(text))) {
+      titleDirectory = ResolvePath(text);
+      return;
+    }
+    SelectRegularText();
+    GotoXY(25, 9);
+    WriteText("Invalid Directory - Press a Key");
+    ReadInput();
+    if (inputEvent.keyKind == 0 && inputEvent.buttons == 0 && inputEvent.keyCode == 27) return;
+  }
+}
