@@ -54,6 +54,16 @@ cells() {
   printf '%s' "${line:$(($2 - 1)):$(($3 - $2 + 1))}"
 }
 
+# expect_cells ROW FROM TO TEXT: waits until columns FROM..TO of ROW show TEXT
+expect_cells() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [ "$(cells "$1" "$2" "$3")" = "$4" ] && return 0
+    sleep 0.05
+  done
+  fail "row $1, columns $2..$3: '$(cells "$1" "$2" "$3")', not '$4'"
+}
+
 # wait_for PATTERN [SECONDS]: until the screen shows the grep pattern
 wait_for() {
   local pattern=$1 limit=${2:-5} i

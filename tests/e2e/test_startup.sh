@@ -7,7 +7,19 @@ expect_screen "Welcome to Quorvane (tm)"
 [ "$(cells 5 27 50)" = "Welcome to Quorvane (tm)" ] || fail "welcome title row: $(row 5)"
 [ "$(cells 7 7 72)" = 'Press "ESC" Key for Menu, or press the "F1" function key for Help.' ] || fail "message row: $(row 7)"
 
+# F1 shows help topic 1 over the welcome box, which waits again afterwards.
+keys F1
+expect_screen "HELP"
 keys Escape
+wait_gone "HELP"
+expect_screen "Welcome to Quorvane (tm)"
+
+# Esc opens the menu over the reading frame at once; Esc again leaves it.
+keys Escape
+expect_row 1 "GENERAL"
+expect_row 25 "Esc=Menu"
+keys Escape
+wait_gone "GENERAL"
 expect_row 25 "Esc=Menu"
 expect_row 25 "Location: NA"
 expect_row 1 "Original-Language Text"
