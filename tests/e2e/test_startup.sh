@@ -8,6 +8,9 @@ expect_screen "Welcome to Quorvane (tm)"
 [ "$(cells 7 7 72)" = 'Press "ESC" Key for Menu, or press the "F1" function key for Help.' ] || fail "message row: $(row 7)"
 
 keys Escape
+# Esc at the welcome box opens the menu at once; Esc again leaves it.
+expect_row 1 "GENERAL         DISPLAY"
+keys Escape
 expect_row 25 "Esc=Menu"
 expect_row 25 "Location: NA"
 expect_row 1 "Original-Language Text"

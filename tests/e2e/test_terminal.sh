@@ -8,14 +8,17 @@ t resize-window -t "$SESSION" -x 60 -y 20
 expect_screen "Quorvane needs a terminal of at least 80 x 25"
 keys Escape
 t resize-window -t "$SESSION" -x 80 -y 25
-# Nothing is lost: the Esc typed meanwhile was taken and the frame is whole.
+# Nothing is lost: the Esc typed meanwhile opened the menu and the frame is
+# whole around it.
 expect_row 25 "Location: NA"
+expect_row 1 "GENERAL         DISPLAY"
+keys Escape
 expect_row 1 "Original-Language Text"
 wait_gone "needs a terminal"
 
 # The program's own mouse cursor, a diamond, follows the pointer.
 mouse 40 10 0 move
-expect_screen "♦"
+expect_row 10 "♦"
 [ "$(cells 10 40 40)" = "♦" ] || fail "diamond not at (40, 10): $(row 10)"
 mouse 20 5 0 move
 expect_row 5 "♦"
