@@ -40,6 +40,21 @@ constexpr ScanCode scanCodes[] = {
     {KEY_C3, 81},     {KEY_FIND, 71},   {KEY_SELECT, 79},
 };
 
+struct KeySequence {
+  const char* sequence;
+  int curses;
+};
+
+constexpr KeySequence alternativeKeys[] = {
+    {"\033[1~", KEY_HOME},  {"\033[7~", KEY_HOME},  {"\033[H", KEY_HOME},   {"\033OH", KEY_HOME},
+    {"\033[4~", KEY_END},   {"\033[8~", KEY_END},   {"\033[F", KEY_END},    {"\033OF", KEY_END},
+    {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)}, {"\033[14~", KEY_F(4)},
+    {"\033OP", KEY_F(1)},   {"\033OQ", KEY_F(2)},   {"\033OR", KEY_F(3)},   {"\033OS", KEY_F(4)},
+    {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},   {"\033[C", KEY_RIGHT},  {"\033[D", KEY_LEFT},
+    {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},   {"\033OC", KEY_RIGHT},  {"\033OD", KEY_LEFT},
+    {"\033[Z", KEY_BTAB},
+};
+
 class TerminalPresenter : public Presenter {
  public:
   bool Start(std::string& message) {
@@ -66,6 +81,9 @@ class TerminalPresenter : public Presenter {
     define_key("\033[13;2u", keyShiftEnter);
     define_key("\033[27;2;13~", keyShiftEnterAlt);
     define_key("\033[<", keyMouseSgr);
+    // Terminals, and multiplexers between them and the reader, do not always
+    // send what the terminfo entry says; these are the other common forms.
+    for (const KeySequence& alternative : alternativeKeys) define_key(alternative.sequence, alternative.curses);
     SetUpColours();
     const char* mouseKey = tigetstr(const_cast<char*>("kmous"));
     mouse = mouseKey != nullptr && mouseKey != reinterpret_cast<char*>(-1);

@@ -1,0 +1,33 @@
+# Extended keys arrive as the reader's key codes whatever form the terminal
+# sends them in: tmux's own forms and xterm's.
+source "$(dirname "$0")/lib.sh"
+
+start_zuz "$(samples_dir)/GATOLUNA.QV1"
+expect_screen "Press any key to continue."
+keys x
+expect_row 25 "Location: 1-1"
+last=""
+for form in tmux xterm; do
+  if [ $form = tmux ]; then keys End; else type_text $'\e[F'; fi
+  wait_gone "Location: 1-1 "
+  last=$(cells 25 71 78)
+  if [ $form = tmux ]; then keys Home; else type_text $'\e[H'; fi
+  expect_row 25 "Location: 1-1"
+  # Keys typed while the reader pauses after a key are dropped, as for a held key.
+  sleep 0.3
+done
+[ "$last" != "" ] || fail "End did not move"
+keys Right
+expect_row 25 "Location: 1-2"
+sleep 0.3
+type_text $'\e[D'
+expect_row 25 "Location: 1-1"
+keys F1
+expect_screen "HELP"
+keys Escape
+wait_gone "HELP"
+keys q
+expect_screen "EXIT QUORVANE"
+keys y
+[ "$(wait_exit)" = 0 ] || fail "exit status"
+echo "keys: ok"
