@@ -36,6 +36,24 @@ for signal in TERM HUP; do
   t kill-server
 done
 
+# A fatal message: a Title whose information block spells an endless chain.
+chain="$WORK/CHAIN.QV1"
+{
+  head -c 66 /dev/zero
+  printf '\x00\x00\x00\x00\xd0\x07\x00\x00'
+  printf '\x06\x11\x2c'
+  for _ in $(seq 21); do printf '\x06\x10\x61'; done
+  printf '\x10\x10\x61\x10\x1f\xff'
+  head -c 3000 /dev/zero
+} > "$chain"
+rm -f "$WORK/status"
+t -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 \
+  "TERM=xterm-256color $(printf '%q' "$ZUZ") $chain 2> $WORK/err; s=\$?; stty -a > $WORK/stty; echo \$s > $WORK/status; sleep 30"
+[ "$(wait_exit)" = 1 ] || fail "fatal message: status"
+[ "$(cat "$WORK/err")" = "fatal error during expansion" ] || fail "fatal message: $(cat "$WORK/err")"
+check_restored "a fatal message"
+t kill-server
+
 # Standard input not a terminal; an unknown terminal type; an unknown option.
 out=$("$ZUZ" </dev/null 2>&1 >/dev/null) && fail "not a terminal: status 0"
 [ "$(echo "$out" | wc -l)" = 1 ] || fail "not a terminal: $out"
