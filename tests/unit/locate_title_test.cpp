@@ -99,6 +99,30 @@ TEST_F(LocateTitle, BeyondTheEndIsTheLastWord) {
   ExpectPaneAround(last);
 }
 
+TEST_F(LocateTitle, TheCursorStandsOnTheWordAskedFor) {
+  for (int segment = 1; segment <= 30; ++segment) {
+    for (int word = 1; word <= 8; ++word) {
+      GoToLocation(segment, word);
+      ASSERT_EQ(readerState.currentSegment, segment);
+      ASSERT_EQ(readerState.currentWord, word);
+      std::string text = "pal" + std::to_string((segment - 1) * 8 + word);
+      int column = readerState.cursorColumn;
+      ASSERT_EQ(ScreenText(7, column, column + static_cast<int>(text.size()) - 1), text) << segment << "-" << word;
+    }
+  }
+  GoToLocation(30000, 30000);
+  EXPECT_EQ(readerState.currentSegment, 30);
+  EXPECT_EQ(readerState.currentWord, 8);
+  GoToLocation(3, 0);
+  EXPECT_EQ(readerState.currentWord, 1);
+}
+
+TEST_F(LocateTitle, AWordOnAnIndentedLineStartsAtColumnEight) {
+  GoToLocation(11, 1);
+  EXPECT_EQ(readerState.cursorColumn, 8);
+  EXPECT_EQ(ScreenText(7, 3, 7), "     ");
+}
+
 TEST_F(LocateTitle, TheDialogGoesWhereTheFieldSays) {
   struct Case {
     std::string typed;
@@ -111,6 +135,8 @@ TEST_F(LocateTitle, TheDialogGoesWhereTheFieldSays) {
     HeadlessKey(13);
     GoToLocation(0, 0);
     EXPECT_EQ(readerState.cursorLine, FindLocationLine(titleStore.lineTable, c.segment, c.word)) << c.typed;
+    EXPECT_EQ(readerState.currentSegment, c.segment) << c.typed;
+    EXPECT_EQ(readerState.currentWord, c.word) << c.typed;
   }
 }
 
