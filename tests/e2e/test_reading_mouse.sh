@@ -1,7 +1,7 @@
 # The mouse on the reading screen: the diamond follows the pointer, a click
 # on a word makes it the current word, the scroll zones of the right border
-# move by word and by half a screen, and moving the mouse takes the segment
-# highlight away.
+# move by word and by half a screen, the menu opens from its label and with
+# both buttons, and moving the mouse takes the segment highlight away.
 source "$(dirname "$0")/reading_lib.sh"
 
 # point_and_click COLUMN ROW [BUTTON]: the pointer goes there, then clicks
@@ -42,6 +42,21 @@ expect_row 7 "blanca. ¡Era la luna!"
 expect_location "9-11"
 point_and_click 80 4 0
 expect_row 7 "Se llamaba Tomás"
+expect_location "2-1"
+
+# The menu: from the Esc=Menu label, and with both buttons anywhere.
+point_and_click 48 25
+expect_row 1 "GENERAL"
+keys Escape
+expect_row 1 "Original-Language Text"
+mouse 40 18 0 move
+mouse 40 18 0 press
+mouse 40 18 2 press
+mouse 40 18 0 release
+mouse 40 18 2 release
+expect_row 1 "GENERAL"
+keys Escape
+expect_row 1 "Original-Language Text"
 expect_location "2-1"
 
 # The segment highlight goes when the mouse moves.

@@ -108,23 +108,33 @@ class ReadingLoopTest : public ReadingTest {
   static std::string Location() { return ScreenText(25, 71, 78); }
 };
 
-TEST_F(ReadingLoopTest, MovementKeys) {
+TEST_F(ReadingLoopTest, MovementAndJumpKeys) {
   struct Case {
     const char* name;
     std::vector<Input> inputs;
     int segment, word, line;
+    std::string rowText;  // the start of the cursor row
   };
   const std::vector<Case> cases = {
-      {"Right", {Ext(scanRight)}, 1, 2, 0},
-      {"Space", {Key(' ')}, 1, 2, 0},
-      {"Left after Right", {Ext(scanRight), Ext(scanLeft)}, 1, 1, 0},
-      {"Right at a line end", {Ext(scanRight), Ext(scanRight), Ext(scanRight), Ext(scanRight), Ext(scanRight)}, 2, 1, 1},
-      {"Down", {Ext(scanDown)}, 2, 1, 1},
-      {"Down over the blank line", {Ext(scanDown), Ext(scanDown)}, 3, 1, 3},
-      {"Up after Down", {Ext(scanDown), Ext(scanUp)}, 1, 1, 0},
-      {"Up at line 0", {Ext(scanRight), Ext(scanUp)}, 1, 2, 0},
-      {"PgDn", {Ext(scanPageDown)}, 7, 1, 7},
-      {"PgUp after PgDn", {Ext(scanPageDown), Ext(scanPageUp)}, 1, 1, 0},
+      {"Right", {Ext(scanRight)}, 1, 2, 0, "Alpha"},
+      {"Space", {Key(' ')}, 1, 2, 0, "Alpha"},
+      {"Left after Right", {Ext(scanRight), Ext(scanLeft)}, 1, 1, 0, "Alpha"},
+      {"Right at a line end", std::vector<Input>(5, Ext(scanRight)), 2, 1, 1, "     Zeta"},
+      {"Down", {Ext(scanDown)}, 2, 1, 1, "     Zeta"},
+      {"Down over the blank line", {Ext(scanDown), Ext(scanDown)}, 3, 1, 3, "Line 3"},
+      {"Up after Down", {Ext(scanDown), Ext(scanUp)}, 1, 1, 0, "Alpha"},
+      {"Up at line 0", {Ext(scanRight), Ext(scanUp)}, 1, 2, 0, "Alpha"},
+      {"PgDn", {Ext(scanPageDown)}, 7, 1, 7, "Line 7"},
+      {"PgUp after PgDn", {Ext(scanPageDown), Ext(scanPageUp)}, 1, 1, 0, "Alpha"},
+      {"End", {Ext(scanEnd)}, 17, 2, 17, "The end."},
+      {"Home after End", {Ext(scanEnd), Ext(scanHome)}, 1, 1, 0, "Alpha"},
+      {"Tab from a segment's middle", {Ext(scanRight), Key('\t')}, 2, 1, 1, "     Zeta"},
+      {"Tab across a blank line", {Key('\t'), Key('\t')}, 3, 1, 3, "Line 3"},
+      {"Shift-Tab", {Key('\t'), Key('\t'), Ext(scanRight), Ext(scanShiftTab)}, 2, 1, 1, "     Zeta"},
+      {"Shift-Tab on segment 1", {Ext(scanRight), Ext(scanShiftTab)}, 1, 1, 0, "Alpha"},
+      {"Tab on the last segment", {Ext(scanEnd), Key('\t')}, 17, 1, 17, "The end."},
+      {"the L key and a location", {Key('l'), Key('1'), Key('2'), Key('-'), Key('3'), Key(13)}, 12, 3, 12,
+       "Line 12 has"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,6 +142,7 @@ TEST_F(ReadingLoopTest, MovementKeys) {
     Run(c.inputs);
     ExpectAt(c.segment, c.word);
     EXPECT_EQ(readerState.cursorLine, c.line);
+    EXPECT_EQ(ScreenText(7, 3, 2 + static_cast<int>(c.rowText.size())), c.rowText);
     EXPECT_EQ(Location(), (std::to_string(c.segment) + "-" + std::to_string(c.word)).append(8, ' ').substr(0, 8));
     EXPECT_EQ(HeadlessBellCount(), 0);
   }
@@ -354,6 +365,45 @@ TEST_F(ReadingLoopTest, WithoutATitleTheReadingKeysChangeNothing) {
           for (int row = 2; row <= 12; ++row) EXPECT_EQ(ScreenText(row, 2, 79), std::string(78, ' ')) << row;
         }}});
   EXPECT_EQ(HeadlessBellCount(), 0);
+}
+
+TEST_F(ReadingLoopTest, TheLoopActsOnTheMenusResults) {
+  const int regular = displayAttributes.regularText, secondary = displayAttributes.secondaryHighlight;
+  struct Case {
+    const char* name;
+    std::vector<Input> inputs;
+    std::function<void()> check;
+  };
+  const std::vector<Case> cases = {
+      {"PHRASE HIGHLIGHT turned off clears it", {Ext(scanRight), Key(27), Key('D'), Key('P')},
+       [&] {
+         EXPECT_EQ(readerState.phraseHighlightOn, 0);
+         EXPECT_EQ(CellAttribute(14, 7), regular);
+       }},
+      {"SEGMENT HIGHLIGHT is drawn on the next pass", {Key(27), Key('D'), Key('S')},
+       [&] {
+         EXPECT_EQ(CellAttribute(20, 7), secondary);
+         EXPECT_EQ(CellAttribute(8, 8), regular);
+       }},
+      {"TITLE NAMES redraws the frame", {Key(27), Key('D'), Key('T')},
+       [] { EXPECT_EQ(ScreenText(1, 2, 79), std::string(78, '\xC4')); }},
+      {"left with Esc", {Ext(scanRight), Key(27), Key(27)},
+       [this] {
+         EXPECT_EQ(ScreenText(1, 30, 51), "Original-Language Text");
+         ExpectAt(1, 2);
+         EXPECT_EQ(ScreenText(14, 3, 7), "tbeta");
+       }},
+      {"LOCATE A SEGMENT", {Key(27), Key('F'), Key('L'), Key('5'), Key(13)},
+       [this] {
+         ExpectAt(5, 1);
+         EXPECT_EQ(ScreenText(7, 3, 8), "Line 5");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Run({Step{c.inputs, c.check}});
+  }
 }
 
 }  // namespace
