@@ -4,7 +4,6 @@
 #include "dialogs/locate.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 
 #include "display/info_panes.h"
@@ -18,7 +17,6 @@ namespace {
 
 constexpr long largestNumber = 32767;
 constexpr std::string_view separators = " ,:-";
-constexpr int paneColumns = 76;  // text columns 3..78
 
 bool HasText(const LineEntry& entry) { return entry.lineSegment >= 0; }
 
@@ -135,11 +133,7 @@ void RedrawAround(int line) {
   for (int row = 2; row <= 12; ++row) {
     int n = line + row - 7;
     if (n < 0 || n >= count) continue;
-    // A line without text stays blank.
-    if (HasText(titleStore.lineTable[static_cast<size_t>(n)])) {
-      FetchLine(n);
-      WriteLiteral(3, row, std::string_view(currentLine, strnlen(currentLine, paneColumns)));
-    }
+    WritePaneLine(n, row - 1);
     if (row >= 7) ++written;
   }
   readerState.cursorLine = line;
