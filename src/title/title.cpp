@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 
+#include "display/info_panes.h"
 #include "display/reader_state.h"
 #include "display/screen.h"
 #include "platform/cp437.h"
@@ -303,6 +304,7 @@ void CloseTitle() {
   t.info = info;
   t.bookmarkSegment = bookmarkSegment;
   t.bookmarkWord = bookmarkWord;
+  ReleaseNotesLines();
   readerState.currentSegment = 0;
   readerState.currentWord = 0;
   titleOpen = 0;
