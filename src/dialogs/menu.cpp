@@ -68,9 +68,6 @@ enum EntryCode {
   quitEntry = 64,
 };
 
-constexpr unsigned char mouseCursorCharacter = 4;
-constexpr unsigned char mouseCursorAttribute = 7;
-
 struct MenuRun {
   int heading = general;
   int entry = 0;

@@ -20,6 +20,10 @@ struct MouseState {
   int verticalSpeedToApply = 50;
 };
 
+// The reader draws its own mouse cursor: a diamond, light grey on black.
+constexpr unsigned char mouseCursorCharacter = 4;
+constexpr unsigned char mouseCursorAttribute = 7;
+
 extern InputEvent inputEvent;
 extern MouseState mouseState;
 extern int mousePresent;   // -1 no mouse service, 0 no usable mouse, 1 present

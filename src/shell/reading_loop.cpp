@@ -30,10 +30,6 @@ constexpr int resultQuit = 64;
 
 constexpr int halfScreen = 6;
 
-// The program's own mouse cursor.
-constexpr unsigned char mouseCursorCharacter = 4;
-constexpr unsigned char mouseCursorAttribute = 7;
-
 ReaderState& state = readerState;
 
 // The speaker's error tone rings the terminal bell.

@@ -15,10 +15,6 @@
 #include "shell/reading_loop.h"
 #include "title/title.h"
 
-// The reading loop's mouse cursor as the screen shows it: a diamond in attribute 7.
-constexpr unsigned char mouseCursorCharacter = 4;
-constexpr unsigned char mouseCursorAttribute = 7;
-
 struct FixtureWord {
   std::string translation;  // empty: "t" followed by the word's text
   int phrase = 0;
