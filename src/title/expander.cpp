@@ -126,12 +126,12 @@ long ExpandBlock(FileStream* file, uint8_t* destination, size_t capacity) {
   return result < 0 ? -1 : static_cast<long>(written);
 }
 
-std::vector<uint8_t> CompressBlock(std::string_view data) {
-  if (data.empty()) data = std::string_view("\0", 1);
+std::vector<uint8_t> PackCodes(std::vector<int> codes) {
+  codes.push_back(0);  // the trailing code; only its whole bytes are kept
   std::vector<uint8_t> out;
   uint32_t pending = 0;  // bits not yet written, highest first
   int pendingBits = 0;
-  auto put = [&](int code) {
+  for (int code : codes) {
     pending = (pending << 12) | static_cast<uint32_t>(code);
     pendingBits += 12;
     while (pendingBits >= 8) {
@@ -139,7 +139,13 @@ std::vector<uint8_t> CompressBlock(std::string_view data) {
       pendingBits -= 8;
     }
     pending &= (1u << pendingBits) - 1;
-  };
+  }
+  return out;
+}
+
+std::vector<uint8_t> CompressBlock(std::string_view data) {
+  if (data.empty()) data = std::string_view("\0", 1);
+  std::vector<int> codes;
   // The dictionary: code of a string and the next byte -> code of the longer
   // string, 0 while undefined.
   std::vector<uint16_t> dictionary(static_cast<size_t>(endCode) * 256);
@@ -152,12 +158,11 @@ std::vector<uint8_t> CompressBlock(std::string_view data) {
       current = entry;
       continue;
     }
-    put(current);
+    codes.push_back(current);
     if (next <= lastEntry) entry = static_cast<uint16_t>(next++);
     current = byte;
   }
-  put(current);
-  put(endCode);
-  put(0);  // the trailing code; only its whole bytes are kept
-  return out;
+  codes.push_back(current);
+  codes.push_back(endCode);
+  return PackCodes(std::move(codes));
 }

@@ -29,3 +29,5 @@ extern int damagedBlockIsFatal;
 // The block that ExpandBlock turns back into data. A block always stands for
 // at least one byte, so empty data is stored as one NUL byte.
 std::vector<uint8_t> CompressBlock(std::string_view data);
+// 12-bit codes packed highest bit first, with the trailing 0 code after them.
+std::vector<uint8_t> PackCodes(std::vector<int> codes);

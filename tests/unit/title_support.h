@@ -1,13 +1,21 @@
 // Helpers of the Title tests: a private temporary folder and raw files in it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
-#include <stdexcept>
-#include <gtest/gtest.h>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "title/expander.h"
+#include "title/title.h"
+#include "title/title_source.h"
 
 struct TemporaryFolder {
   std::filesystem::path path;
@@ -25,30 +33,6 @@ inline std::string WriteRawFile(const std::string& path, const std::vector<uint8
   return path;
 }
 
-// 12-bit codes packed highest bit first, with the trailing 0 code after them.
-inline std::vector<uint8_t> PackCodes(std::vector<int> codes) {
-  codes.push_back(0);
-  std::vector<uint8_t> out;
-  uint32_t pending = 0;
-  int bits = 0;
-  for (int code : codes) {
-    pending = (pending << 12) | static_cast<uint32_t>(code);
-    bits += 12;
-    while (bits >= 8) {
-      out.push_back(static_cast<uint8_t>(pending >> (bits - 8)));
-      bits -= 8;
-    }
-    pending &= (1u << bits) - 1;
-  }
-  return out;
-}
-
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/platform.h"
-#include "title/expander.h"
-#include "title/title.h"
-#include "title/title_source.h"
 
 // A small Title: two paragraphs, notes, a phrase and a word grouping.
 inline TitleSource SmallTitleSource() {
