@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "display/screen.h"
+#include "headless.h"
 #include "platform/files.h"
 #include "shell/input.h"
 #include "title/chooser.h"
@@ -65,13 +66,7 @@ class ChooserTest : public TitleTest {
 
   void SetUp() override {
     TitleTest::SetUp();
-    displayAttributes = DisplayAttributes{};
-    inputEvent = InputEvent{};
-    mouseState = MouseState{};
-    mousePresent = 1;
-    mousePolling = 1;
-    menuMouseMode = 0;
-    HelpTopic = 0;
+    ResetSharedState();
     titleDirectory = dir.string();
     titleFileName = "OLD.QV1";
   }

@@ -11,19 +11,25 @@
 #include "platform/platform.h"
 #include "shell/input.h"
 
+// The attributes and the input flags as a test starts: a mouse, polled,
+// and F1 passed to the caller.
+inline void ResetSharedState() {
+  displayAttributes = DisplayAttributes{};
+  titleBarsOn = 1;
+  inputEvent = InputEvent{};
+  mouseState = MouseState{};
+  mousePresent = 1;
+  mousePolling = 1;
+  menuMouseMode = 0;
+  HelpTopic = 0;
+}
+
 class HeadlessTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InstallPresenter(CreateHeadlessPresenter());
     ResetConsole();
-    displayAttributes = DisplayAttributes{};
-    titleBarsOn = 1;
-    inputEvent = InputEvent{};
-    mouseState = MouseState{};
-    mousePresent = 1;
-    mousePolling = 1;
-    menuMouseMode = 0;
-    HelpTopic = 0;
+    ResetSharedState();
   }
 };
 

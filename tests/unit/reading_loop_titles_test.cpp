@@ -9,6 +9,7 @@
 #include "display/info_panes.h"
 #include "display/reader_state.h"
 #include "display/screen.h"
+#include "headless.h"
 #include "shell/input.h"
 #include "shell/reading_loop.h"
 #include "title_support.h"
@@ -21,16 +22,12 @@ class ReadingLoopTitles : public TitleTest {
  protected:
   void SetUp() override {
     TitleTest::SetUp();
-    displayAttributes = DisplayAttributes{};
-    titleBarsOn = 1;
+    ResetSharedState();
     readerState = ReaderState{};
     loopState = LoopState{};
     loopState.keyDelay = 1;
     paneVisibility = PaneVisibility{};
-    inputEvent = InputEvent{};
     mousePresent = 0;
-    mousePolling = 1;
-    menuMouseMode = 0;
     PrepareTitle(folder, "A.QV1", SmallTitleSource());
   }
   void TearDown() override {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "headless.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -62,13 +63,6 @@ inline void PrepareTitle(const TemporaryFolder& folder, const std::string& name,
   if (!WriteTitleFile(folder.File(name), source, problem)) throw std::runtime_error(problem);
   titleDirectory = folder.path.string();
   titleFileName = name;
-}
-
-// The text of screen row, columns from..to.
-inline std::string ScreenText(int row, int from, int to) {
-  std::string text;
-  for (int column = from; column <= to; ++column) text += static_cast<char>(CellCharacter(column, row));
-  return text;
 }
 
 // Headless screen and expander for each test; the memory budget put back.
