@@ -4,11 +4,7 @@
 #include "shell/input.h"
 
 int ConfirmExit(int answerIfYes) {
-  SetAttribute(displayAttributes.regularText);
-  SetBackground(displayAttributes.regularBackground);
-  ClearRectangle(25, 5, 54, 9);
-  DrawBox(5, 9, 25, 54, displayAttributes.borderLines, "EXIT QUORVANE");
-  SetAttribute(displayAttributes.regularText);
+  OpenDialogBox(5, 9, 25, 54, "EXIT QUORVANE");
   GotoXY(28, 7);
   WriteText("Are You Sure? (y/n): Y");
   GotoXY(49, 7);

@@ -105,10 +105,7 @@ ParsedLocation AskLocation() {
   constexpr int left = 25, top = 5, right = 55, bottom = 9;
   unsigned char saved[(right - left + 1) * (bottom - top + 1) * 2];
   ReadRect(left, top, right, bottom, saved);
-  SelectRegularText();
-  ClearRectangle(left, top, right, bottom);
-  DrawBox(top, bottom, left, right, displayAttributes.borderLines, "LOCATE A SEGMENT");
-  SelectRegularText();
+  OpenDialogBox(top, bottom, left, right, "LOCATE A SEGMENT");
   GotoXY(29, 7);
   WriteText("Enter Segment #:");
   std::string text = "0";

@@ -190,3 +190,10 @@ void WriteLiteral(int column, int row, std::string_view text) {
   }
   WriteRect(column, row, column + static_cast<int>(count) - 1, row, cells);
 }
+
+void OpenDialogBox(int top, int bottom, int left, int right, const char* title) {
+  SelectRegularText();
+  ClearRectangle(left, top, right, bottom);
+  DrawBox(top, bottom, left, right, displayAttributes.borderLines, title);
+  SelectRegularText();
+}

@@ -34,6 +34,9 @@ void TrimTrailingSpaces(std::string& text);
 void TrimTrailingSpaces(char* text);
 void ShowLocation();
 void ShowWorking();
+// A dialog's box: the rectangle cleared in the regular attribute, the box
+// drawn round it in borderLines with its title; regularText is left current.
+void OpenDialogBox(int top, int bottom, int left, int right, const char* title);
 // Clears the rectangle in the current attribute, leaving the full-screen
 // window current.
 void ClearRectangle(int left, int top, int right, int bottom);

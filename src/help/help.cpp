@@ -15,10 +15,7 @@ void ShowHelp(int topic) {
   unsigned char saved[screenBytes];
   ReadRect(1, 1, screenColumns, screenRows, saved);
   ConsoleState state = ReadConsoleState();
-  SelectRegularText();
-  ClearRectangle(10, 6, 70, 12);
-  DrawBox(6, 12, 10, 70, displayAttributes.borderLines, "HELP");
-  SelectRegularText();
+  OpenDialogBox(6, 12, 10, 70, "HELP");
   GotoXY(13, 8);
   WriteFormat("Help topic %d.", topic);
   GotoXY(13, 10);

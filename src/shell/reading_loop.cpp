@@ -373,10 +373,7 @@ bool MouseCursorCovers(int column, int row) {
 }
 
 void ShowWelcomeBox() {
-  SelectRegularText();
-  ClearRectangle(5, 5, 74, 9);
-  DrawBox(5, 9, 5, 74, displayAttributes.borderLines, "Welcome to Quorvane (tm)");
-  SelectRegularText();
+  OpenDialogBox(5, 9, 5, 74, "Welcome to Quorvane (tm)");
   GotoXY(7, 7);
   WriteText("Press \"ESC\" Key for Menu, or press the \"F1\" function key for Help.");
   HideCursor();

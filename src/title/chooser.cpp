@@ -238,10 +238,7 @@ void ChooseTitle() {
 
 void PromptTitleDirectory() {
   for (;;) {
-    SelectRegularText();
-    ClearRectangle(10, 5, 70, 11);
-    DrawBox(5, 11, 10, 70, displayAttributes.borderLines, "SELECT TITLE DIRECTORY");
-    SelectRegularText();
+    OpenDialogBox(5, 11, 10, 70, "SELECT TITLE DIRECTORY");
     GotoXY(12, 7);
     WriteText("Enter New Directory: ");
     SetNormalCursor();
