@@ -46,28 +46,6 @@ const int entryHelpTopics[headingCount][7] = {
     {18},
 };
 
-// Result codes are heading * 16 + entry.
-enum EntryCode {
-  getNewTitle = 0,
-  keyRepeatSpeed = 1,
-  mouseSpeed = 2,
-  thisProgram = 3,
-  resetColors = 16,
-  changeColors = 17,
-  titleNames = 18,
-  unhideHide = 19,
-  wordCursor = 20,
-  phraseHighlight = 21,
-  segmentHighlight = 22,
-  setBookmark = 32,
-  findBookmark = 33,
-  wordSearch = 34,
-  rootSearch = 35,
-  locateSegment = 36,
-  helpEntry = 48,
-  quitEntry = 64,
-};
-
 struct MenuRun {
   int heading = general;
   int entry = 0;

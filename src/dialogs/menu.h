@@ -1,6 +1,28 @@
 // The menu bar with its entries, and the exit confirmation.
 #pragma once
 
+// Result codes are heading * 16 + entry.
+enum MenuResult {
+  getNewTitle = 0,
+  keyRepeatSpeed = 1,
+  mouseSpeed = 2,
+  thisProgram = 3,
+  resetColors = 16,
+  changeColors = 17,
+  titleNames = 18,
+  unhideHide = 19,
+  wordCursor = 20,
+  phraseHighlight = 21,
+  segmentHighlight = 22,
+  setBookmark = 32,
+  findBookmark = 33,
+  wordSearch = 34,
+  rootSearch = 35,
+  locateSegment = 36,
+  helpEntry = 48,
+  quitEntry = 64,
+};
+
 // Runs the menu; the result code of the entry run, -1 when left without one.
 int RunMenu();
 // Asks "Are You Sure?"; answerIfYes when the user confirms, 0 otherwise.

@@ -19,15 +19,6 @@ LoopState loopState;
 
 namespace {
 
-// Menu results the loop acts on.
-constexpr int resultNewTitle = 0;
-constexpr int resultChangeColours = 17;
-constexpr int resultTitleNames = 18;
-constexpr int resultPhraseHighlight = 21;
-constexpr int resultSegmentHighlight = 22;
-constexpr int resultLocate = 36;
-constexpr int resultQuit = 64;
-
 constexpr int halfScreen = 6;
 
 ReaderState& state = readerState;
@@ -86,21 +77,21 @@ void MenuAction() {
   }
   SelectRegularText();
   switch (loopState.lastMenuResult) {
-    case resultTitleNames:
+    case titleNames:
       DrawFrame();
       break;
-    case resultPhraseHighlight:
+    case phraseHighlight:
       if (phraseWasOn && !state.phraseHighlightOn) ClearPhraseHighlight();
       break;
-    case resultLocate:
+    case locateSegment:
       LocateAction();
       return;
-    case resultNewTitle:
+    case getNewTitle:
       RestartDisplay();
       return;
-    case resultQuit:
+    case quitEntry:
       Shutdown();
-    case resultChangeColours:
+    case changeColors:
       titleBarsOn = 1;
       state.wordCursorOn = 1;
       state.phraseHighlightOn = 1;
@@ -346,7 +337,7 @@ void Pass() {
     inputEvent.keyCode = 0;
   }
   SelectRegularText();
-  if (loopState.lastMenuResult == resultSegmentHighlight) PaintSegmentHighlight();
+  if (loopState.lastMenuResult == segmentHighlight) PaintSegmentHighlight();
   loopState.lastMenuResult = 0;
   if (state.phraseHighlightOn) PaintPhraseHighlight();
   state.wordCursorJustOff = 0;
