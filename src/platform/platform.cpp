@@ -79,6 +79,13 @@ MouseReport ReadMouseDriver() {
 
 MouseReport CurrentMouseDriver() { return mouseDriver; }
 
+void SettleMouseDriver() {
+  while (!mouseQueue.empty()) {
+    mouseDriver = mouseQueue.front();
+    mouseQueue.pop_front();
+  }
+}
+
 void SetMouseDriverPosition(int column, int row) {
   mouseDriver.column = column;
   mouseDriver.row = row;

@@ -67,6 +67,9 @@ bool MouseReportWaiting();    // polls without waiting
 // With a button held and nothing queued it waits for the next report.
 MouseReport ReadMouseDriver();
 MouseReport CurrentMouseDriver();
+// Applies every queued report at once, as a driver that nobody reads keeps
+// only the pointer's present cell and buttons.
+void SettleMouseDriver();
 void SetMouseDriverPosition(int column, int row);
 // Waits, without using the processor, until a key (or, with mouse, a mouse
 // report) is queued.

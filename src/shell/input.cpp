@@ -58,11 +58,15 @@ void ReadInput() {
     inputEvent.buttons = 0;
     bool useMouse = mousePresent == 1 && (mousePolling || menuMouseMode);
     bool restart = false;
+    // An ignored mouse is not read, but clicks made meanwhile are gone by the
+    // time it is read again, while its movement is still seen then.
     for (;;) {
+      if (!useMouse) SettleMouseDriver();
       if (useMouse && PollMouse(restart)) return;
       if (restart || KeyWaiting()) break;
       WaitForInput(useMouse);
     }
+    if (!useMouse) SettleMouseDriver();
     if (restart) continue;
     KeyPress key = TakeKey();
     inputEvent.keyKind = key.extended ? 1 : 0;

@@ -103,6 +103,20 @@ TEST_F(InputTest, PollingOffLeavesTheMouseUnread) {
   EXPECT_EQ(mouseState.column, 3);
 }
 
+TEST_F(InputTest, ClicksWhilePollingIsOffAreLost) {
+  mousePolling = 0;
+  HeadlessMouse(10, 10, 1);
+  HeadlessMouse(10, 10, 0);
+  HeadlessKey(27);
+  ReadInput();
+  EXPECT_EQ(inputEvent.keyCode, 27);
+  mousePolling = 1;
+  HeadlessKey('z');
+  ReadInput();
+  EXPECT_EQ(inputEvent.buttons, 0);
+  EXPECT_EQ(inputEvent.keyCode, 'z');
+}
+
 TEST_F(InputTest, NoMouseMeansNoMouseEvents) {
   mousePresent = 0;
   HeadlessMouse(3, 3, 1);
