@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "display/highlights.h"
 #include "display/info_panes.h"
 #include "display/reader_state.h"
 #include "display/screen.h"
@@ -213,12 +214,7 @@ bool RunEntry(MenuRun& run) {
       PlacePointer(run);
       return true;
     case wordCursor:
-      if (readerState.wordCursorOn) {
-        readerState.wordCursorOn = 0;
-        readerState.wordCursorJustOff = 1;
-      } else {
-        readerState.wordCursorOn = 1;
-      }
+      ToggleWordCursor();
       break;
     case phraseHighlight:
       readerState.phraseHighlightOn = !readerState.phraseHighlightOn;

@@ -182,3 +182,12 @@ void PaintWordCursor(int attribute) {
   for (int column = state.cursorColumn; column <= paneWindowRight && !IsBlankCell(column, paneCursorRow); ++column)
     Recolour(column, paneCursorRow, attribute);
 }
+
+void ToggleWordCursor() {
+  if (state.wordCursorOn) {
+    state.wordCursorOn = 0;
+    state.wordCursorJustOff = 1;
+  } else {
+    state.wordCursorOn = 1;
+  }
+}

@@ -9,3 +9,6 @@ void ClearPhraseHighlight();
 void PaintSegmentHighlight();
 void ClearSegmentHighlight();
 void PaintWordCursor(int attribute);
+// F5: the full-word cursor on or off; turning it off has the next pass
+// repaint the phrase highlight under it.
+void ToggleWordCursor();

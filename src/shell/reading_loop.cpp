@@ -212,12 +212,7 @@ void DispatchExtendedKey(int scanCode) {
       GoToLocation(30000, 30000);
       break;
     case scanF5:
-      if (state.wordCursorOn) {
-        state.wordCursorOn = 0;
-        state.wordCursorJustOff = 1;
-      } else {
-        state.wordCursorOn = 1;
-      }
+      ToggleWordCursor();
       break;
     case scanF6:
       if (state.phraseHighlightOn) {
