@@ -2,7 +2,6 @@
 #include "platform/files.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,14 +50,6 @@ int64_t FileSize(FileStream* file) {
   struct stat info;
   if (fstat(fileno(file->file), &info) != 0) return -1;
   return info.st_size;
-}
-
-bool WriteBytesAt(const std::string& path, int64_t offset, const void* data, size_t count) {
-  int fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = pwrite(fd, data, count, static_cast<off_t>(offset)) == static_cast<ssize_t>(count);
-  ok = close(fd) == 0 && ok;
-  return ok;
 }
 
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data) {

@@ -19,8 +19,6 @@ bool SeekRelative(FileStream* file, int64_t offset);
 int64_t FilePosition(FileStream* file);
 int64_t FileSize(FileStream* file);
 
-// Overwrites count bytes at offset in an existing file; false on any failure.
-bool WriteBytesAt(const std::string& path, int64_t offset, const void* data, size_t count);
 // Writes a whole file through a temporary file in the same folder and a
 // rename, so that it is never left half-written. False on failure.
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data);

@@ -60,11 +60,6 @@ KeyPress TakeKey() {
   return key;
 }
 
-bool MouseReportWaiting() {
-  if (mouseQueue.empty()) PollNow();
-  return !mouseQueue.empty();
-}
-
 MouseReport ReadMouseDriver() {
   if (mouseQueue.empty()) PollNow();
   // A held button means a release is on its way; waiting for it keeps the
@@ -76,8 +71,6 @@ MouseReport ReadMouseDriver() {
   }
   return mouseDriver;
 }
-
-MouseReport CurrentMouseDriver() { return mouseDriver; }
 
 void SettleMouseDriver() {
   while (!mouseQueue.empty()) {

@@ -62,11 +62,9 @@ void ClearInputQueues();
 
 bool KeyWaiting();            // polls without waiting
 KeyPress TakeKey();           // waits for a key
-bool MouseReportWaiting();    // polls without waiting
 // Applies the next queued mouse report to the driver-like pointer state.
 // With a button held and nothing queued it waits for the next report.
 MouseReport ReadMouseDriver();
-MouseReport CurrentMouseDriver();
 // Applies every queued report at once, as a driver that nobody reads keeps
 // only the pointer's present cell and buttons.
 void SettleMouseDriver();
