@@ -44,8 +44,10 @@ expect_row 5 "Le boulanger et les oiseaux"
 expect_row 5 "French     ──> English"
 expect_row 6 "GATOLUNA.QV1"
 expect_row 6 "El gato y la luna"
-expect_row 25 "Current Program Directory: "
-expect_row 25 "  Current Title Directory: "
+# The status row names both folders and is cut to 78 characters, however long
+# the paths of the machine running the test are.
+status="Current Program Directory: $(dirname "$(realpath "$ZUZ")")  Current Title Directory: $(realpath "$(samples_dir)")"
+expect_row 25 "${status:0:78}"
 screen_text | grep -q "More\.\.\." && fail "More... with two Titles"
 
 # Down and Enter choose the second sample; the loading screen waits for a key.
