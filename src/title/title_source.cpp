@@ -227,19 +227,21 @@ bool RecoverTitleSource(const TitleImage& image, TitleSource& source, std::strin
   for (size_t n = 0; n < image.lineTable.size(); ++n) {
     const LineEntry& entry = image.lineTable[n];
     std::string where = "display line " + std::to_string(n);
+    // A line without text inside a segment still reads; the source keeps
+    // the segment whole and starts the new paragraph with the next one.
     if (entry.textMark == noTextMark) {
-      if (segment < segments.size() && word > 0 && word < segments[segment].words.size()) {
-        problem = where + ": segment " + std::to_string(segment + 1) + " runs across a paragraph break";
-        return false;
-      }
       paragraphOpen = false;
       continue;
     }
     const std::string& line = image.storedLines[stored++];
-    std::istringstream tokens(line);
-    std::string token;
     bool first = true;
-    while (tokens >> token) {
+    // Words are separated by blanks alone, as the reader finds them on the
+    // screen; other control bytes are characters of the word.
+    for (size_t start = line.find_first_not_of(' '); start != std::string::npos;
+         start = line.find_first_not_of(' ', start)) {
+      size_t end = std::min(line.find(' ', start), line.size());
+      std::string token = line.substr(start, end - start);
+      start = end;
       while (segment < segments.size() && word >= segments[segment].words.size()) {
         ++segment;
         word = 0;
@@ -259,8 +261,8 @@ bool RecoverTitleSource(const TitleImage& image, TitleSource& source, std::strin
       if (word == 0) {
         if (!paragraphOpen) source.paragraphs.emplace_back();
         source.paragraphs.back().push_back(segments[segment]);
+        paragraphOpen = true;
       }
-      paragraphOpen = true;
       source.paragraphs.back().back().words[word].text = token;
       ++word;
     }

@@ -49,6 +49,41 @@ TEST(TitleLayout, WrapsAt76WithIndentAndBlankLines) {
   EXPECT_EQ(back.paragraphs[0][1].words[0].text, std::string(64, 'm'));
 }
 
+// Titles written by other tools lay their lines out in ways our own layout
+// never does; reading the source back must still find every word.
+TEST(TitleLayout, ReadsBackLinesLaidOutElsewhere) {
+  struct Case {
+    const char* name;
+    void (*change)(TitleImage&);
+    size_t paragraph, segment, word;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"a line without text inside a segment",
+       [](TitleImage& image) { image.lineTable.insert(image.lineTable.begin() + 3, LineEntry{noTextMark, -1, 0}); }, 1, 0, 39,
+       "palabra39"},
+      {"control bytes inside words, which show as characters",
+       [](TitleImage& image) {
+         image.storedLines[0] = "     El ga\tto ne\x0Bgro du\f\rerme. La casa es grande.";
+       },
+       0, 0, 3, "du\f\rerme."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TitleImage image;
+    std::string problem;
+    ASSERT_TRUE(BuildTitleImage(SmallTitleSource(), image, problem)) << problem;
+    ASSERT_EQ(image.lineTable[3].lineSegment, 3);
+    ASSERT_GT(image.lineTable[3].lineWord, 1);
+    c.change(image);
+    TitleSource back;
+    ASSERT_TRUE(RecoverTitleSource(image, back, problem)) << problem;
+    ASSERT_EQ(back.paragraphs.size(), 2u);
+    ASSERT_EQ(back.paragraphs[c.paragraph][c.segment].words.size(), c.paragraph == 0 ? 4u : 40u);
+    EXPECT_EQ(back.paragraphs[c.paragraph][c.segment].words[c.word].text, c.text);
+  }
+}
+
 TEST(TitleLayout, RecordsCarryEveryWordField) {
   SegmentSource segment = MakeSegment("uno=one dos=two_words", "One, two.");
   segment.words[0].root = "uno";
