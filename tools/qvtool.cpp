@@ -195,18 +195,15 @@ int Check(const char* path) {
     if (image.info[static_cast<size_t>(i)].size() > static_cast<size_t>(infoTextLimits[static_cast<size_t>(i)]))
       faults.push_back("information text " + std::to_string(i + 1) + " is longer than " +
                        std::to_string(infoTextLimits[static_cast<size_t>(i)]) + " characters");
-  if (image.lineTable.front().textMark == noTextMark || image.lineTable.back().textMark == noTextMark)
-    faults.push_back("the first or the last display line has no text");
+  std::vector<const std::string*> lines;  // the text of each display line, null for none
   size_t stored = 0;
-  for (size_t n = 0; n < image.lineTable.size(); ++n) {
-    if (image.lineTable[n].textMark == noTextMark) continue;
-    const std::string& line = image.storedLines[stored++];
-    std::string where = "display line " + std::to_string(n);
-    size_t indent = line.find_first_not_of(' ');
-    if (line.size() > maxLineLength) faults.push_back(where + ": longer than 76 characters");
-    if (indent != 0 && indent != paragraphIndent) faults.push_back(where + ": indented by neither 0 nor 5 blanks");
-    if (line.find("  ", indent == std::string::npos ? 0 : indent) != std::string::npos || line.back() == ' ')
-      faults.push_back(where + ": words not separated by single blanks");
+  for (const LineEntry& entry : image.lineTable)
+    lines.push_back(entry.textMark == noTextMark ? nullptr : &image.storedLines[stored++]);
+  auto blankRow = [](const std::string* line) { return !line || IsBlankLine(*line); };
+  if (blankRow(lines.front()) || blankRow(lines.back())) faults.push_back("the first or the last display line has no text");
+  for (size_t n = 0; n < lines.size(); ++n) {
+    std::string fault = lines[n] ? DisplayLineFault(*lines[n]) : "";
+    if (!fault.empty()) faults.push_back("display line " + std::to_string(n) + ": " + fault);
   }
   for (size_t s = 0; s < image.segmentRecords.size(); ++s) CheckRecord(image.segmentRecords[s], static_cast<int>(s + 1), image, faults);
   TitleSource source;

@@ -72,6 +72,19 @@ std::vector<LaidLine> LayOutParagraph(const std::vector<SegmentSource>& paragrap
   return lines;
 }
 
+bool IsBlankLine(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
+
+std::string DisplayLineFault(const std::string& line) {
+  if (line.size() > maxLineLength) return "longer than 76 characters";
+  if (IsBlankLine(line)) return "";
+  size_t indent = line.find_first_not_of(' ');
+  if (indent != 0 && indent != paragraphIndent) return "indented by neither 0 nor 5 blanks";
+  // Blanks after the last word are harmless: the row reads as blank there.
+  std::string_view words = std::string_view(line).substr(indent, line.find_last_not_of(' ') + 1 - indent);
+  if (words.find("  ") != std::string_view::npos) return "words not separated by single blanks";
+  return "";
+}
+
 std::string EncodeSegmentRecord(const SegmentSource& segment, int number) {
   std::string record = std::to_string(number) + " " + std::to_string(segment.sentence.size()) + " " +
                        std::to_string(segment.words.size()) + " ";

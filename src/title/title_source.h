@@ -55,6 +55,13 @@ bool BuildTitleImage(const TitleSource& source, TitleImage& image, std::string& 
 // The source back from an image: words from the display lines, their data
 // from the segment records. False when the lines and records disagree.
 bool RecoverTitleSource(const TitleImage& image, TitleSource& source, std::string& problem);
+// True for a stored line that shows as a blank row (empty or all blanks);
+// the text pane steps over it like a line without text.
+bool IsBlankLine(const std::string& line);
+// What keeps the text pane from reading one stored display line, or empty:
+// at most 76 characters, not indented or by five blanks, words separated by
+// single blanks (blanks may follow the last word).
+std::string DisplayLineFault(const std::string& line);
 // The raw record of one segment (its first string).
 std::string EncodeSegmentRecord(const SegmentSource& segment, int number);
 // Builds and writes a Title file, never leaving it half-written.

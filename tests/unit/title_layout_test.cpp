@@ -84,6 +84,22 @@ TEST(TitleLayout, ReadsBackLinesLaidOutElsewhere) {
   }
 }
 
+TEST(TitleLayout, DisplayLineFaults) {
+  const std::pair<std::string, const char*> cases[] = {
+      {"", ""},
+      {"     ", ""},
+      {"uno dos", ""},
+      {"     uno dos", ""},
+      {"uno dos   ", ""},
+      {std::string(76, 'a'), ""},
+      {std::string(77, 'a'), "longer than 76 characters"},
+      {"  uno", "indented by neither 0 nor 5 blanks"},
+      {"uno  dos", "words not separated by single blanks"},
+      {"     uno    dos ", "words not separated by single blanks"},
+  };
+  for (const auto& [line, fault] : cases) EXPECT_EQ(DisplayLineFault(line), fault) << "'" << line << "'";
+}
+
 TEST(TitleLayout, RecordsCarryEveryWordField) {
   SegmentSource segment = MakeSegment("uno=one dos=two_words", "One, two.");
   segment.words[0].root = "uno";
