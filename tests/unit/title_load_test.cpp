@@ -170,8 +170,10 @@ TEST_F(TitleLoad, TitleInfoOfAFileForTheChooser) {
 namespace {
 
 // A Title put together byte by byte from the file layout alone, its blocks
-// holding literal codes only, as another writer might make it.
-std::vector<uint8_t> HandMadeTitle() {
+// holding literal codes only, as another writer might make it. Scattered, the
+// segment block comes before the table area, which lies after gap bytes, and
+// the line block after more gap bytes at the end: the offsets may point anywhere.
+std::vector<uint8_t> HandMadeTitle(bool scattered) {
   auto literal = [](const std::string& data) {
     std::vector<int> codes(data.begin(), data.end());
     for (int& code : codes) code &= 0xFF;
@@ -211,45 +213,55 @@ std::vector<uint8_t> HandMadeTitle() {
   std::vector<uint8_t> file(66, 'h');
   u16(file, 0);
   u16(file, 0);
-  uint32_t tableOffset = 74 + static_cast<uint32_t>(info.size());
+  std::vector<uint8_t> gap(scattered ? 1000 : 0, 0xA5);
+  uint32_t infoEnd = 74 + static_cast<uint32_t>(info.size());
+  uint32_t tableOffset = infoEnd + static_cast<uint32_t>(scattered ? segmentBlock.size() + gap.size() : 0);
   u32(file, tableOffset);
   file.insert(file.end(), info.begin(), info.end());
+  if (scattered) {
+    file.insert(file.end(), segmentBlock.begin(), segmentBlock.end());
+    file.insert(file.end(), gap.begin(), gap.end());
+  }
   uint32_t textStart = tableOffset + 34 + 4 + 4;
-  uint32_t lineOffset = textStart + static_cast<uint32_t>(notes.size() + phrases.size() + table.size());
-  uint32_t segmentOffset = lineOffset + static_cast<uint32_t>(lineBlock.size());
-  for (uint32_t v : {3u, 1u, 1u, 2u, 0u, 0u}) u16(file, v);
+  uint32_t lineOffset = textStart + static_cast<uint32_t>(notes.size() + phrases.size() + table.size() + gap.size());
+  uint32_t segmentOffset = scattered ? infoEnd : lineOffset + static_cast<uint32_t>(lineBlock.size());
+  for (uint32_t v : {3u, 1u, 1u, 2u, scattered ? 0xBEEFu : 0u, scattered ? 0xFFFFu : 0u}) u16(file, v);
   u32(file, 8);
-  for (uint32_t v : {13u, 2u, 1u, 0u, 100u}) u16(file, v);
+  for (uint32_t v : {13u, 2u, 1u, scattered ? 77u : 0u, 100u}) u16(file, v);
   u32(file, lineOffset);
-  for (uint32_t v : {2u, 1u, 0u, 200u}) u16(file, v);
+  for (uint32_t v : {2u, 1u, scattered ? 0x8000u : 0u, 200u}) u16(file, v);
   u32(file, segmentOffset);
-  for (const auto* part : {&notes, &phrases, &table, &lineBlock, &segmentBlock}) file.insert(file.end(), part->begin(), part->end());
+  for (const auto* part : {&notes, &phrases, &table, &gap, &lineBlock}) file.insert(file.end(), part->begin(), part->end());
+  if (!scattered) file.insert(file.end(), segmentBlock.begin(), segmentBlock.end());
   return file;
 }
 
 TEST_F(TitleLoad, TitleMadeFromTheLayoutAloneLoads) {
-  WriteRawFile(folder.File("HAND.QV1"), HandMadeTitle());
-  titleDirectory = folder.path.string();
-  titleFileName = "HAND.QV1";
-  ASSERT_EQ(LoadWithKey(), 1);
-  EXPECT_STREQ(titleStore.info.fromLanguage, "Latin");
-  EXPECT_STREQ(titleStore.info.author, "Me");
-  EXPECT_STREQ(NoteLine(1), "A note");
-  EXPECT_STREQ(PhraseLine(1), "hello world");
-  FetchLine(0);
-  EXPECT_STREQ(currentLine, "     hola mundo");
-  FetchLine(1);
-  EXPECT_STREQ(currentLine, "");
-  FetchLine(2);
-  EXPECT_STREQ(currentLine, "adios");
-  EXPECT_EQ(segmentRecord.wordCount, 2);
-  EXPECT_EQ(segmentRecord.phraseNumber[1], 1);
-  EXPECT_STREQ(segmentRecord.root[2], "mundo");
-  EXPECT_EQ(segmentRecord.noteNumbers[2][1], 1);
-  EXPECT_STREQ(segmentRecord.sentence, "Hi there.");
-  FetchSegment(2);
-  EXPECT_STREQ(segmentRecord.translation[1], "bye");
-  EXPECT_STREQ(segmentRecord.sentence, "Bye");
+  for (bool scattered : {false, true}) {
+    SCOPED_TRACE(scattered ? "scattered" : "in order");
+    WriteRawFile(folder.File("HAND.QV1"), HandMadeTitle(scattered));
+    titleDirectory = folder.path.string();
+    titleFileName = "HAND.QV1";
+    ASSERT_EQ(LoadWithKey(), 1);
+    EXPECT_STREQ(titleStore.info.fromLanguage, "Latin");
+    EXPECT_STREQ(titleStore.info.author, "Me");
+    EXPECT_STREQ(NoteLine(1), "A note");
+    EXPECT_STREQ(PhraseLine(1), "hello world");
+    FetchLine(0);
+    EXPECT_STREQ(currentLine, "     hola mundo");
+    FetchLine(1);
+    EXPECT_STREQ(currentLine, "");
+    FetchLine(2);
+    EXPECT_STREQ(currentLine, "adios");
+    EXPECT_EQ(segmentRecord.wordCount, 2);
+    EXPECT_EQ(segmentRecord.phraseNumber[1], 1);
+    EXPECT_STREQ(segmentRecord.root[2], "mundo");
+    EXPECT_EQ(segmentRecord.noteNumbers[2][1], 1);
+    EXPECT_STREQ(segmentRecord.sentence, "Hi there.");
+    FetchSegment(2);
+    EXPECT_STREQ(segmentRecord.translation[1], "bye");
+    EXPECT_STREQ(segmentRecord.sentence, "Bye");
+  }
 }
 
 TEST_F(TitleLoad, NoNotesAndNoPhrases) {
