@@ -68,6 +68,7 @@ MouseReport ReadMouseDriver();
 // Applies every queued report at once, as a driver that nobody reads keeps
 // only the pointer's present cell and buttons.
 void SettleMouseDriver();
+// The driver's pointer stays at the cell set until the terminal's pointer moves.
 void SetMouseDriverPosition(int column, int row);
 // Waits, without using the processor, until a key (or, with mouse, a mouse
 // report) is queued.
