@@ -30,6 +30,14 @@ expect_location "2-2"
 point_and_click 20 4
 sleep 0.3
 [ "$(location)" = "2-2" ] || fail "a click on a blank row moved to $(location)"
+# The extra buttons of a mouse (back, forward) are no left or right button.
+for button in 128 129; do
+  mouse 16 9 0 move
+  sleep 0.2
+  click 16 9 $button
+  sleep 0.3
+done
+[ "$(location)" = "2-2" ] || fail "an extra button moved to $(location)"
 
 # The right border: centre zone right button one word on, left one back;
 # lower zone left button half a screen on, upper zone left button back.
