@@ -145,6 +145,18 @@ TEST_F(HighlightsTest, ASegmentLongerThanThePaneIsPaintedToItsEdges) {
   EXPECT_EQ(CellAttribute(3, 13), displayAttributes.borderLines);
 }
 
+TEST_F(HighlightsTest, APhraseClearedWithTheSegmentIsPaintedAgain) {
+  // With the full-word cursor off nothing else repaints the phrase of the
+  // same word, so clearing the segment highlight must not leave it lost.
+  StepTo(1, 4);
+  readerState.wordCursorOn = 0;
+  PaintPhraseHighlight();
+  PaintSegmentHighlight();
+  ClearSegmentHighlight();
+  PaintPhraseHighlight();
+  ExpectPaint(7, 3, "        ssssssssss      sss        ");
+}
+
 TEST_F(HighlightsTest, ClearingTakesEveryHighlightAway) {
   StepTo(1, 4);
   PaintPhraseHighlight();
