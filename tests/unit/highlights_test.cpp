@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "dialogs/locate.h"
 #include "display/highlights.h"
 #include "display/text_pane.h"
 #include "reading_fixture.h"
@@ -153,6 +154,16 @@ TEST_F(HighlightsTest, APhraseClearedWithTheSegmentIsPaintedAgain) {
   PaintPhraseHighlight();
   PaintSegmentHighlight();
   ClearSegmentHighlight();
+  PaintPhraseHighlight();
+  ExpectPaint(7, 3, "        ssssssssss      sss        ");
+}
+
+TEST_F(HighlightsTest, AJumpWithinTheSegmentPaintsThePhraseAgain) {
+  // The jump writes the pane afresh, which takes the phrase's colours away.
+  StepTo(1, 4);
+  readerState.wordCursorOn = 0;
+  PaintPhraseHighlight();
+  GoToLocation(1, 6);
   PaintPhraseHighlight();
   ExpectPaint(7, 3, "        ssssssssss      sss        ");
 }
