@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <new>
 #include <thread>
 
 namespace {
@@ -149,4 +150,8 @@ void FatalExit(const std::string& message) {
   if (presenter) presenter->Restore();
   std::fprintf(stderr, "%s\n", message.c_str());
   std::exit(1);
+}
+
+void InstallOutOfMemoryHandler() {
+  std::set_new_handler([] { FatalExit("Not Enough Memory!\a"); });
 }

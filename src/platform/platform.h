@@ -90,3 +90,6 @@ void InstallSignalHandlers();
 [[noreturn]] void ExitProgram(int status);
 // Restores the device, prints message on standard error, exits with status 1.
 [[noreturn]] void FatalExit(const std::string& message);
+// From then on an allocation that cannot be met ends the program through
+// FatalExit with the general out-of-memory message and a bell.
+void InstallOutOfMemoryHandler();
