@@ -133,6 +133,8 @@ void RedrawAround(int line) {
     WritePaneLine(n, row - 1);
     if (row >= 7) ++written;
   }
+  // The pane is written afresh, so no phrase is painted on it any more.
+  readerState.highlightedPhrase = -1;
   readerState.cursorLine = line;
   readerState.firstTextRow = line >= 5 ? 1 : 6 - line;
   readerState.lastTextRow = 5 + written;

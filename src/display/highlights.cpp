@@ -172,9 +172,12 @@ void PaintSegmentHighlight() {
   }
 }
 
+// The phrase goes with the rest, so it is marked as not shown: with the
+// full-word cursor off it would otherwise never be painted again.
 void ClearSegmentHighlight() {
   ClearTextArea();
   state.segmentHighlightShown = 0;
+  state.highlightedPhrase = -1;
 }
 
 void PaintWordCursor(int attribute) {

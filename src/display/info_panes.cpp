@@ -256,9 +256,13 @@ void ShowNotesPanes(int clearHidden) {
   SelectRegularText();
   ReleaseNotesLines();
   const int* noteNumbers = segmentRecord.noteNumbers[CurrentWordIndex()];
-  if (paneVisibility.notesShown) {
+  if (paneVisibility.notesShown || clearHidden) {
+    // To column 79 on both rows: the root line and the note line may reach
+    // it, and a hidden pane keeps nothing beside its shade.
     ClearRectangle(3, 22, 44, 24);
-    ClearRectangle(47, 22, 78, 23);
+    ClearRectangle(47, 22, 79, 23);
+  }
+  if (paneVisibility.notesShown) {
     if (titleOpen) {
       // The note beside the root loses its last character, the line-end mark.
       std::string_view note = NoteText(noteNumbers[0]);
@@ -269,14 +273,11 @@ void ShowNotesPanes(int clearHidden) {
       }
     }
   } else if (clearHidden) {
-    ClearRectangle(3, 22, 44, 24);
-    ClearRectangle(47, 22, 79, 23);
     Shade(47, 22, 32);
     Shade(47, 23, 32);
     for (int row = 22; row <= 24; ++row) Shade(3, row, 41);
   }
   if (!titleOpen) return;
-  if (paneVisibility.notesShown) ClearRectangle(47, 22, 79, 22);
   SetAttribute(displayAttributes.borderLines);
   Line(80, 22, verticalLine, 1);
   Line(80, 23, verticalLine, 1);

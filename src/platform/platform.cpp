@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <new>
 #include <thread>
 
 namespace {
@@ -14,6 +15,10 @@ std::unique_ptr<Presenter> presenter;
 std::deque<KeyPress> keyQueue;
 std::deque<MouseReport> mouseQueue;
 MouseReport mouseDriver;
+// The cell of the last report. The driver's pointer moves only when the
+// terminal's pointer does: a press or release where it rests leaves a
+// position the program has set.
+MouseReport reportedCell = {-1, -1, 0};
 std::function<void()> breakHandler;
 volatile std::sig_atomic_t pendingSignal = 0;
 
@@ -22,6 +27,15 @@ void OnSignal(int signal) { pendingSignal = signal; }
 void PollNow() {
   if (presenter) presenter->Poll(0);
   ServicePendingSignals();
+}
+
+void ApplyMouseReport(const MouseReport& report) {
+  if (report.column != reportedCell.column || report.row != reportedCell.row) {
+    mouseDriver.column = report.column;
+    mouseDriver.row = report.row;
+  }
+  mouseDriver.buttons = report.buttons;
+  reportedCell = report;
 }
 
 void WaitOnce() {
@@ -36,6 +50,7 @@ void InstallPresenter(std::unique_ptr<Presenter> newPresenter) {
   presenter = std::move(newPresenter);
   ClearInputQueues();
   mouseDriver = {};
+  reportedCell = {-1, -1, 0};
 }
 
 Presenter* CurrentPresenter() { return presenter.get(); }
@@ -66,7 +81,7 @@ MouseReport ReadMouseDriver() {
   // click loop from spinning.
   while (mouseQueue.empty() && mouseDriver.buttons != 0) WaitOnce();
   if (!mouseQueue.empty()) {
-    mouseDriver = mouseQueue.front();
+    ApplyMouseReport(mouseQueue.front());
     mouseQueue.pop_front();
   }
   return mouseDriver;
@@ -74,7 +89,7 @@ MouseReport ReadMouseDriver() {
 
 void SettleMouseDriver() {
   while (!mouseQueue.empty()) {
-    mouseDriver = mouseQueue.front();
+    ApplyMouseReport(mouseQueue.front());
     mouseQueue.pop_front();
   }
 }
@@ -135,4 +150,8 @@ void FatalExit(const std::string& message) {
   if (presenter) presenter->Restore();
   std::fprintf(stderr, "%s\n", message.c_str());
   std::exit(1);
+}
+
+void InstallOutOfMemoryHandler() {
+  std::set_new_handler([] { FatalExit("Not Enough Memory!\a"); });
 }

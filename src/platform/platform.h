@@ -68,6 +68,7 @@ MouseReport ReadMouseDriver();
 // Applies every queued report at once, as a driver that nobody reads keeps
 // only the pointer's present cell and buttons.
 void SettleMouseDriver();
+// The driver's pointer stays at the cell set until the terminal's pointer moves.
 void SetMouseDriverPosition(int column, int row);
 // Waits, without using the processor, until a key (or, with mouse, a mouse
 // report) is queued.
@@ -89,3 +90,6 @@ void InstallSignalHandlers();
 [[noreturn]] void ExitProgram(int status);
 // Restores the device, prints message on standard error, exits with status 1.
 [[noreturn]] void FatalExit(const std::string& message);
+// From then on an allocation that cannot be met ends the program through
+// FatalExit with the general out-of-memory message and a bell.
+void InstallOutOfMemoryHandler();

@@ -300,7 +300,7 @@ class TerminalPresenter : public Presenter {
   }
 
   bool MouseEvent(int code, int column, int row, bool press) {
-    if (code & 64) return false;  // the wheel
+    if (code & (64 | 128)) return false;  // the wheel, and buttons beyond the third
     static constexpr int driverBit[] = {1, 4, 2, 0};
     int button = driverBit[code & 3];
     if (!(code & 32)) {

@@ -26,7 +26,10 @@ ReaderState& state = readerState;
 // The speaker's error tone rings the terminal bell.
 void ErrorBeep() { Beep(); }
 
+// Only while the mouse cursor is drawn: put back a second time, the saved
+// copy would undo what was painted since (a segment highlight cleared).
 void PutBackMouseCell() {
+  if (!loopState.mouseCursorShown) return;
   WriteRect(inputEvent.mouseColumn, inputEvent.mouseRow, inputEvent.mouseColumn, inputEvent.mouseRow,
             loopState.savedMouseCell);
   loopState.mouseCursorShown = 0;

@@ -113,6 +113,7 @@ int StartUp(int argc, char** argv) {
     return 1;
   }
   InstallPresenter(std::move(terminal));
+  InstallOutOfMemoryHandler();
   mousePresent = CurrentPresenter()->MouseAvailable() ? 0 : -1;
   SetBreakHandler(BreakHandler);
 

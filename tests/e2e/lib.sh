@@ -6,7 +6,9 @@ export LC_ALL=C.UTF-8
 ZUZ=${ZUZ:-${QV_BUILD:-build}/zuz}
 QV_SOURCE=${QV_SOURCE:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
 QV_BUILD=${QV_BUILD:-$QV_SOURCE/build}
-SOCKET="qv-$(basename "$0" .sh)-$$"
+SOCKET_BASE="qv-$(basename "$0" .sh)-$$"
+SOCKET=$SOCKET_BASE
+servers=0
 SESSION=main
 WORK=$(mktemp -d)
 export XDG_CONFIG_HOME="$WORK/config"
@@ -26,15 +28,24 @@ fail() {
   exit 1
 }
 
-# start_zuz [ARGS...]: runs zuz in a fresh 80 x 25 terminal; its exit status
-# lands in $WORK/status.
+# new_terminal COMMAND: ends the terminal of the last start and runs COMMAND
+# in a fresh 80 x 25 one. Each start has a server of its own: a new session
+# on the socket of a server still shutting down would fail now and then.
+new_terminal() {
+  t kill-server 2>/dev/null || true
+  servers=$((servers + 1))
+  SOCKET="$SOCKET_BASE-$servers"
+  rm -f "$WORK/status" "$WORK/stty"
+  t -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 "$1"
+  t set-option -t "$SESSION" status off >/dev/null
+}
+
+# start_zuz [ARGS...]: runs zuz in a fresh terminal; its exit status lands in
+# $WORK/status.
 start_zuz() {
   local args=""
   for a in "$@"; do args+=" $(printf '%q' "$a")"; done
-  rm -f "$WORK/status" "$WORK/stty"
-  t -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 \
-    "cd $(printf '%q' "$PWD") && TERM=xterm-256color $(printf '%q' "$ZUZ")$args; s=\$?; stty -a > $WORK/stty; echo \$s > $WORK/status; sleep 30"
-  t set-option -t "$SESSION" status off >/dev/null
+  new_terminal "cd $(printf '%q' "$PWD") && TERM=xterm-256color $(printf '%q' "$ZUZ")$args; s=\$?; stty -a > $WORK/stty; echo \$s > $WORK/status; sleep 30"
   wait_for "Quorvane\|Location\|Title" 5 || true
 }
 

@@ -17,14 +17,12 @@ expect_row 25 "Location: NA"
 keys C-c
 [ "$(wait_exit)" = 0 ] || fail "Ctrl-C status"
 check_restored "Ctrl-C"
-t kill-server
 
 # Ctrl-C while the welcome box waits.
 start_zuz
 expect_screen "Welcome to Quorvane (tm)"
 keys C-c
 [ "$(wait_exit)" = 0 ] || fail "Ctrl-C at the welcome box"
-t kill-server
 
 # SIGTERM and SIGHUP restore the terminal before the program ends.
 for signal in TERM HUP; do
@@ -33,7 +31,6 @@ for signal in TERM HUP; do
   kill -"$signal" "$(zuz_pid)" || fail "no zuz process to signal"
   wait_exit >/dev/null
   check_restored "SIG$signal"
-  t kill-server
 done
 
 # A fatal message: a Title whose information block spells an endless chain.
@@ -46,23 +43,19 @@ chain="$WORK/CHAIN.QV1"
   printf '\x10\x10\x61\x10\x1f\xff'
   head -c 3000 /dev/zero
 } > "$chain"
-rm -f "$WORK/status"
-t -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 \
+new_terminal \
   "TERM=xterm-256color $(printf '%q' "$ZUZ") $chain 2> $WORK/err; s=\$?; stty -a > $WORK/stty; echo \$s > $WORK/status; sleep 30"
 [ "$(wait_exit)" = 1 ] || fail "fatal message: status"
 [ "$(cat "$WORK/err")" = "fatal error during expansion" ] || fail "fatal message: $(cat "$WORK/err")"
 check_restored "a fatal message"
-t kill-server
 
 # Standard input not a terminal; an unknown terminal type; an unknown option.
 out=$("$ZUZ" </dev/null 2>&1 >/dev/null) && fail "not a terminal: status 0"
 [ "$(echo "$out" | wc -l)" = 1 ] || fail "not a terminal: $out"
-rm -f "$WORK/status"
-t -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 \
+new_terminal \
   "TERM=no-such-terminal $(printf '%q' "$ZUZ") 2> $WORK/err; echo \$? > $WORK/status; sleep 30"
 [ "$(wait_exit)" = 1 ] || fail "unknown terminal status"
 grep -q "terminal" "$WORK/err" || fail "unknown terminal message: $(cat "$WORK/err")"
-t kill-server
 set +e
 "$ZUZ" --no-such-option >/dev/null 2>"$WORK/err"
 status=$?

@@ -50,6 +50,17 @@ status="Current Program Directory: $(dirname "$(realpath "$ZUZ")")  Current Titl
 expect_row 25 "${status:0:78}"
 screen_text | grep -q "More\.\.\." && fail "More... with two Titles"
 
+# The mouse moves the highlight from where the chooser put it; a right click
+# where the pointer rests leaves the chooser.
+mouse 30 10 0 move
+expect_cells 6 69 80 "GATOLUNA.QV1"
+click 30 10 2
+wait_gone "CHOOSE TITLE"
+keys Escape
+expect_row 1 "GENERAL"
+keys g
+expect_row 5 "BOULANGE.QV1"
+
 # Down and Enter choose the second sample; the loading screen waits for a key.
 keys Down
 keys Enter

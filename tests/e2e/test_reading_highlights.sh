@@ -46,6 +46,17 @@ expect_colour 8 10 "$regular" "the next segment"
 keys F7
 expect_colour 7 22 "$regular" "un after F7 again"
 
+# Without the full-word cursor the phrase comes back after the segment
+# highlight has gone.
+keys F5
+expect_colour 7 14 "$secondary" "una without the full-word cursor"
+keys F7
+expect_colour 7 22 "$secondary" "un in the segment highlight"
+keys F7
+expect_colour 7 22 "$regular" "un after F7 again"
+expect_colour 7 8 "$secondary" "Había, in the phrase, after the segment highlight"
+expect_colour 7 14 "$secondary" "una, the current word, after the segment highlight"
+
 keys q
 expect_screen "Are You Sure?"
 keys y

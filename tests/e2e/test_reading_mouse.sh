@@ -30,6 +30,14 @@ expect_location "2-2"
 point_and_click 20 4
 sleep 0.3
 [ "$(location)" = "2-2" ] || fail "a click on a blank row moved to $(location)"
+# The extra buttons of a mouse (back, forward) are no left or right button.
+for button in 128 129; do
+  mouse 16 9 0 move
+  sleep 0.2
+  click 16 9 $button
+  sleep 0.3
+done
+[ "$(location)" = "2-2" ] || fail "an extra button moved to $(location)"
 
 # The right border: centre zone right button one word on, left one back;
 # lower zone left button half a screen on, upper zone left button back.
@@ -59,11 +67,20 @@ keys Escape
 expect_row 1 "Original-Language Text"
 expect_location "2-1"
 
-# The segment highlight goes when the mouse moves.
+# The segment highlight goes when the mouse moves, also from the cell the
+# mouse cursor covered.
+mouse 16 7 0 move
+for ((i = 0; i < 40; i++)); do
+  [ "$(cells 7 16 16)" = "♦" ] && break
+  sleep 0.05
+done
+[ "$(cells 7 16 16)" = "♦" ] || fail "no mouse cursor at (16, 7): $(row 7)"
 keys F7
 expect_colour 7 20 "93;47" "the segment highlight"
 mouse 50 20 0 move
 expect_colour 7 20 "37;44" "the text after the mouse moved"
+expect_colour 7 16 "37;44" "the cell the mouse cursor left"
+[ "$(cells 7 16 16)" = "m" ] || fail "the cell the mouse cursor left: $(row 7)"
 
 keys q
 expect_screen "Are You Sure?"

@@ -19,8 +19,6 @@ keys q
 expect_screen "Are You Sure?"
 keys y
 [ "$(wait_exit)" = 0 ] || fail "exit status"
-t kill-server 2>/dev/null || true
-rm -f "$WORK/status"
 
 # A file cut short: the message names it, and the reader goes on without a Title.
 head -c 300 "$(samples_dir)/BOULANGE.QV1" > "$WORK/CUT.QV1"

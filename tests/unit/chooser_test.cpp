@@ -221,6 +221,18 @@ TEST_F(ChooserTest, MouseMovesAndClicks) {
   EXPECT_EQ(titleFileName, "");
 }
 
+// A terminal's pointer stays where the user left it, whatever the chooser
+// sets: a click made without moving on is a click, not a movement.
+TEST_F(ChooserTest, AClickWhereThePointerRestsChooses) {
+  MakeFiles(5, dir);
+  HeadlessMouse(30, 9, 0);
+  HeadlessMouse(30, 9, 1);
+  HeadlessMouse(30, 9, 0);
+  Run({});
+  EXPECT_TRUE(waits.empty());
+  EXPECT_EQ(titleFileName, "T01.QV1");
+}
+
 TEST_F(ChooserTest, MouseSpeedsAreLoweredWhileItRuns) {
   mouseState.horizontalSpeedToApply = 90;
   mouseState.verticalSpeedToApply = 60;

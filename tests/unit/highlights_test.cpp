@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "dialogs/locate.h"
 #include "display/highlights.h"
 #include "display/text_pane.h"
 #include "reading_fixture.h"
@@ -143,6 +144,28 @@ TEST_F(HighlightsTest, ASegmentLongerThanThePaneIsPaintedToItsEdges) {
   for (int row = 2; row <= 12; ++row) ExpectPaint(row, 2, " " + std::string(18, 's') + std::string(59, ' '));
   EXPECT_EQ(CellAttribute(3, 1), displayAttributes.borderLines);
   EXPECT_EQ(CellAttribute(3, 13), displayAttributes.borderLines);
+}
+
+TEST_F(HighlightsTest, APhraseClearedWithTheSegmentIsPaintedAgain) {
+  // With the full-word cursor off nothing else repaints the phrase of the
+  // same word, so clearing the segment highlight must not leave it lost.
+  StepTo(1, 4);
+  readerState.wordCursorOn = 0;
+  PaintPhraseHighlight();
+  PaintSegmentHighlight();
+  ClearSegmentHighlight();
+  PaintPhraseHighlight();
+  ExpectPaint(7, 3, "        ssssssssss      sss        ");
+}
+
+TEST_F(HighlightsTest, AJumpWithinTheSegmentPaintsThePhraseAgain) {
+  // The jump writes the pane afresh, which takes the phrase's colours away.
+  StepTo(1, 4);
+  readerState.wordCursorOn = 0;
+  PaintPhraseHighlight();
+  GoToLocation(1, 6);
+  PaintPhraseHighlight();
+  ExpectPaint(7, 3, "        ssssssssss      sss        ");
 }
 
 TEST_F(HighlightsTest, ClearingTakesEveryHighlightAway) {

@@ -22,7 +22,8 @@ FixtureTitle PanesTitle() {
                  "Second note" + mark + " and third" + mark,
                  "Fourth" + mark,
                  "one two three four five six seven eight nine ten eleven",
-                 std::string(45, 'z') + mark};
+                 std::string(45, 'z') + mark,
+                 std::string(33, 'n') + mark};
   title.words[{1, 1}] = {"abcdefghijklmnopqrstuvwxyz012345", 1, {1, 2}, "abcdefghijklmnopqrstu", 'Y'};
   title.words[{1, 2}] = {"abcdefghijklmnopqrstuvwxyz0123456789ABCD", 1, {}, "abcdefghijklmnopqrstuv", 'Y'};
   title.words[{1, 3}] = {"third", 0, {}, "abcdefghijklmnopqrstuvw", 'R'};
@@ -31,6 +32,7 @@ FixtureTitle PanesTitle() {
   title.words[{2, 1}] = {"", 3, {0, 2, 3}, "", 'R'};
   title.words[{2, 2}] = {"", 3, {0, 2, 3, 4}, "", 'R'};
   title.words[{2, 3}] = {"", 0, {0, 5, 6}, "", 'R'};
+  title.words[{3, 1}].notes = {7};
   title.sentences[1] = std::string(75, 'x') + " yy " + std::string(40, 'q') + " " + std::string(40, 'r') + " end";
   title.sentences[2] = "ab " + std::string(76, 'L') + " cd";
   title.sentences[3] = "Short sentence.";
@@ -154,6 +156,12 @@ TEST_F(InfoPanesTest, TheNoteBesideTheRootLosesItsLineEndMark) {
   GoTo(1, 2);
   EXPECT_EQ(ScreenText(23, 47, 79), std::string(33, ' '));
   EXPECT_EQ(ScreenText(22, 3, 44), std::string(42, ' '));
+  // A note of 33 characters reaches column 79; the next word's note leaves
+  // nothing of it there.
+  GoTo(3, 1);
+  EXPECT_EQ(ScreenText(23, 47, 80), std::string(33, 'n') + "\xB3");
+  GoTo(1, 1);
+  EXPECT_EQ(ScreenText(23, 47, 79), Padded("Beside the root", 33));
 }
 
 TEST_F(InfoPanesTest, ThreeLineEndsFitOnePageFourAddMore) {

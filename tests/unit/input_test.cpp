@@ -146,3 +146,25 @@ TEST_F(InputTest, F1OpensHelpAndTheWaitGoesOn) {
   EXPECT_EQ(inputEvent.keyCode, 'x');
   EXPECT_EQ(ScreenText(1, 1, 7), "reading");
 }
+
+TEST_F(InputTest, APointerPutSomewhereStaysThereUntilTheMouseMoves) {
+  HeadlessMouse(3, 3, 0);
+  ReadInput();
+  EXPECT_EQ(inputEvent.keyKind, 2);
+  mouseState.column = 10;
+  mouseState.row = 10;
+  MouseSetPosition();
+  // Pressed and released where the terminal's pointer rests: a click at the
+  // position the program set.
+  HeadlessMouse(3, 3, 1);
+  HeadlessMouse(3, 3, 0);
+  ReadInput();
+  EXPECT_EQ(inputEvent.keyKind, 0);
+  EXPECT_EQ(inputEvent.buttons, 1);
+  EXPECT_EQ(mouseState.column, 10);
+  EXPECT_EQ(mouseState.row, 10);
+  HeadlessMouse(4, 3, 0);
+  ReadInput();
+  EXPECT_EQ(inputEvent.keyKind, 2);
+  EXPECT_EQ(mouseState.column, 4);
+}

@@ -343,6 +343,14 @@ TEST_F(ReadingLoopTest, HighlightsOnEachPass) {
           EXPECT_EQ(CellAttribute(8, 8), regular);
         }},
        {{Ext(scanF7)}, [&] { EXPECT_EQ(CellAttribute(3, 7), regular); }},
+       // A mouse move takes the segment highlight from the cell it leaves too.
+       {{Pointer(20, 7, 0), Ext(scanF7)}, [&] { EXPECT_EQ(CellCharacter(20, 7), mouseCursorCharacter); }},
+       {{Pointer(40, 20, 0)},
+        [&] {
+          EXPECT_EQ(readerState.segmentHighlightShown, 0);
+          EXPECT_EQ(CellCharacter(20, 7), 'd');
+          EXPECT_EQ(CellAttribute(20, 7), regular);
+        }},
        // The segment highlight goes with the next input, a mouse move too.
        {{Ext(scanF7), Pointer(30, 20, 0)}, [&] {
           EXPECT_EQ(readerState.segmentHighlightShown, 0);
