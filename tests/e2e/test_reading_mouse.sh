@@ -12,11 +12,7 @@ point_and_click() {
 
 open_sample GATOLUNA
 mouse 30 20 0 move
-for ((i = 0; i < 40; i++)); do
-  [ "$(cells 20 30 30)" = "♦" ] && break
-  sleep 0.05
-done
-[ "$(cells 20 30 30)" = "♦" ] || fail "no mouse cursor at (30, 20): $(row 20)"
+expect_cells 20 30 30 "♦"
 
 # Row 8 shows "Se llamaba Tomás, y todas ..." from column 3.
 point_and_click 16 8
@@ -70,11 +66,7 @@ expect_location "2-1"
 # The segment highlight goes when the mouse moves, also from the cell the
 # mouse cursor covered.
 mouse 16 7 0 move
-for ((i = 0; i < 40; i++)); do
-  [ "$(cells 7 16 16)" = "♦" ] && break
-  sleep 0.05
-done
-[ "$(cells 7 16 16)" = "♦" ] || fail "no mouse cursor at (16, 7): $(row 7)"
+expect_cells 7 16 16 "♦"
 keys F7
 expect_colour 7 20 "93;47" "the segment highlight"
 mouse 50 20 0 move
