@@ -47,7 +47,9 @@ expect_row 6 "El gato y la luna"
 # The status row names both folders and is cut to 78 characters, however long
 # the paths of the machine running the test are.
 status="Current Program Directory: $(dirname "$(realpath "$ZUZ")")  Current Title Directory: $(realpath "$(samples_dir)")"
-expect_row 25 "${status:0:78}"
+# The terminal does not keep the row's trailing blanks.
+status=${status:0:78}
+expect_row 25 "${status%"${status##*[! ]}"}"
 screen_text | grep -q "More\.\.\." && fail "More... with two Titles"
 
 # The mouse moves the highlight from where the chooser put it; a right click
