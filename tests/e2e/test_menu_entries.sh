@@ -1,0 +1,147 @@
+# The menu's entries on a sample Title, run by their letters, by Enter and
+# by the mouse: the display switches, LOCATE, the help entries, F1 on an
+# entry, the wrap of the arrows, and the entries that only return for now.
+source "$(dirname "$0")/reading_lib.sh"
+
+regular="37;44"
+primary="93;46"
+secondary="93;47"
+
+# menu LETTERS...: Esc, then each letter, waiting for the menu each time
+menu() {
+  keys Escape
+  expect_row 1 "GENERAL"
+  local letter
+  for letter in "$@"; do keys "$letter"; done
+}
+# reading_again: the menu has gone; then the reader's pause after a key
+reading_again() {
+  expect_row 1 "Original-Language Text"
+  wait_gone "GENERAL"
+  sleep 0.3
+}
+
+open_sample GATOLUNA
+# Row 7: "     Había una vez un gato ..." from column 3: Había the current word,
+# una and vez in its phrase, un outside it.
+expect_colour 7 8 "$primary" "Había"
+
+# TITLE NAMES ON/OFF takes the box titles away and brings them back.
+menu d t
+wait_gone "Original-Language Text"
+wait_gone "Word Translation"
+expect_cells 16 35 35 "┴"
+expect_row 14 "there was"
+menu d t
+reading_again
+expect_row 16 "Sentence or Clause Translation"
+
+# WORD-CURSOR ON/OFF by its letter, and again by a click on it.
+menu d w
+reading_again
+expect_colour 7 8 "$secondary" "Había without the full-word cursor"
+keys Escape
+expect_row 1 "GENERAL"
+keys Right
+expect_row 7 "WORD-CURSOR ON/OFF [F5]"
+mouse 30 7 0 move
+sleep 0.1
+click 30 7
+reading_again
+expect_colour 7 8 "$primary" "Había with the full-word cursor again"
+
+# PHRASE HIGHLIGHT ON/OFF, and SEGMENT HIGHLIGHT until the next key.
+menu d p
+reading_again
+expect_colour 7 14 "$regular" "una without the phrase highlight"
+menu d p
+reading_again
+expect_colour 7 14 "$secondary" "una with the phrase highlight"
+menu d s
+reading_again
+expect_colour 7 22 "$secondary" "un in the segment highlight"
+keys Right
+expect_location "1-2"
+expect_colour 7 22 "$regular" "un after the next key"
+sleep 0.3
+
+# LOCATE A SEGMENT asks for the segment.
+menu f l
+expect_screen "LOCATE A SEGMENT"
+type_text "4-2"
+keys Enter
+expect_location "4-2"
+wait_gone "LOCATE A SEGMENT"
+
+# THIS PROGRAM shows help topic 19, the HELP heading runs its entry at once
+# (topic 1), and F1 shows the topic of the current entry; the menu is still
+# open on it when help closes.
+menu t
+expect_screen "Help topic 19."
+keys Escape
+reading_again
+menu h
+expect_screen "Help topic 1\."
+keys Escape
+reading_again
+keys Escape
+expect_row 1 "GENERAL"
+keys Right
+# Up on the first entry makes the last current: SEGMENT HIGHLIGHT, topic 20.
+keys Up
+keys F1
+expect_screen "Help topic 20."
+keys Escape
+wait_gone "Help topic"
+expect_row 9 "SEGMENT HIGHLI"
+# Down on the last makes the first current: Enter runs RESET COLORS, which
+# ends the menu.
+keys Down
+expect_colour 9 30 "$regular" "SEGMENT HIGHLIGHT after Down"
+expect_colour 3 30 "$primary" "RESET COLORS, current after Down"
+keys Enter
+reading_again
+# Left on GENERAL opens QUIT, Right on QUIT opens GENERAL.
+keys Escape
+expect_row 1 "GENERAL"
+keys Left
+expect_row 2 "┌────┐"
+keys Right
+expect_row 4 "KEY REPEAT SPEED"
+# The mouse: a right click leaves, a click outside the box leaves, a click on
+# the HELP heading runs HELP.
+mouse 30 15 0 move
+click 30 15 2
+reading_again
+keys Escape
+expect_row 4 "KEY REPEAT SPEED"
+mouse 31 16 0 move
+click 31 16
+reading_again
+keys Escape
+expect_row 4 "KEY REPEAT SPEED"
+mouse 56 1 0 move
+click 56 1
+expect_screen "Help topic 1\."
+keys Escape
+reading_again
+
+# Entries whose work is not here yet only end the menu; UNHIDE/HIDE keeps it
+# open.
+for entry in k m "d c" "f s" "f f" "f w" "f r"; do
+  # shellcheck disable=SC2086
+  menu $entry
+  reading_again
+  expect_location "4-2"
+done
+menu d u
+sleep 0.3
+expect_row 6 "UNHIDE/HIDE"
+keys Escape
+reading_again
+
+keys q
+expect_screen "Are You Sure?"
+keys y
+[ "$(wait_exit)" = 0 ] || fail "exit status"
+echo "menu entries: ok"
