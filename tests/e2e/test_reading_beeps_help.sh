@@ -1,0 +1,63 @@
+# The reading screen's help keys H, ? and / (F1 is in test_keys), and the
+# error beep for keys and clicks that do nothing, heard as the terminal's bell.
+source "$(dirname "$0")/reading_lib.sh"
+
+open_sample GATOLUNA
+t set-option -g monitor-bell on
+t set-hook -g alert-bell "run-shell 'echo bell >> $WORK/bells'"
+bells() { if [ -f "$WORK/bells" ]; then wc -l < "$WORK/bells"; else echo 0; fi; }
+
+for key in h H '?' /; do
+  type_text "$key"
+  expect_screen "Help topic 1\."
+  keys Escape
+  wait_gone "Help topic"
+  expect_row 1 "Original-Language Text"
+  sleep 0.3
+done
+expect_location "1-1"
+
+# expect_beep WHAT: the terminal rang its bell once more since the last check
+heard=$(bells)
+expect_beep() {
+  local i
+  for ((i = 0; i < 40; i++)); do
+    [ "$(bells)" -gt "$heard" ] && heard=$(bells) && sleep 0.3 && return 0
+    sleep 0.05
+  done
+  fail "no beep for $1"
+}
+expect_silence() {
+  sleep 0.4
+  [ "$(bells)" = "$heard" ] || fail "a beep for $1"
+}
+
+keys Right
+expect_location "1-2"
+expect_silence "Right"
+# The bookmark keys and the search keys have nothing to do yet.
+for key in b f F2 F3 F4 F10 Enter; do
+  keys "$key"
+  expect_beep "$key"
+done
+expect_location "1-2"
+
+# A click outside every area, and a right click on the text, beep; a middle
+# click on the right border's zones does nothing.
+mouse 1 7 0 move
+click 1 7
+expect_beep "a click on the left border"
+mouse 16 8 0 move
+click 16 8 2
+expect_beep "a right click on the text"
+expect_location "1-2"
+mouse 80 7 0 move
+click 80 7 1
+expect_silence "a middle click on the right border"
+expect_location "1-2"
+
+keys q
+expect_screen "Are You Sure?"
+keys y
+[ "$(wait_exit)" = 0 ] || fail "exit status"
+echo "reading beeps and help: ok"
