@@ -1,5 +1,5 @@
-# Jumps on a sample Title: Tab and Shift-Tab by segment, and the L key with
-# the "LOCATE A SEGMENT" dialog.
+# Jumps on a sample Title: Tab and Shift-Tab by segment, the L key with the
+# "LOCATE A SEGMENT" dialog, and Tab on the last segment.
 source "$(dirname "$0")/reading_lib.sh"
 
 open_sample GATOLUNA
@@ -23,6 +23,12 @@ keys Enter
 expect_location "9-11"
 expect_row 7 "blanca. ¡Era la luna!"
 [ "$(cells 14 3 34 | sed 's/ *$//')" = "white" ] || fail "translation after locate: $(row 14)"
+# Tab on the last segment goes to its first word.
+keys End
+expect_location "17-7"
+sleep 0.3
+keys Tab
+expect_location "17-1"
 
 keys q
 expect_screen "Are You Sure?"

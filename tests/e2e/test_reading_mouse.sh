@@ -47,6 +47,12 @@ expect_location "9-11"
 point_and_click 80 4 0
 expect_row 7 "Se llamaba Tomás"
 expect_location "2-1"
+# Lower zone right button as the Down key, upper zone right button as Up.
+point_and_click 80 10 2
+expect_location "3-1"
+expect_row 7 "Una noche, la luna"
+point_and_click 80 5 2
+expect_location "2-1"
 
 # The menu: from the Esc=Menu label, and with both buttons anywhere.
 point_and_click 48 25

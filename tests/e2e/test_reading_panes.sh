@@ -1,6 +1,6 @@
 # The information boxes on a sample Title: W, P, S and N hide and show each
-# with the shade pattern, A all of them, M pages the notes, and a click on a
-# box's title bar does what its key does.
+# with the shade pattern, A all of them, M and U page the notes, and a click
+# on a box's title bar or on [More] and [Up] does what its key does.
 source "$(dirname "$0")/reading_lib.sh"
 
 shade() { printf '▒%.0s' $(seq "$1"); }
@@ -56,6 +56,28 @@ mouse 40 1 0 move
 click 40 1 0
 expect_row 14 "│ there was$(blank 23)│ once upon a time"
 expect_row 17 "│ Once upon a time"
+# The phrase box's and the notes boxes' title bars, and the [More] and [Up]
+# labels of the status line.
+mouse 50 13 0 move
+click 50 13
+expect_row 14 "│ there was$(blank 23)│ $(shade 42) │"
+mouse 51 13 0 move
+click 51 13
+expect_row 14 "│ there was$(blank 23)│ once upon a time"
+mouse 20 21 0 move
+click 20 21
+for r in 22 23; do expect_row $r "│ $(shade 41) │ $(shade 32) │"; done
+mouse 60 21 0 move
+click 60 21
+expect_row 22 "│ Había una vez is the usual way to begin a │ Infinitive: haber"
+mouse 40 25 0 move
+click 40 25
+expect_row 22 "│ repeated, in the past."
+expect_row 25 "[Up]"
+mouse 30 25 0 move
+click 30 25
+expect_row 22 "│ Había una vez is the usual way to begin a │"
+expect_row 25 "[More]"
 
 keys q
 expect_screen "Are You Sure?"
