@@ -1,4 +1,5 @@
-# Every way out leaves the terminal as it was; bad start-ups fail cleanly.
+# Every way out leaves the terminal as it was, the exit confirmation takes
+# only y, Y, Enter and a left click as yes, and bad start-ups fail cleanly.
 source "$(dirname "$0")/lib.sh"
 
 check_restored() {
@@ -23,6 +24,42 @@ start_zuz
 expect_screen "Welcome to Quorvane (tm)"
 keys C-c
 [ "$(wait_exit)" = 0 ] || fail "Ctrl-C at the welcome box"
+
+# The exit confirmation: Esc and any key but y, Y and Enter go back with the
+# screen as it was; Y and a left click confirm.
+start_zuz
+expect_screen "Welcome to Quorvane (tm)"
+keys Escape
+expect_row 1 "GENERAL"
+keys Escape
+expect_row 1 "Original-Language Text"
+blanks=$(printf '%30s' "")
+for answer in Escape x n; do
+  sleep 0.3
+  keys q
+  expect_screen "EXIT QUORVANE"
+  keys "$answer"
+  wait_gone "EXIT QUORVANE"
+  [ "$(cells 7 25 54)" = "$blanks" ] && [ "$(cells 5 1 1)" = "│" ] || fail "screen after $answer: $(row 5)"
+done
+sleep 0.3
+keys q
+expect_screen "EXIT QUORVANE"
+type_text Y
+[ "$(wait_exit)" = 0 ] || fail "Y: status"
+check_restored "Y"
+start_zuz
+expect_screen "Welcome to Quorvane (tm)"
+keys Escape
+expect_row 1 "GENERAL"
+keys Escape
+expect_row 1 "Original-Language Text"
+sleep 0.3
+keys q
+expect_screen "EXIT QUORVANE"
+mouse 40 20 0 move
+click 40 20
+[ "$(wait_exit)" = 0 ] || fail "left click: status"
 
 # SIGTERM and SIGHUP restore the terminal before the program ends.
 for signal in TERM HUP; do
