@@ -1,5 +1,6 @@
 # qvtool: build, dump, check, text, info and generate, on the sample sources,
-# and its errors, which name the place and leave no output behind.
+# and its errors, which name the place and leave no output behind; wrong use
+# prints the usage; and the tool at a terminal.
 source "$(dirname "$0")/lib.sh"
 
 QVTOOL=${QVTOOL:-$QV_BUILD/tools/qvtool}
@@ -55,9 +56,47 @@ if "$QVTOOL" check cut.QV1 2> err.out; then fail "check accepted a cut file"; fi
 grep -q 'cut.QV1: ' err.out || fail "check message: $(cat err.out)"
 if "$QVTOOL" dump cut.QV1 > /dev/null 2>&1; then fail "dump accepted a cut file"; fi
 
+# Wrong use prints the usage with status 2; a file that cannot be read is
+# named with status 1.
+usage_case() {
+  local status=0
+  "$QVTOOL" "$@" > out.txt 2> err.out || status=$?
+  [ "$status" = 2 ] || fail "qvtool $*: status $status"
+  grep -q '^Usage: qvtool COMMAND' err.out || fail "qvtool $*: no usage: $(cat err.out)"
+}
+usage_case
+usage_case frob x.QV1
+usage_case info
+usage_case text a.QV1 b.QV1
+usage_case build gatoluna.json
+usage_case build "$QV_SOURCE/samples/gatoluna.json" o.QV1 --lines-per-block 0
+usage_case generate o.QV1 --lines many
+"$QVTOOL" --help | grep -q '^  generate OUT.QV1' || fail "--help"
+file_case() {
+  local status=0
+  "$QVTOOL" "$@" > /dev/null 2> err.out || status=$?
+  [ "$status" = 1 ] || fail "qvtool $*: status $status"
+  grep -qF "$expected" err.out || fail "qvtool $*: $(cat err.out), expected $expected"
+}
+expected="qvtool: cut.QV1: " file_case text cut.QV1
+expected="qvtool: cut.QV1: " file_case info cut.QV1
+expected="qvtool: none.QV1: cannot open the file" file_case info none.QV1
+expected="qvtool: cannot read none.json" file_case build none.json o.QV1
+
 # The synthetic Title generator.
 "$QVTOOL" generate big.QV1 --lines 400 --seed 3 || fail "generate"
 "$QVTOOL" check big.QV1 > /dev/null || fail "generated Title does not check"
 lines=$("$QVTOOL" info big.QV1 | sed -n 's/^Display lines  *//p')
 [ "$lines" -le 400 ] && [ "$lines" -gt 380 ] || fail "generated $lines display lines for 400"
+
+# At a terminal: a person types the commands into a shell.
+new_terminal "cd $(printf '%q' "$WORK") && PS1='$ ' bash --norc --noprofile"
+type_text "$(printf '%q' "$QVTOOL") info gatoluna.QV1"
+keys Enter
+expect_screen "^Title  *El gato y la luna"
+expect_screen "^Words  *"
+type_text "$(printf '%q' "$QVTOOL") check cut.QV1; echo status \$?"
+keys Enter
+expect_screen "^qvtool: cut.QV1: "
+expect_screen "^status 1"
 echo "qvtool: ok"
