@@ -1,5 +1,6 @@
 # Opening a sample Title from the command line shows its loading screen;
-# a file that is no Title says so and the reader goes on without one.
+# a file that is no Title says so and the reader goes on without one, also
+# when the menu's GET NEW TITLE chose it.
 source "$(dirname "$0")/lib.sh"
 
 start_zuz "$(samples_dir)/GATOLUNA.QV1"
@@ -31,4 +32,30 @@ keys q
 expect_screen "Are You Sure?"
 keys y
 [ "$(wait_exit)" = 0 ] || fail "exit status after the damaged file"
+
+# GET NEW TITLE on a file that is no Title: the message, the chooser again,
+# and left without a choice the reader has no Title any more.
+mkdir "$WORK/mixed"
+cp "$WORK/CUT.QV1" "$(samples_dir)/GATOLUNA.QV1" "$WORK/mixed/"
+start_zuz "$WORK/mixed/GATOLUNA.QV1"
+expect_screen "Press any key to continue."
+keys Space
+expect_row 25 "Location: 1-1"
+keys Escape
+expect_row 1 "GENERAL"
+keys g
+expect_row 5 "CUT.QV1"
+expect_row 6 "GATOLUNA.QV1"
+keys Enter
+expect_screen "CUT.QV1 is not a readable Title - press any key"
+keys Space
+expect_screen "CHOOSE TITLE USING ARROW KEYS"
+keys Escape
+expect_row 25 "Location: NA"
+[ -z "$(cells 7 3 78 | tr -d ' ')" ] || fail "text left on the screen: $(row 7)"
+expect_row 1 "Original-Language Text"
+keys q
+expect_screen "Are You Sure?"
+keys y
+[ "$(wait_exit)" = 0 ] || fail "exit status after the lost Title"
 echo "title loading: ok"
