@@ -49,6 +49,22 @@ sleep 0.1
 click 30 7
 reading_again
 expect_colour 7 8 "$primary" "Había with the full-word cursor again"
+# With the pointer outside the box no entry shows highlighted; Enter still
+# runs the current one.
+keys Escape
+expect_row 1 "GENERAL"
+keys Right
+expect_row 7 "WORD-CURSOR ON/OFF [F5]"
+keys Down Down Down Down
+expect_colour 7 30 "$primary" "WORD-CURSOR ON/OFF, the current entry"
+mouse 60 20 0 move
+expect_colour 7 30 "$regular" "the current entry with the pointer outside the box"
+keys Enter
+reading_again
+expect_colour 7 8 "$secondary" "Había after WORD-CURSOR ON/OFF by Enter"
+menu d w
+reading_again
+expect_colour 7 8 "$primary" "Había with the full-word cursor once more"
 
 # PHRASE HIGHLIGHT ON/OFF, and SEGMENT HIGHLIGHT until the next key.
 menu d p
