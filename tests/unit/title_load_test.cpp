@@ -173,7 +173,15 @@ namespace {
 // holding literal codes only, as another writer might make it. Scattered, the
 // segment block comes before the table area, which lies after gap bytes, and
 // the line block after more gap bytes at the end: the offsets may point anywhere.
-std::vector<uint8_t> HandMadeTitle(bool scattered) {
+// The note and phrase texts, and the line counts stated for them, may be given.
+struct HandTexts {
+  std::string notes = "A note\r\n";
+  uint32_t noteLines = 1;
+  std::string phrases = "hello world\r\n";
+  uint32_t phraseLines = 1;
+};
+
+std::vector<uint8_t> HandMadeTitle(bool scattered, const HandTexts& texts = {}) {
   auto literal = [](const std::string& data) {
     std::vector<int> codes(data.begin(), data.end());
     for (int& code : codes) code &= 0xFF;
@@ -204,8 +212,8 @@ std::vector<uint8_t> HandMadeTitle(bool scattered) {
   entry(0xFFFFFFFF, -1, 0);
   entry(7, 2, 0);
   std::vector<uint8_t> info = literal(std::string("Hand\1Latin\1English\1\1Me\1\1\1"));
-  std::vector<uint8_t> notes = literal("A note\r\n");
-  std::vector<uint8_t> phrases = literal("hello world\r\n");
+  std::vector<uint8_t> notes = literal(texts.notes);
+  std::vector<uint8_t> phrases = literal(texts.phrases);
   std::vector<uint8_t> table = literal(lineTable);
   std::vector<uint8_t> lineBlock = literal(lines[0] + '\0' + lines[1] + '\0');
   std::vector<uint8_t> segmentBlock = literal(record1 + '\0' + '\0' + record2 + '\0' + "extra" + '\0');
@@ -225,9 +233,10 @@ std::vector<uint8_t> HandMadeTitle(bool scattered) {
   uint32_t textStart = tableOffset + 34 + 4 + 4;
   uint32_t lineOffset = textStart + static_cast<uint32_t>(notes.size() + phrases.size() + table.size() + gap.size());
   uint32_t segmentOffset = scattered ? infoEnd : lineOffset + static_cast<uint32_t>(lineBlock.size());
-  for (uint32_t v : {3u, 1u, 1u, 2u, scattered ? 0xBEEFu : 0u, scattered ? 0xFFFFu : 0u}) u16(file, v);
-  u32(file, 8);
-  for (uint32_t v : {13u, 2u, 1u, scattered ? 77u : 0u, 100u}) u16(file, v);
+  for (uint32_t v : {3u, texts.noteLines, texts.phraseLines, 2u, scattered ? 0xBEEFu : 0u, scattered ? 0xFFFFu : 0u})
+    u16(file, v);
+  u32(file, static_cast<uint32_t>(texts.notes.size()));
+  for (uint32_t v : {static_cast<uint32_t>(texts.phrases.size()), 2u, 1u, scattered ? 77u : 0u, 100u}) u16(file, v);
   u32(file, lineOffset);
   for (uint32_t v : {2u, 1u, scattered ? 0x8000u : 0u, 200u}) u16(file, v);
   u32(file, segmentOffset);
@@ -273,6 +282,28 @@ TEST_F(TitleLoad, NoNotesAndNoPhrases) {
   EXPECT_STREQ(NoteLine(1), "");
   FetchLine(0);
   EXPECT_STREQ(currentLine, "     solo");
+}
+
+TEST_F(TitleLoad, LineStartsStayWithinTheirText) {
+  // A last line ended by CR alone, and more lines stated than the text holds:
+  // the lines past the end start at the closing NUL and read as empty.
+  HandTexts texts;
+  texts.notes = "A note\r";
+  texts.noteLines = 3;
+  texts.phrases = "one\r\ntwo\r";
+  texts.phraseLines = 3;
+  WriteRawFile(folder.File("HAND.QV1"), HandMadeTitle(false, texts));
+  titleDirectory = folder.path.string();
+  titleFileName = "HAND.QV1";
+  ASSERT_EQ(LoadWithKey(), 1);
+  for (int n : {2, 3}) {
+    EXPECT_EQ(titleStore.noteLineStarts[static_cast<size_t>(n)], texts.notes.size()) << n;
+    EXPECT_EQ(titleStore.phraseLineStarts[static_cast<size_t>(n)], n == 2 ? 5u : texts.phrases.size()) << n;
+  }
+  EXPECT_STREQ(NoteLine(1), "A note");
+  EXPECT_STREQ(NoteLine(3), "");
+  EXPECT_STREQ(PhraseLine(2), "two");
+  EXPECT_STREQ(PhraseLine(3), "");
 }
 
 }  // namespace
