@@ -100,12 +100,54 @@ TEST_F(TitleLoad, SpinnerCarriesOverBetweenLoads) {
   EXPECT_EQ(loadingSpinnerStep, expected);
 }
 
+// Passes everything to a headless presenter and keeps row 24 as each
+// frame shows it.
+class RowRecorder : public Presenter {
+ public:
+  void Present() override { rows.push_back(ScreenText(24)); }
+  bool Poll(int timeoutMs) override { return inner->Poll(timeoutMs); }
+  void Bell() override { inner->Bell(); }
+  bool MouseAvailable() override { return inner->MouseAvailable(); }
+  void Restore() override { inner->Restore(); }
+  std::unique_ptr<Presenter> inner = CreateHeadlessPresenter();
+  std::vector<std::string> rows;
+};
+
+TEST_F(TitleLoad, LoadingIndicatorTurnsBetweenItsBrackets) {
+  TitleSource source = SmallTitleSource();
+  source.linesPerBlock = 1;
+  PrepareTitle(folder, "GATO.QV1", source);
+  auto recorder = std::make_unique<RowRecorder>();
+  RowRecorder* frames = recorder.get();
+  InstallPresenter(std::move(recorder));
+  loadingSpinnerStep = 1;
+  ASSERT_EQ(LoadWithKey(), 1);
+  std::string turns;
+  for (const std::string& row : frames->rows) {
+    if (row.substr(13, 1) != "(" || row.substr(15, 18) != ") Title Loading...") continue;
+    EXPECT_EQ(row.substr(0, 13), std::string(13, ' '));
+    turns += row[14];
+  }
+  std::string expected;
+  for (int i = 0; i < 5 + titleStore.lineCache.slotCount + titleStore.segmentCache.slotCount; ++i)
+    expected += "|/\xC4\\"[(1 + i) % 4];
+  EXPECT_EQ(turns, expected);
+  EXPECT_EQ(frames->rows.back().substr(26, 26), "Press any key to continue.");
+}
+
 TEST_F(TitleLoad, BudgetBelowOneOfEachBlockIsOutOfMemory) {
   PrepareTitle(folder, "GATO.QV1", SmallTitleSource());
   ASSERT_EQ(LoadWithKey(), 1);
   int needed = titleStore.lineBlockSize + titleStore.segmentBlockSize + 20000;
   SetMemoryBudget(needed);
-  EXPECT_EQ(LoadWithKey(), 0);
+  // The message waits for a key alone, with F1 opening no help.
+  SetHeadlessExhaustedHandler([] {
+    EXPECT_EQ(mousePolling, 0);
+    EXPECT_EQ(HelpTopic, 0);
+    HeadlessKey(' ');
+  });
+  EXPECT_EQ(LoadTitle(), 0);
+  SetHeadlessExhaustedHandler(nullptr);
   EXPECT_EQ(titleOpen, 0);
   EXPECT_TRUE(titleStore.lineTable.empty());
   EXPECT_TRUE(titleStore.noteText.empty());
