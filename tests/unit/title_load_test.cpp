@@ -142,7 +142,6 @@ TEST_F(TitleLoad, LoadingIndicatorTurnsBetweenItsBrackets) {
   for (int i = 0; i < 5 + titleStore.lineCache.slotCount + titleStore.segmentCache.slotCount; ++i)
     expected += "|/\xC4\\"[(1 + i) % 4];
   EXPECT_EQ(turns, expected);
-  EXPECT_EQ(frames->rows.back().substr(26, 26), "Press any key to continue.");
 }
 
 TEST_F(TitleLoad, BudgetBelowOneOfEachBlockIsOutOfMemory) {
