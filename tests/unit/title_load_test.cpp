@@ -131,7 +131,11 @@ TEST_F(TitleLoad, LoadingIndicatorTurnsBetweenItsBrackets) {
   RowRecorder* frames = recorder.get();
   InstallPresenter(std::move(recorder));
   loadingSpinnerStep = 1;
-  ASSERT_EQ(LoadWithKey(), 1);
+  HelpTopic = 1;
+  // F1 on the loading screen opens no help: it is the key that ends the wait.
+  HeadlessKey(59, true);
+  ASSERT_EQ(LoadTitle(), 1);
+  EXPECT_EQ(ScreenText(5, 18, 23), "Title:");
   std::string turns;
   for (const std::string& row : frames->rows) {
     if (row.substr(13, 1) != "(" || row.substr(15, 18) != ") Title Loading...") continue;
