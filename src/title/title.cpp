@@ -133,13 +133,14 @@ bool FillSlot(BlockCache& cache, const std::vector<uint32_t>& offsets, int i, in
 }
 
 // The line-start scan: each line ends in CR LF, the CR becomes a NUL. It
-// never steps past the text's closing NUL at size.
+// never steps past the text's closing NUL at size, and no start lies beyond
+// it, even where the last line ends in a CR with no LF after it.
 template <class Offset>
 void ScanLineStarts(std::vector<char>& text, size_t size, std::vector<Offset>& starts, int count) {
   size_t scan = 0;
   size_t offset = 0;
   for (int i = 1; i <= count; ++i) {
-    starts[static_cast<size_t>(i)] = static_cast<Offset>(offset);
+    starts[static_cast<size_t>(i)] = static_cast<Offset>(std::min(offset, size));
     while (scan < size && text[scan] != '\0') {
       if (text[scan] == '\r') {
         text[scan++] = '\0';

@@ -59,6 +59,16 @@ TEST_F(TitleLoad, BuiltFixtureFillsTheStoreAndShowsTheLoadingScreen) {
   EXPECT_EQ(ScreenText(24, 1, 26), std::string(26, ' '));
   EXPECT_EQ(CellCharacter(7, 2), 0xDA);  // the box's corner
   EXPECT_EQ(CellAttribute(7, 2), displayAttributes.borderLines);
+  EXPECT_EQ(CellCharacter(73, 23), 0xD9);
+  EXPECT_EQ(CellAttribute(73, 23), displayAttributes.borderLines);
+  // The legal notice: six rows at column 18, with a blank row after the second.
+  for (int row = 13; row <= 21; ++row) {
+    bool notice = row != 13 && row != 16 && row != 21;
+    EXPECT_EQ(CellCharacter(18, row) != ' ', notice) << "row " << row;
+    EXPECT_EQ(ScreenText(row, 8, 17), std::string(10, ' ')) << "row " << row;
+  }
+  for (auto [column, row] : {std::pair{18, 5}, {32, 5}, {32, 12}, {18, 14}, {27, 24}, {40, 3}})
+    EXPECT_EQ(CellAttribute(column, row), displayAttributes.regularText) << column << "," << row;
 }
 
 TEST_F(TitleLoad, EmptyInformationTextsLoad) {
@@ -100,12 +110,57 @@ TEST_F(TitleLoad, SpinnerCarriesOverBetweenLoads) {
   EXPECT_EQ(loadingSpinnerStep, expected);
 }
 
+// Passes everything to a headless presenter and keeps row 24 as each
+// frame shows it.
+class RowRecorder : public Presenter {
+ public:
+  void Present() override { rows.push_back(ScreenText(24)); }
+  bool Poll(int timeoutMs) override { return inner->Poll(timeoutMs); }
+  void Bell() override { inner->Bell(); }
+  bool MouseAvailable() override { return inner->MouseAvailable(); }
+  void Restore() override { inner->Restore(); }
+  std::unique_ptr<Presenter> inner = CreateHeadlessPresenter();
+  std::vector<std::string> rows;
+};
+
+TEST_F(TitleLoad, LoadingIndicatorTurnsBetweenItsBrackets) {
+  TitleSource source = SmallTitleSource();
+  source.linesPerBlock = 1;
+  PrepareTitle(folder, "GATO.QV1", source);
+  auto recorder = std::make_unique<RowRecorder>();
+  RowRecorder* frames = recorder.get();
+  InstallPresenter(std::move(recorder));
+  loadingSpinnerStep = 1;
+  HelpTopic = 1;
+  // F1 on the loading screen opens no help: it is the key that ends the wait.
+  HeadlessKey(59, true);
+  ASSERT_EQ(LoadTitle(), 1);
+  EXPECT_EQ(ScreenText(5, 18, 23), "Title:");
+  std::string turns;
+  for (const std::string& row : frames->rows) {
+    if (row.substr(13, 1) != "(" || row.substr(15, 18) != ") Title Loading...") continue;
+    EXPECT_EQ(row.substr(0, 13), std::string(13, ' '));
+    turns += row[14];
+  }
+  std::string expected;
+  for (int i = 0; i < 5 + titleStore.lineCache.slotCount + titleStore.segmentCache.slotCount; ++i)
+    expected += "|/\xC4\\"[(1 + i) % 4];
+  EXPECT_EQ(turns, expected);
+}
+
 TEST_F(TitleLoad, BudgetBelowOneOfEachBlockIsOutOfMemory) {
   PrepareTitle(folder, "GATO.QV1", SmallTitleSource());
   ASSERT_EQ(LoadWithKey(), 1);
   int needed = titleStore.lineBlockSize + titleStore.segmentBlockSize + 20000;
   SetMemoryBudget(needed);
-  EXPECT_EQ(LoadWithKey(), 0);
+  // The message waits for a key alone, with F1 opening no help.
+  SetHeadlessExhaustedHandler([] {
+    EXPECT_EQ(mousePolling, 0);
+    EXPECT_EQ(HelpTopic, 0);
+    HeadlessKey(' ');
+  });
+  EXPECT_EQ(LoadTitle(), 0);
+  SetHeadlessExhaustedHandler(nullptr);
   EXPECT_EQ(titleOpen, 0);
   EXPECT_TRUE(titleStore.lineTable.empty());
   EXPECT_TRUE(titleStore.noteText.empty());
@@ -173,7 +228,15 @@ namespace {
 // holding literal codes only, as another writer might make it. Scattered, the
 // segment block comes before the table area, which lies after gap bytes, and
 // the line block after more gap bytes at the end: the offsets may point anywhere.
-std::vector<uint8_t> HandMadeTitle(bool scattered) {
+// The note and phrase texts, and the line counts stated for them, may be given.
+struct HandTexts {
+  std::string notes = "A note\r\n";
+  uint32_t noteLines = 1;
+  std::string phrases = "hello world\r\n";
+  uint32_t phraseLines = 1;
+};
+
+std::vector<uint8_t> HandMadeTitle(bool scattered, const HandTexts& texts = {}) {
   auto literal = [](const std::string& data) {
     std::vector<int> codes(data.begin(), data.end());
     for (int& code : codes) code &= 0xFF;
@@ -204,8 +267,8 @@ std::vector<uint8_t> HandMadeTitle(bool scattered) {
   entry(0xFFFFFFFF, -1, 0);
   entry(7, 2, 0);
   std::vector<uint8_t> info = literal(std::string("Hand\1Latin\1English\1\1Me\1\1\1"));
-  std::vector<uint8_t> notes = literal("A note\r\n");
-  std::vector<uint8_t> phrases = literal("hello world\r\n");
+  std::vector<uint8_t> notes = literal(texts.notes);
+  std::vector<uint8_t> phrases = literal(texts.phrases);
   std::vector<uint8_t> table = literal(lineTable);
   std::vector<uint8_t> lineBlock = literal(lines[0] + '\0' + lines[1] + '\0');
   std::vector<uint8_t> segmentBlock = literal(record1 + '\0' + '\0' + record2 + '\0' + "extra" + '\0');
@@ -225,9 +288,10 @@ std::vector<uint8_t> HandMadeTitle(bool scattered) {
   uint32_t textStart = tableOffset + 34 + 4 + 4;
   uint32_t lineOffset = textStart + static_cast<uint32_t>(notes.size() + phrases.size() + table.size() + gap.size());
   uint32_t segmentOffset = scattered ? infoEnd : lineOffset + static_cast<uint32_t>(lineBlock.size());
-  for (uint32_t v : {3u, 1u, 1u, 2u, scattered ? 0xBEEFu : 0u, scattered ? 0xFFFFu : 0u}) u16(file, v);
-  u32(file, 8);
-  for (uint32_t v : {13u, 2u, 1u, scattered ? 77u : 0u, 100u}) u16(file, v);
+  for (uint32_t v : {3u, texts.noteLines, texts.phraseLines, 2u, scattered ? 0xBEEFu : 0u, scattered ? 0xFFFFu : 0u})
+    u16(file, v);
+  u32(file, static_cast<uint32_t>(texts.notes.size()));
+  for (uint32_t v : {static_cast<uint32_t>(texts.phrases.size()), 2u, 1u, scattered ? 77u : 0u, 100u}) u16(file, v);
   u32(file, lineOffset);
   for (uint32_t v : {2u, 1u, scattered ? 0x8000u : 0u, 200u}) u16(file, v);
   u32(file, segmentOffset);
@@ -273,6 +337,28 @@ TEST_F(TitleLoad, NoNotesAndNoPhrases) {
   EXPECT_STREQ(NoteLine(1), "");
   FetchLine(0);
   EXPECT_STREQ(currentLine, "     solo");
+}
+
+TEST_F(TitleLoad, LineStartsStayWithinTheirText) {
+  // A last line ended by CR alone, and more lines stated than the text holds:
+  // the lines past the end start at the closing NUL and read as empty.
+  HandTexts texts;
+  texts.notes = "A note\r";
+  texts.noteLines = 3;
+  texts.phrases = "one\r\ntwo\r";
+  texts.phraseLines = 3;
+  WriteRawFile(folder.File("HAND.QV1"), HandMadeTitle(false, texts));
+  titleDirectory = folder.path.string();
+  titleFileName = "HAND.QV1";
+  ASSERT_EQ(LoadWithKey(), 1);
+  for (int n : {2, 3}) {
+    EXPECT_EQ(titleStore.noteLineStarts[static_cast<size_t>(n)], texts.notes.size()) << n;
+    EXPECT_EQ(titleStore.phraseLineStarts[static_cast<size_t>(n)], n == 2 ? 5u : texts.phrases.size()) << n;
+  }
+  EXPECT_STREQ(NoteLine(1), "A note");
+  EXPECT_STREQ(NoteLine(3), "");
+  EXPECT_STREQ(PhraseLine(2), "two");
+  EXPECT_STREQ(PhraseLine(3), "");
 }
 
 }  // namespace
