@@ -6,15 +6,17 @@
 
 #include <string>
 
+#include "display/reader_state.h"
 #include "display/screen.h"
 #include "platform/console.h"
 #include "platform/platform.h"
 #include "shell/input.h"
 
-// The attributes and the input flags as a test starts: a mouse, polled,
-// and F1 passed to the caller.
+// The attributes, the reading position and the input flags as a test
+// starts: a mouse, polled, and F1 passed to the caller.
 inline void ResetSharedState() {
   displayAttributes = DisplayAttributes{};
+  readerState = ReaderState{};
   titleBarsOn = 1;
   inputEvent = InputEvent{};
   mouseState = MouseState{};

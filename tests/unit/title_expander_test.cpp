@@ -123,6 +123,9 @@ TEST_F(Expander, BlockLongerThanItsAreaStopsThere) {
 }
 
 TEST_F(Expander, DamagedOrMissingDataEndsWithinTheArea) {
+  // Random codes may name entries other blocks left behind and spell a
+  // chain that never ends; the bounds are what this looks at.
+  damagedBlockIsFatal = 0;
   std::mt19937 random(11);
   for (int round = 0; round < 200; ++round) {
     std::vector<uint8_t> bytes(random() % 64);
@@ -132,6 +135,7 @@ TEST_F(Expander, DamagedOrMissingDataEndsWithinTheArea) {
     Expand(256, &result);
     EXPECT_LE(result, 256);
   }
+  damagedBlockIsFatal = 1;
   // A block cut short by the end of the file is told apart from one that
   // ends the file; only the last byte, which holds nothing but the trailing
   // code's bits, may be missing.
