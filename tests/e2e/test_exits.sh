@@ -27,36 +27,34 @@ keys C-c
 
 # The exit confirmation: Esc and any key but y, Y and Enter go back with the
 # screen as it was; Y and a left click confirm.
-start_zuz
-expect_screen "Welcome to Quorvane (tm)"
-keys Escape
-expect_row 1 "GENERAL"
-keys Escape
-expect_row 1 "Original-Language Text"
-blanks=$(printf '%30s' "")
-for answer in Escape x n; do
+ask_to_exit() {
   sleep 0.3
   keys q
   expect_screen "EXIT QUORVANE"
+}
+# start_at_frame: a fresh reader at its empty reading frame.
+start_at_frame() {
+  start_zuz
+  expect_screen "Welcome to Quorvane (tm)"
+  keys Escape
+  expect_row 1 "GENERAL"
+  keys Escape
+  expect_row 1 "Original-Language Text"
+}
+start_at_frame
+blanks=$(printf '%30s' "")
+for answer in Escape x n; do
+  ask_to_exit
   keys "$answer"
   wait_gone "EXIT QUORVANE"
   [ "$(cells 7 25 54)" = "$blanks" ] && [ "$(cells 5 1 1)" = "│" ] || fail "screen after $answer: $(row 5)"
 done
-sleep 0.3
-keys q
-expect_screen "EXIT QUORVANE"
+ask_to_exit
 type_text Y
 [ "$(wait_exit)" = 0 ] || fail "Y: status"
 check_restored "Y"
-start_zuz
-expect_screen "Welcome to Quorvane (tm)"
-keys Escape
-expect_row 1 "GENERAL"
-keys Escape
-expect_row 1 "Original-Language Text"
-sleep 0.3
-keys q
-expect_screen "EXIT QUORVANE"
+start_at_frame
+ask_to_exit
 mouse 40 20 0 move
 click 40 20
 [ "$(wait_exit)" = 0 ] || fail "left click: status"
