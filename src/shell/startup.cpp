@@ -113,7 +113,6 @@ int StartUp(int argc, char** argv) {
     return 1;
   }
   InstallPresenter(std::move(terminal));
-  InstallOutOfMemoryHandler();
   mousePresent = CurrentPresenter()->MouseAvailable() ? 0 : -1;
   SetBreakHandler(BreakHandler);
 
@@ -127,6 +126,8 @@ int StartUp(int argc, char** argv) {
   SetAttribute(displayAttributes.regularText);
   SetNormalCursor();
   StartExpander();
+  // After the expander, whose tables have an out-of-memory message of their own.
+  InstallOutOfMemoryHandler();
 
   if (mousePresent == 0) {
     if (MouseReset() == 0xFFFF) {
