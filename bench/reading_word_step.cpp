@@ -21,6 +21,7 @@
 #include "shell/reading_loop.h"
 #include "title/expander.h"
 #include "title/title.h"
+#include "title/title_loading.h"
 #include "title/title_source.h"
 
 namespace {
@@ -73,13 +74,13 @@ void StartReading() {
   DrawFrame();
   RedrawTextPane();
   RefreshInfoPanes(1);
-  loopState.previousSegment = readerState.currentSegment;
+  readerState.previousSegment = readerState.currentSegment;
 }
 
 // One pass of the loop for a Right arrow, as far as the screen goes.
 void WordStep() {
   PaintWordCursor(displayAttributes.regularText);
-  loopState.previousSegment = readerState.currentSegment;
+  readerState.previousSegment = readerState.currentSegment;
   NextWord(1);
   PaintPhraseHighlight();
   readerState.wordCursorJustOff = 0;

@@ -12,9 +12,11 @@
 #include "display/screen.h"
 #include "help/help.h"
 #include "shell/input.h"
-#include "shell/reading_loop.h"
 #include "title/chooser.h"
 #include "title/title.h"
+#include "title/title_loading.h"
+
+int titleLost = 0;
 
 namespace {
 
@@ -158,7 +160,7 @@ int HeadingAt(int x) {
 }
 
 void GetNewTitle(MenuRun& run) {
-  loopState.titleLost = 0;
+  titleLost = 0;
   for (;;) {
     ChooseTitle();
     if (titleFileName.empty()) {
@@ -166,10 +168,10 @@ void GetNewTitle(MenuRun& run) {
       return;
     }
     if (LoadTitle()) {
-      loopState.titleLost = 0;
+      titleLost = 0;
       return;
     }
-    loopState.titleLost = 1;
+    titleLost = 1;
   }
 }
 

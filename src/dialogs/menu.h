@@ -23,6 +23,10 @@ enum MenuResult {
   quitEntry = 64,
 };
 
+// 1 when GET NEW TITLE gave up the loaded Title for one that failed to load
+// and was then left without a choice: the reading screen has no Title now.
+extern int titleLost;
+
 // Runs the menu; the result code of the entry run, -1 when left without one.
 int RunMenu();
 // Asks "Are You Sure?"; answerIfYes when the user confirms, 0 otherwise.

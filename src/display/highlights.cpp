@@ -8,7 +8,7 @@
 #include "display/reader_state.h"
 #include "display/screen.h"
 #include "display/text_pane.h"
-#include "shell/reading_loop.h"
+#include "shell/input.h"
 #include "title/title.h"
 
 namespace {
@@ -19,7 +19,7 @@ ReaderState& state = readerState;
 // back when the mouse cursor leaves.
 void Recolour(int column, int row, int attribute) {
   if (MouseCursorCovers(column, row)) {
-    loopState.savedMouseCell[1] = static_cast<unsigned char>(attribute);
+    mouseCursor.savedCell[1] = static_cast<unsigned char>(attribute);
     return;
   }
   unsigned char cell[2];
@@ -64,7 +64,7 @@ void ClearTextArea() {
     for (int column = paneTextLeft; column <= paneWindowRight; ++column) {
       unsigned char& attribute = cells[((row - paneTopRow) * width + column - paneTextLeft) * 2 + 1];
       if (MouseCursorCovers(column, row)) {
-        loopState.savedMouseCell[1] = static_cast<unsigned char>(displayAttributes.regularText);
+        mouseCursor.savedCell[1] = static_cast<unsigned char>(displayAttributes.regularText);
       } else {
         attribute = static_cast<unsigned char>(displayAttributes.regularText);
       }
@@ -118,7 +118,7 @@ void PaintGap() {
 void PaintPhraseHighlight() {
   if (!titleOpen) return;
   int phrase = segmentRecord.phraseNumber[CurrentWordIndex()];
-  bool segmentChanged = state.currentSegment != loopState.previousSegment;
+  bool segmentChanged = state.currentSegment != state.previousSegment;
   if (phrase == 0) {
     if (state.highlightedPhrase != -1) ClearPhraseHighlight();
     return;

@@ -6,6 +6,7 @@ struct ReaderState {
   // The current position; words and segments are counted from 1.
   int currentSegment = 0;
   int currentWord = 0;
+  int previousSegment = 0;  // the segment of the reading loop's last pass
 
   // The text pane.
   int cursorLine = 0;    // display line on the cursor row, from 0

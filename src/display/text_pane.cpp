@@ -11,7 +11,6 @@
 #include "display/reader_state.h"
 #include "display/screen.h"
 #include "shell/input.h"
-#include "shell/reading_loop.h"
 #include "title/title.h"
 
 namespace {
@@ -98,7 +97,7 @@ void RestorePosition(int segment, int word, int column) {
 
 bool IsBlankCell(int column, int row) {
   // Under the mouse cursor the cell's own character decides.
-  if (mousePresent == 1 && MouseCursorCovers(column, row)) return loopState.savedMouseCell[0] == ' ';
+  if (mousePresent == 1 && MouseCursorCovers(column, row)) return mouseCursor.savedCell[0] == ' ';
   return CellCharacter(column, row) == ' ';
 }
 

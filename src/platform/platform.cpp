@@ -21,6 +21,7 @@ MouseReport mouseDriver;
 MouseReport reportedCell = {-1, -1, 0};
 std::function<void()> breakHandler;
 volatile std::sig_atomic_t pendingSignal = 0;
+bool throwOnExit = false;
 
 void OnSignal(int signal) { pendingSignal = signal; }
 
@@ -140,14 +141,18 @@ void InstallSignalHandlers() {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
+void ThrowOnExit(bool on) { throwOnExit = on; }
+
 void ExitProgram(int status) {
   if (presenter) presenter->Restore();
+  if (throwOnExit) throw ProgramExit{status, ""};
   std::fflush(stdout);
   std::exit(status);
 }
 
 void FatalExit(const std::string& message) {
   if (presenter) presenter->Restore();
+  if (throwOnExit) throw ProgramExit{1, message};
   std::fprintf(stderr, "%s\n", message.c_str());
   std::exit(1);
 }

@@ -86,6 +86,15 @@ void RaiseBreak();
 void ServicePendingSignals();
 void InstallSignalHandlers();
 
+// What ExitProgram and FatalExit throw, in place of ending the process, once
+// ThrowOnExit is set: a test whose code under test tries to end the program
+// then fails (or catches it where the end is what it checks).
+struct ProgramExit {
+  int status = 0;
+  std::string message;
+};
+void ThrowOnExit(bool on);
+
 // Restores the device and ends the process.
 [[noreturn]] void ExitProgram(int status);
 // Restores the device, prints message on standard error, exits with status 1.

@@ -1,7 +1,6 @@
 // ReadInput: the keyboard and the mouse as one stream of input events.
 #include "shell/input.h"
 
-#include "help/help.h"
 #include "platform/console.h"
 #include "platform/platform.h"
 
@@ -11,8 +10,11 @@ int mousePresent = -1;
 int mousePolling = 1;
 int menuMouseMode = 0;
 int HelpTopic = 1;
+MouseCursor mouseCursor;
 
 namespace {
+
+void (*helpHandler)(int topic) = nullptr;
 
 // A terminal has no sensitivity of its own; the driver keeps what it is given.
 int driverHorizontalSpeed = 50;
@@ -71,13 +73,38 @@ void ReadInput() {
     KeyPress key = TakeKey();
     inputEvent.keyKind = key.extended ? 1 : 0;
     inputEvent.keyCode = key.code;
-    if (key.extended && key.code == scanF1 && HelpTopic != 0) {
-      ShowHelp(HelpTopic);
+    if (key.extended && key.code == scanF1 && HelpTopic != 0 && helpHandler) {
+      helpHandler(HelpTopic);
       continue;
     }
     if (!key.extended && key.code == 13 && key.shifted) inputEvent.keyKind = -1;
     return;
   }
+}
+
+void SetHelpHandler(void (*handler)(int topic)) { helpHandler = handler; }
+
+// Only while the mouse cursor is drawn: put back a second time, the saved
+// copy would undo what was painted since (a segment highlight cleared).
+void PutBackMouseCell() {
+  if (!mouseCursor.shown) return;
+  WriteRect(inputEvent.mouseColumn, inputEvent.mouseRow, inputEvent.mouseColumn, inputEvent.mouseRow,
+            mouseCursor.savedCell);
+  mouseCursor.shown = 0;
+}
+
+void DrawMouseCursor() {
+  ReadRect(inputEvent.mouseColumn, inputEvent.mouseRow, inputEvent.mouseColumn, inputEvent.mouseRow,
+           mouseCursor.savedCell);
+  if (mousePresent == 1) {
+    unsigned char cell[2] = {mouseCursorCharacter, mouseCursorAttribute};
+    WriteRect(inputEvent.mouseColumn, inputEvent.mouseRow, inputEvent.mouseColumn, inputEvent.mouseRow, cell);
+    mouseCursor.shown = 1;
+  }
+}
+
+bool MouseCursorCovers(int column, int row) {
+  return mouseCursor.shown && column == inputEvent.mouseColumn && row == inputEvent.mouseRow;
 }
 
 void SetNormalCursor() { SetCursorShape(CursorShape::Normal); }

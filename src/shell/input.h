@@ -24,12 +24,22 @@ struct MouseState {
 constexpr unsigned char mouseCursorCharacter = 4;
 constexpr unsigned char mouseCursorAttribute = 7;
 
+// The mouse cursor on the screen: it stands at (inputEvent.mouseColumn,
+// inputEvent.mouseRow) while shown, and savedCell holds the character and
+// attribute of the cell under it. What paints that cell meanwhile paints
+// savedCell instead.
+struct MouseCursor {
+  unsigned char savedCell[2] = {' ', 7};
+  int shown = 0;
+};
+
 extern InputEvent inputEvent;
 extern MouseState mouseState;
 extern int mousePresent;   // -1 no mouse service, 0 no usable mouse, 1 present
 extern int mousePolling;   // 0: the mouse is ignored outside menu mode
 extern int menuMouseMode;  // movement only tracked, left click 13, right click 27
 extern int HelpTopic;      // the topic F1 opens; 0 passes F1 to the caller
+extern MouseCursor mouseCursor;
 
 // Scan codes of the extended keys the reader tests.
 enum ScanCode {
@@ -53,7 +63,18 @@ enum ScanCode {
   scanDelete = 83,
 };
 
+// Waits for the next key or mouse event and leaves it in inputEvent. F1
+// shows the help of HelpTopic through the help handler and goes on waiting.
 void ReadInput();
+// What F1 runs; start-up sets it. Without one, F1 is passed on like any key.
+void SetHelpHandler(void (*handler)(int topic));
+
+// Saves the cell under the pointer and, with a mouse, draws the mouse cursor there.
+void DrawMouseCursor();
+// Puts back the cell under the mouse cursor, once, if it is shown.
+void PutBackMouseCell();
+// True when the mouse cursor is on the screen at this cell.
+bool MouseCursorCovers(int column, int row);
 
 void SetNormalCursor();
 void SetTallCursor();

@@ -1,4 +1,4 @@
-// The program's entry.
+// The program's entry: the reader on the terminal.
 #include "shell/startup.h"
 
-int main(int argc, char** argv) { return StartUp(argc, argv); }
+int main(int argc, char** argv) { return StartUp(argc, argv, CreateTerminalPresenter); }

@@ -10,9 +10,9 @@
 #include "display/screen.h"
 #include "display/text_pane.h"
 #include "help/help.h"
+#include "shell/shutdown.h"
 #include "platform/platform.h"
 #include "shell/input.h"
-#include "shell/startup.h"
 #include "title/title.h"
 
 LoopState loopState;
@@ -25,25 +25,6 @@ ReaderState& state = readerState;
 
 // The speaker's error tone rings the terminal bell.
 void ErrorBeep() { Beep(); }
-
-// Only while the mouse cursor is drawn: put back a second time, the saved
-// copy would undo what was painted since (a segment highlight cleared).
-void PutBackMouseCell() {
-  if (!loopState.mouseCursorShown) return;
-  WriteRect(inputEvent.mouseColumn, inputEvent.mouseRow, inputEvent.mouseColumn, inputEvent.mouseRow,
-            loopState.savedMouseCell);
-  loopState.mouseCursorShown = 0;
-}
-
-void DrawMouseCursor() {
-  ReadRect(inputEvent.mouseColumn, inputEvent.mouseRow, inputEvent.mouseColumn, inputEvent.mouseRow,
-           loopState.savedMouseCell);
-  if (mousePresent == 1) {
-    unsigned char cell[2] = {mouseCursorCharacter, mouseCursorAttribute};
-    WriteRect(inputEvent.mouseColumn, inputEvent.mouseRow, inputEvent.mouseColumn, inputEvent.mouseRow, cell);
-    loopState.mouseCursorShown = 1;
-  }
-}
 
 // Discards the keys typed ahead and pauses; false when a mouse event ended
 // the pacing and the pass is to start again at once.
@@ -71,9 +52,9 @@ void MenuAction() {
   int phraseWasOn = state.phraseHighlightOn;
   HideCursor();
   loopState.lastMenuResult = RunMenu();
-  if (loopState.titleLost) {
+  if (titleLost) {
     titleFileName.clear();
-    loopState.titleLost = 0;
+    titleLost = 0;
     titleStore.displayLineCount = 0;
     RestartDisplay();
     return;
@@ -347,7 +328,7 @@ void Pass() {
   } else {
     ReadInput();
   }
-  loopState.previousSegment = state.currentSegment;
+  readerState.previousSegment = state.currentSegment;
   if (mousePresent == 1) PutBackMouseCell();
   if (state.segmentHighlightShown && !(inputEvent.keyKind == 1 && inputEvent.keyCode == scanF7))
     ClearSegmentHighlight();
@@ -356,10 +337,6 @@ void Pass() {
 }
 
 }  // namespace
-
-bool MouseCursorCovers(int column, int row) {
-  return loopState.mouseCursorShown && column == inputEvent.mouseColumn && row == inputEvent.mouseRow;
-}
 
 void ShowWelcomeBox() {
   OpenDialogBox(5, 9, 5, 74, "Welcome to Quorvane (tm)");
@@ -378,7 +355,7 @@ void ShowWelcomeBox() {
 }
 
 void RestartDisplay() {
-  loopState.previousSegment = 0;
+  readerState.previousSegment = 0;
   HelpTopic = 1;
   SetWindow(1, 1, screenColumns, screenRows);
   SelectRegularText();

@@ -3,20 +3,12 @@
 
 struct LoopState {
   int firstPass = 1;
-  int previousSegment = 0;
   int keyHandled = 0;
   int keyDelay = 151;  // milliseconds after a handled key
   int lastMenuResult = 0;
-  int titleLost = 0;
-  unsigned char savedMouseCell[2] = {' ', 7};
-  int mouseCursorShown = 0;  // the mouse cursor is drawn at (mouseColumn, mouseRow)
 };
 
 extern LoopState loopState;
-
-// True when the program's own mouse cursor (a diamond) is on the screen at
-// this cell; the cell's own character and attribute are then in savedMouseCell.
-bool MouseCursorCovers(int column, int row);
 
 // Runs until Shutdown; firstPass shows the welcome box.
 [[noreturn]] void RunReadingLoop(bool firstPass);

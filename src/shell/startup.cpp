@@ -6,16 +6,15 @@
 #include <cstring>
 
 #include "display/screen.h"
+#include "help/help.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "shell/input.h"
 #include "shell/reading_loop.h"
+#include "shell/shutdown.h"
 #include "title/expander.h"
 #include "title/title.h"
-
-std::string programFileName;
-std::string programDirectory;
-std::string startDirectory;
+#include "title/title_loading.h"
 
 namespace {
 
@@ -80,34 +79,19 @@ std::string DefaultTitleDirectory() {
   return current;
 }
 
-void BreakHandler() {
-  ClearWindow();
-  SetNormalCursor();
+void InstallReaderHandlers() {
+  SetHelpHandler(ShowHelp);
+  SetBlockFaultHandler([] { FatalExit("fatal error during expansion"); });
 }
 
-void Shutdown() {
-  ClearWindow();
-  GotoXY(1, 1);
-  WriteText("Exiting...");
-  StopExpander();
-  CloseTitle();
-  SetNormalCursor();
-  ChangeDirectory(startDirectory);
-  SetAttribute(7);
-  SetBackground(0);
-  ClearWindow();
-  GotoXY(1, 1);
-  ExitProgram(0);
-}
-
-int StartUp(int argc, char** argv) {
+int StartUp(int argc, char** argv, PresenterFactory createPresenter) {
   CommandLine line = ParseCommandLine(argc, argv);
   std::string invocation = argc > 0 && argv[0] ? argv[0] : "";
   size_t slash = invocation.rfind('/');
   programFileName = invocation.empty() ? "zuz" : slash == std::string::npos ? invocation : invocation.substr(slash + 1);
 
   std::string message;
-  std::unique_ptr<Presenter> terminal = CreateTerminalPresenter(message);
+  std::unique_ptr<Presenter> terminal = createPresenter(message);
   if (!terminal) {
     std::fprintf(stderr, "%s\n", message.c_str());
     return 1;
@@ -115,6 +99,7 @@ int StartUp(int argc, char** argv) {
   InstallPresenter(std::move(terminal));
   mousePresent = CurrentPresenter()->MouseAvailable() ? 0 : -1;
   SetBreakHandler(BreakHandler);
+  InstallReaderHandlers();
 
   programDirectory = ExecutableDirectory();
   titleDirectory = line.titleDirectory.empty() ? DefaultTitleDirectory() : line.titleDirectory;
@@ -125,7 +110,10 @@ int StartUp(int argc, char** argv) {
   SetWindow(1, 1, screenColumns, screenRows);
   SetAttribute(displayAttributes.regularText);
   SetNormalCursor();
-  StartExpander();
+  if (!StartExpander()) {
+    std::fputs("no space for compression!", stdout);
+    ExitProgram(1);
+  }
   // After the expander, whose tables have an out-of-memory message of their own.
   InstallOutOfMemoryHandler();
 

@@ -1,11 +1,11 @@
-// Start-up, shutdown and the break handler.
+// Start-up: the command line, the first Title directory, and the fixed
+// order in which the reader comes up.
 #pragma once
 
+#include <memory>
 #include <string>
 
-extern std::string programFileName;
-extern std::string programDirectory;
-extern std::string startDirectory;
+#include "platform/platform.h"
 
 // What the command line asked for.
 struct CommandLine {
@@ -18,7 +18,13 @@ CommandLine ParseCommandLine(int argc, char** argv);
 // The first Title directory when the command line names none.
 std::string DefaultTitleDirectory();
 
-// Runs start-up with the terminal presenter and then the reading loop.
-int StartUp(int argc, char** argv);
-[[noreturn]] void Shutdown();
-void BreakHandler();
+// What the layers below leave to the reader: F1 opens the help viewer, and
+// a damaged block met while reading ends the program.
+void InstallReaderHandlers();
+
+// Makes the presenter the reader runs on; null with a message when it cannot.
+using PresenterFactory = std::unique_ptr<Presenter> (*)(std::string& message);
+
+// Runs start-up on the presenter that createPresenter makes, then the
+// reading loop.
+int StartUp(int argc, char** argv, PresenterFactory createPresenter);

@@ -11,8 +11,6 @@
 #include "platform/files.h"
 #include "search/edit_field.h"
 #include "shell/input.h"
-#include "shell/startup.h"
-#include "title/expander.h"
 #include "title/title.h"
 
 namespace {
@@ -66,13 +64,13 @@ std::vector<ChooserEntry> BuildList() {
   std::vector<ChooserEntry> list;
   std::vector<std::string> names;
   if (!ListFiles(titleDirectory, titleSuffix, names)) return list;
-  damagedBlockIsFatal = 0;
+  // A damaged file is left out like any other unreadable one: one bad file
+  // in a folder must not end the program.
   for (const std::string& name : names) {
     TitleInfo info;
-    if (!ReadTitleInfo(JoinPath(titleDirectory, name), info)) continue;
+    if (ReadTitleInfo(JoinPath(titleDirectory, name), info) != ReadStatus::ok) continue;
     list.push_back({info.titleLine1, info.fromLanguage, info.toLanguage, name});
   }
-  damagedBlockIsFatal = 1;
   return list;
 }
 

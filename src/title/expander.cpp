@@ -2,12 +2,9 @@
 // the compressor that writes the blocks it reads.
 #include "title/expander.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <new>
 
 #include "platform/files.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -46,15 +43,13 @@ int ReadCode(BitReader& reader) {
 }
 
 // Spells out the string of code backwards from start; returns the place of
-// its first byte, or null for a damaged block that is not to end the program.
+// its first byte, or null for a damaged block.
 uint8_t* DecodeString(uint8_t* place, int code) {
   int steps = 0;
   while (code > 255) {
     *place++ = suffix[code];
     code = prefix[code];
-    if (++steps < chainLimit) continue;
-    if (damagedBlockIsFatal) FatalExit("fatal error during expansion");
-    return nullptr;
+    if (++steps >= chainLimit) return nullptr;
   }
   *place = static_cast<uint8_t>(code);
   return place;
@@ -62,16 +57,11 @@ uint8_t* DecodeString(uint8_t* place, int code) {
 
 }  // namespace
 
-int damagedBlockIsFatal = 1;
-
-void StartExpander() {
-  if (prefix) return;
-  prefix = new (std::nothrow) uint16_t[tableEntries]();
-  suffix = new (std::nothrow) uint8_t[tableEntries]();
-  if (!prefix || !suffix) {
-    std::fputs("no space for compression!", stdout);
-    ExitProgram(1);
-  }
+bool StartExpander() {
+  if (prefix && suffix) return true;
+  if (!prefix) prefix = new (std::nothrow) uint16_t[tableEntries]();
+  if (!suffix) suffix = new (std::nothrow) uint8_t[tableEntries]();
+  return prefix && suffix;
 }
 
 void StopExpander() {
@@ -88,7 +78,7 @@ long ExpandBlock(FileStream* file, uint8_t* destination, size_t capacity) {
   int old = ReadCode(reader);
   uint8_t character = static_cast<uint8_t>(old);
   if (capacity == 0) {
-    result = -1;
+    result = blockUnreadable;
   } else {
     destination[written++] = character;
     int next = firstEntry;
@@ -103,13 +93,13 @@ long ExpandBlock(FileStream* file, uint8_t* destination, size_t capacity) {
         place = DecodeString(decodeStack, code);
       }
       if (!place) {
-        result = -1;
+        result = blockDamaged;
         break;
       }
       character = *place;
       size_t length = static_cast<size_t>(place - decodeStack) + 1;
       if (length > capacity - written) {
-        result = -1;
+        result = blockUnreadable;
         break;
       }
       for (; place >= decodeStack; --place) destination[written++] = *place;
@@ -122,8 +112,8 @@ long ExpandBlock(FileStream* file, uint8_t* destination, size_t capacity) {
     }
   }
   SeekRelative(file, -1);
-  if (reader.cutShort) result = -1;
-  return result < 0 ? -1 : static_cast<long>(written);
+  if (result == 0 && reader.cutShort) result = blockUnreadable;
+  return result < 0 ? result : static_cast<long>(written);
 }
 
 std::vector<uint8_t> PackCodes(std::vector<int> codes) {

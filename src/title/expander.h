@@ -9,22 +9,30 @@
 
 struct FileStream;
 
-// Reserves the expander's tables; ends the program when it cannot.
-void StartExpander();
+// Reserves the expander's tables; false when the machine cannot give them.
+bool StartExpander();
 void StopExpander();
+
+// The results of ExpandBlock that are not a count of bytes.
+constexpr long blockUnreadable = -1;  // longer than its buffer, or cut short by the end of the file
+constexpr long blockDamaged = -2;     // a dictionary chain of 4000 steps: the codes are corrupt
+
+// How reading one part of a Title file went: damaged is a block whose codes
+// are corrupt, unreadable anything else the part cannot be read from.
+enum class ReadStatus { ok, unreadable, damaged };
+
+// The status of a block that ExpandBlock gave length for.
+inline ReadStatus BlockStatus(long length) {
+  return length == blockDamaged ? ReadStatus::damaged : length < 0 ? ReadStatus::unreadable : ReadStatus::ok;
+}
 
 // Expands the block that starts at the file's position into destination,
 // writing at most capacity bytes, and leaves the file at the first byte after
-// the block. Returns the count of bytes written, or -1 when the block stands
-// for more than capacity bytes (expansion stops there) or is cut short by the
-// end of the file. A dictionary chain of
-// 4000 steps is a damaged block and ends the program, unless
-// damagedBlockIsFatal is 0: then the result is -1 as well.
+// the block. Returns the count of bytes written, or blockUnreadable when the
+// block stands for more than capacity bytes (expansion stops there) or is cut
+// short by the end of the file, or blockDamaged. What a damaged block means
+// is the caller's to decide.
 long ExpandBlock(FileStream* file, uint8_t* destination, size_t capacity);
-
-// 1 by default; the chooser clears it while it reads the information blocks
-// of the files it lists, so that one damaged file cannot end the program.
-extern int damagedBlockIsFatal;
 
 // The block that ExpandBlock turns back into data. A block always stands for
 // at least one byte, so empty data is stored as one NUL byte.

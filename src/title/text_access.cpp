@@ -12,6 +12,13 @@ char currentLine[600];
 
 namespace {
 
+void (*blockFaultHandler)() = nullptr;
+
+bool Fault() {
+  ReportDamagedBlock();
+  return false;
+}
+
 constexpr uint8_t wordSeparator = 2;
 constexpr uint8_t rootSeparator = 1;
 constexpr uint8_t fieldEnd = 0xFF;
@@ -123,42 +130,56 @@ int FindSlot(BlockCache& cache, const std::vector<uint32_t>& offsets, int b) {
     }
   }
   std::vector<uint8_t>& slot = cache.slots[static_cast<size_t>(chosen)];
-  long length = -1;
+  long length = blockUnreadable;
   if (SeekAbsolute(titleStore.file, offsets[static_cast<size_t>(b)]))
     length = ExpandBlock(titleStore.file, slot.data(), slot.size() - 1);
   // What the block did not fill stays empty, so no string of the block
   // held before is found in it.
   std::fill(slot.begin() + std::max(length, 0L), slot.end(), 0);
-  cache.blockNumbers[static_cast<size_t>(chosen)] = static_cast<uint16_t>(b);
-  return chosen;
+  // A damaged block is not kept as held, so the next fetch meets it again.
+  cache.blockNumbers[static_cast<size_t>(chosen)] = length == blockDamaged ? 0xFFFF : static_cast<uint16_t>(b);
+  return length == blockDamaged ? -1 : chosen;
 }
 
-void FetchLine(int n) {
+void SetBlockFaultHandler(void (*handler)()) { blockFaultHandler = handler; }
+
+void ReportDamagedBlock() {
+  if (blockFaultHandler) blockFaultHandler();
+}
+
+bool FetchLine(int n) {
   TitleStore& t = titleStore;
   currentLine[0] = '\0';
   if (!titleOpen || n < 0 || n >= t.displayLineCount || t.lineTable[static_cast<size_t>(n)].textMark == noTextMark)
-    return;
+    return true;
   int group = n / t.linesPerBlock;
   int before = 0;
   for (int g = 0; g < group; ++g) before += t.noTextCounts[static_cast<size_t>(g)];
   for (int i = group * t.linesPerBlock; i <= n; ++i) before += t.lineTable[static_cast<size_t>(i)].textMark == noTextMark;
   int stored = n - before;
   int b = stored / t.linesPerBlock;
-  if (b >= t.lineBlockCount) return;
+  if (b >= t.lineBlockCount) return true;
   int slot = FindSlot(t.lineCache, t.lineBlockOffsets, b);
+  if (slot < 0) return Fault();
   const char* line = SkipStrings(t.lineCache.slots[static_cast<size_t>(slot)], stored - b * t.linesPerBlock);
   std::strncpy(currentLine, line, sizeof currentLine - 1);
   currentLine[sizeof currentLine - 1] = '\0';
+  return true;
 }
 
-void FetchSegment(int n) {
+bool FetchSegment(int n) {
   TitleStore& t = titleStore;
   if (!titleOpen || n < 1 || n > t.segmentCount) {
     ParseSegmentRecord("");
-    return;
+    return true;
   }
   int m = n - 1;
   int b = m / t.segmentsPerBlock;
   int slot = FindSlot(t.segmentCache, t.segmentBlockOffsets, b);
+  if (slot < 0) {
+    ParseSegmentRecord("");
+    return Fault();
+  }
   ParseSegmentRecord(SkipStrings(t.segmentCache.slots[static_cast<size_t>(slot)], 2 * (m - b * t.segmentsPerBlock)));
+  return true;
 }

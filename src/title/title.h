@@ -1,11 +1,13 @@
-// The loaded Title: the Title store built by LoadTitle and given back by
-// CloseTitle, the segment record and display line last fetched, and the
-// operations that fetch them through the block caches.
+// The loaded Title: the Title store built by LoadTitleStore and given back
+// by CloseTitleStore, the segment record and display line last fetched, and
+// the operations that fetch them through the block caches.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "title/expander.h"
 
 struct FileStream;
 
@@ -87,34 +89,50 @@ struct SegmentRecord {
 
 extern TitleStore titleStore;
 extern int titleOpen;
-// The next of the loading indicator's four characters; it carries over from
-// one load to the next.
-extern int loadingSpinnerStep;
 extern SegmentRecord segmentRecord;
 extern char currentLine[600];
-extern std::string titleDirectory;  // the folder the chooser lists
-extern std::string titleFileName;   // the chosen file, relative to titleDirectory
+extern std::string titleDirectory;    // the folder the chooser lists
+extern std::string titleFileName;     // the chosen file, relative to titleDirectory
+extern std::string programDirectory;  // the folder of the running program
 
-// Loads the Title named by titleFileName (in titleDirectory); 1 when it is
-// loaded, 0 when it could not be (the message was shown, a key pressed).
-int LoadTitle();
-// Closes the Title file and frees all Title memory; nothing when none is open.
-void CloseTitle();
+// What became of a load. Damaged is a block whose codes are corrupt; not
+// readable covers a file that cannot be opened or breaks the format.
+enum class LoadOutcome { loaded, notReadable, outOfMemory, damaged };
+
+// What the loader tells while it works: the information texts once they are
+// read, and one step for each part or block read after them.
+struct LoadObserver {
+  void (*infoRead)(const TitleInfo& info) = nullptr;
+  void (*progress)() = nullptr;
+};
+
+// Builds the Title store from the Title file at path, closing any Title open
+// before. On any outcome but loaded, everything is given back.
+LoadOutcome LoadTitleStore(const std::string& path, const LoadObserver& observer);
+// Closes the Title file and frees the store; nothing when none is open. The
+// information texts and the bookmark numbers of the last Title stay.
+void CloseTitleStore();
 
 // Note line n and phrase line n (1-based) of the loaded Title.
 const char* NoteLine(int n);
 const char* PhraseLine(int n);
 
-// Outside those ranges the line or the record is empty.
-void FetchLine(int n);     // 0 <= n < displayLineCount
-void FetchSegment(int n);  // 1 <= n <= segmentCount
+// Outside those ranges the line or the record is empty. False when the block
+// that holds it is damaged: the line or record is then empty too, and the
+// handler set with SetBlockFaultHandler has been called.
+bool FetchLine(int n);     // 0 <= n < displayLineCount
+bool FetchSegment(int n);  // 1 <= n <= segmentCount
+// The reader's answer to a damaged block met while reading; none by default.
+void SetBlockFaultHandler(void (*handler)());
+// Calls that handler, for a damaged block the caller met itself.
+void ReportDamagedBlock();
 // Fills segmentRecord from the first string of one raw record; fields that
 // break their limits are cut.
 void ParseSegmentRecord(const char* record);
 // The slot of the cache that holds block b, expanding it from the Title file
-// into the slot whose block is farthest from b when none does.
+// into the slot whose block is farthest from b when none does; -1 when the
+// block is damaged (the slot is then left empty).
 int FindSlot(BlockCache& cache, const std::vector<uint32_t>& offsets, int b);
 
-// The seven information texts of a Title file, for listing it; false when
-// the file is not a readable Title.
-bool ReadTitleInfo(const std::string& path, TitleInfo& info);
+// The seven information texts of a Title file, for listing it.
+ReadStatus ReadTitleInfo(const std::string& path, TitleInfo& info);

@@ -72,26 +72,26 @@ std::vector<std::string> SplitStrings(const std::vector<uint8_t>& block, size_t 
 
 }  // namespace
 
-bool ReadTitleHeader(FileStream* file, TitleHeader& header, std::array<std::string, infoTextCount>& texts) {
-  if (!SeekAbsolute(file, 0)) return false;
+ReadStatus ReadTitleHeader(FileStream* file, TitleHeader& header, std::array<std::string, infoTextCount>& texts) {
+  if (!SeekAbsolute(file, 0)) return ReadStatus::unreadable;
   header.leading.assign(66, '\0');
-  if (ReadBytes(file, header.leading.data(), 66) != 66) return false;
+  if (ReadBytes(file, header.leading.data(), 66) != 66) return ReadStatus::unreadable;
   FieldReader reader{file};
   header.bookmarkSegment = reader.U16();
   header.bookmarkWord = reader.U16();
   header.tableOffset = reader.U32();
-  if (!reader.ok) return false;
+  if (!reader.ok) return ReadStatus::unreadable;
   uint8_t area[infoAreaSize];
   long length = ExpandBlock(file, area, sizeof area);
-  if (length < 0) return false;
+  if (length < 0) return BlockStatus(length);
   size_t start = 0;
   for (std::string& text : texts) {
     const uint8_t* mark = std::find(area + start, area + length, 1);
-    if (mark == area + length) return false;
+    if (mark == area + length) return ReadStatus::unreadable;
     text.assign(reinterpret_cast<const char*>(area) + start, static_cast<size_t>(mark - area) - start);
     start = static_cast<size_t>(mark - area) + 1;
   }
-  return true;
+  return ReadStatus::ok;
 }
 
 void FillTitleInfo(const std::array<std::string, infoTextCount>& texts, TitleInfo& info) {
@@ -174,13 +174,15 @@ bool ReadTableArea(FileStream* file, TableArea& table, std::string& problem) {
   return true;
 }
 
-bool ExpandText(FileStream* file, std::vector<char>& text, size_t size) {
+ReadStatus ExpandText(FileStream* file, std::vector<char>& text, size_t size) {
   size_t capacity = std::max<size_t>(size, 1);
   text.assign(capacity + 1, '\0');
   long length = ExpandBlock(file, reinterpret_cast<uint8_t*>(text.data()), capacity);
   text[size] = '\0';
+  if (length < 0) return BlockStatus(length);
   // A block stands for one byte at least: an empty text's block has one.
-  return length >= 0 && (static_cast<size_t>(length) == size || (size == 0 && length == 1));
+  bool whole = static_cast<size_t>(length) == size || (size == 0 && length == 1);
+  return whole ? ReadStatus::ok : ReadStatus::unreadable;
 }
 
 LineEntry DecodeLineEntry(const uint8_t* bytes) {
@@ -336,6 +338,7 @@ bool WriteTitleImage(const TitleImage& image, std::vector<uint8_t>& bytes, std::
 }
 
 bool ReadTitleImage(const std::string& path, TitleImage& image, std::string& problem) {
+  static const std::string damage = "its codes spell a string longer than 4000 bytes";
   FileStream* file = OpenFileRead(path);
   if (!file) {
     problem = "cannot open the file";
@@ -347,7 +350,9 @@ bool ReadTitleImage(const std::string& path, TitleImage& image, std::string& pro
     CloseFile(file);
     return false;
   };
-  if (!ReadTitleHeader(file, image.header, image.info)) return fail("the header or the information block is damaged");
+  ReadStatus header = ReadTitleHeader(file, image.header, image.info);
+  if (header == ReadStatus::damaged) return fail("the information block at offset 74 is damaged: " + damage);
+  if (header != ReadStatus::ok) return fail("the header or the information block is damaged");
   if (!SeekAbsolute(file, image.header.tableOffset) || image.header.tableOffset >= FileSize(file))
     return fail("the table-area offset lies outside the file");
   TableArea& table = image.table;
@@ -355,16 +360,27 @@ bool ReadTitleImage(const std::string& path, TitleImage& image, std::string& pro
   image.linesPerBlock = table.linesPerBlock;
   image.segmentsPerBlock = table.segmentsPerBlock;
   std::vector<char> text;
-  if (!ExpandText(file, text, table.noteTextSize) ||
-      !SplitLines(text, table.noteTextSize, table.noteLineCount, image.noteLines))
+  // A text block's own offset, for naming it when it is damaged.
+  auto expandText = [&](size_t size, const char* name) {
+    int64_t offset = FilePosition(file);
+    ReadStatus status = ExpandText(file, text, size);
+    if (status == ReadStatus::damaged) problem = std::string(name) + " block at offset " + std::to_string(offset) + " is damaged: " + damage;
+    return status;
+  };
+  ReadStatus status = expandText(table.noteTextSize, "the note text");
+  if (status == ReadStatus::damaged) return fail(problem);
+  if (status != ReadStatus::ok || !SplitLines(text, table.noteTextSize, table.noteLineCount, image.noteLines))
     return fail("the note text is not " + std::to_string(table.noteLineCount) + " lines in " +
                 std::to_string(table.noteTextSize) + " bytes");
-  if (!ExpandText(file, text, table.phraseTextSize) ||
-      !SplitLines(text, table.phraseTextSize, table.phraseCount, image.phraseLines))
+  status = expandText(table.phraseTextSize, "the phrase text");
+  if (status == ReadStatus::damaged) return fail(problem);
+  if (status != ReadStatus::ok || !SplitLines(text, table.phraseTextSize, table.phraseCount, image.phraseLines))
     return fail("the phrase text is not " + std::to_string(table.phraseCount) + " lines in " +
                 std::to_string(table.phraseTextSize) + " bytes");
   size_t tableSize = size_t{table.displayLineCount} * lineEntrySize;
-  if (!ExpandText(file, text, tableSize)) return fail("the line table is not " + std::to_string(tableSize) + " bytes");
+  status = expandText(tableSize, "the line table");
+  if (status == ReadStatus::damaged) return fail(problem);
+  if (status != ReadStatus::ok) return fail("the line table is not " + std::to_string(tableSize) + " bytes");
   for (size_t i = 0; i < table.displayLineCount; ++i)
     image.lineTable.push_back(DecodeLineEntry(reinterpret_cast<const uint8_t*>(text.data()) + i * lineEntrySize));
 
@@ -375,6 +391,11 @@ bool ReadTitleImage(const std::string& path, TitleImage& image, std::string& pro
     for (size_t b = 0; b < offsets.size(); ++b) {
       SeekAbsolute(file, offsets[b]);
       long length = ExpandBlock(file, block.data(), size);
+      if (length == blockDamaged) {
+        problem = std::string(kind) + " block " + std::to_string(b) + " at offset " + std::to_string(offsets[b]) +
+                  " is damaged: " + damage;
+        return false;
+      }
       if (length < 0) {
         problem = std::string(kind) + " block " + std::to_string(b) + " is longer than " + std::to_string(size) + " bytes";
         return false;

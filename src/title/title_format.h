@@ -54,9 +54,9 @@ struct TableArea {
 };
 
 // Reads the header and expands the information block after it into its seven
-// texts (each up to its end mark, not cut). False when the file is too short
-// or the block is not seven texts within the work area.
-bool ReadTitleHeader(FileStream* file, TitleHeader& header, std::array<std::string, infoTextCount>& texts);
+// texts (each up to its end mark, not cut). Unreadable when the file is too
+// short or the block is not seven texts within the work area.
+ReadStatus ReadTitleHeader(FileStream* file, TitleHeader& header, std::array<std::string, infoTextCount>& texts);
 // Copies the seven texts into the fields, each cut to its field.
 void FillTitleInfo(const std::array<std::string, infoTextCount>& texts, TitleInfo& info);
 // Reads the table area from the file's position. The counts are checked for
@@ -66,7 +66,7 @@ void FillTitleInfo(const std::array<std::string, infoTextCount>& texts, TitleInf
 bool ReadTableArea(FileStream* file, TableArea& table, std::string& problem);
 // Expands a text block of exactly size bytes into text (size + 1 bytes, the
 // last a NUL). The block of an empty text stands for one byte, not kept.
-bool ExpandText(FileStream* file, std::vector<char>& text, size_t size);
+ReadStatus ExpandText(FileStream* file, std::vector<char>& text, size_t size);
 LineEntry DecodeLineEntry(const uint8_t* bytes);
 
 // A whole Title as plain data. Texts are code page 437 bytes; note and phrase

@@ -294,11 +294,11 @@ TEST_F(ChooserTest, FilesThatAreNotTitlesAreLeftOut) {
   EXPECT_EQ(waits[0].Row(5).substr(68, 7), "T00.QV1");
   EXPECT_EQ(waits[0].Row(6).substr(68, 7), "T01.QV1");
   EXPECT_EQ(waits[0].Row(7), std::string(80, ' '));
-  // The loop is the damage that ends the program anywhere but in the list.
-  EXPECT_EQ(damagedBlockIsFatal, 1);
+  // The loop is told apart as damage, which the reader ends on anywhere
+  // but in the list.
   TitleInfo info;
-  EXPECT_EXIT(ReadTitleInfo((dir / "LOOP.QV1").string(), info), ::testing::ExitedWithCode(1),
-              "fatal error during expansion");
+  EXPECT_EQ(ReadTitleInfo((dir / "LOOP.QV1").string(), info), ReadStatus::damaged);
+  EXPECT_EQ(ReadTitleInfo((dir / "CUT.QV1").string(), info), ReadStatus::unreadable);
 }
 
 TEST_F(ChooserTest, OnlyUnreadableFilesCountAsNone) {

@@ -46,7 +46,7 @@ class HighlightsTest : public ReadingTest {
 
   void StepTo(int segment, int word) {
     while (readerState.currentSegment != segment || readerState.currentWord != word) NextWord(0);
-    loopState.previousSegment = segment;
+    readerState.previousSegment = segment;
   }
 
   // The attributes of a row from a column on: ' ' regular text, 's' the
@@ -183,17 +183,17 @@ TEST_F(HighlightsTest, UnderTheMouseCursorTheSavedCellTakesTheColour) {
   mousePresent = 1;
   inputEvent.mouseColumn = 18;
   inputEvent.mouseRow = 7;
-  ReadRect(18, 7, 18, 7, loopState.savedMouseCell);
+  ReadRect(18, 7, 18, 7, mouseCursor.savedCell);
   unsigned char diamond[2] = {mouseCursorCharacter, mouseCursorAttribute};
   WriteRect(18, 7, 18, 7, diamond);
-  loopState.mouseCursorShown = 1;
+  mouseCursor.shown = 1;
   PaintPhraseHighlight();
   EXPECT_EQ(CellAttribute(18, 7), mouseCursorAttribute);
-  EXPECT_EQ(loopState.savedMouseCell[1], displayAttributes.secondaryHighlight);
+  EXPECT_EQ(mouseCursor.savedCell[1], displayAttributes.secondaryHighlight);
   ExpectPaint(7, 19, "ss      sss ");
   ClearPhraseHighlight();
   EXPECT_EQ(CellCharacter(18, 7), mouseCursorCharacter);
-  EXPECT_EQ(loopState.savedMouseCell[1], displayAttributes.regularText);
+  EXPECT_EQ(mouseCursor.savedCell[1], displayAttributes.regularText);
 }
 
 TEST_F(HighlightsTest, NothingIsPaintedWithoutATitle) {

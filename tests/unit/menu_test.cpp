@@ -169,7 +169,7 @@ struct MenuTest : ::testing::Test {
     std::string pattern = (std::filesystem::temp_directory_path() / "qv-menu-XXXXXX").string();
     emptyFolder = mkdtemp(pattern.data());
     titleDirectory = emptyFolder.string();
-    loopState.titleLost = 0;
+    titleLost = 0;
   }
   void TearDown() override { std::filesystem::remove_all(emptyFolder); }
 };
@@ -411,7 +411,7 @@ TEST_F(MenuTest, ThisProgramRunsOverTheMenuHelpOverTheReadingScreen) {
 TEST_F(MenuTest, GetNewTitleLeftWithoutAChoiceKeepsTheTitle) {
   Outcome outcome = RunScripted({K(13)});
   EXPECT_EQ(outcome.result, -1);
-  EXPECT_EQ(loopState.titleLost, 0);
+  EXPECT_EQ(titleLost, 0);
   ASSERT_EQ(outcome.waits.size(), 1u);
   EXPECT_NE(RowText(outcome.waits[0].screen, 25).find("No title files found."), std::string::npos);
 }

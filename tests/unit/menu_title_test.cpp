@@ -15,7 +15,7 @@ class MenuTitle : public TitleTest {
   void SetUp() override {
     TitleTest::SetUp();
     mousePresent = 0;
-    loopState.titleLost = 0;
+    titleLost = 0;
     TitleSource source = SmallTitleSource();
     PrepareTitle(folder, "A.QV1", source);
     source.info[0] = "Another Title";
@@ -36,7 +36,7 @@ TEST_F(MenuTitle, AChosenTitleIsLoaded) {
   HeadlessKey(13);
   HeadlessKey(' ');  // the loading screen's key
   EXPECT_EQ(RunMenu(), 0);
-  EXPECT_EQ(loopState.titleLost, 0);
+  EXPECT_EQ(titleLost, 0);
   EXPECT_EQ(titleOpen, 1);
   EXPECT_EQ(titleFileName, "B.QV1");
   EXPECT_STREQ(titleStore.info.titleLine1, "Another Title");
@@ -48,7 +48,7 @@ TEST_F(MenuTitle, LeavingTheChooserKeepsTheLoadedTitle) {
   HeadlessKey('g');
   HeadlessKey(27);
   EXPECT_EQ(RunMenu(), -1);
-  EXPECT_EQ(loopState.titleLost, 0);
+  EXPECT_EQ(titleLost, 0);
   ASSERT_EQ(titleOpen, 1);
   // The Title still reads its text.
   FetchLine(0);
@@ -75,6 +75,6 @@ TEST_F(MenuTitle, AFailedLoadReturnsToTheChooserAndLosesTheTitle) {
   });
   EXPECT_EQ(RunMenu(), -1);
   EXPECT_EQ(choosers, 1);
-  EXPECT_EQ(loopState.titleLost, 1);
+  EXPECT_EQ(titleLost, 1);
   EXPECT_EQ(titleOpen, 0);
 }

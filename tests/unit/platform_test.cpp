@@ -7,15 +7,19 @@
 
 namespace {
 
-TEST(PlatformDeathTest, AnAllocationThatFailsEndsWithTheOutOfMemoryMessage) {
+TEST(Platform, AnAllocationThatFailsEndsWithTheOutOfMemoryMessage) {
   // A real failed allocation calls the handler; calling it shows the same.
-  EXPECT_EXIT(
-      {
-        InstallPresenter(CreateHeadlessPresenter());
-        InstallOutOfMemoryHandler();
-        std::get_new_handler()();
-      },
-      ::testing::ExitedWithCode(1), "^Not Enough Memory!\a\n$");
+  InstallPresenter(CreateHeadlessPresenter());
+  std::new_handler before = std::get_new_handler();
+  InstallOutOfMemoryHandler();
+  try {
+    std::get_new_handler()();
+    ADD_FAILURE() << "the handler returned";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 1);
+    EXPECT_EQ(exit.message, "Not Enough Memory!\a");
+  }
+  std::set_new_handler(before);
 }
 
 }  // namespace

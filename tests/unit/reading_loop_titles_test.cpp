@@ -11,6 +11,7 @@
 #include "display/screen.h"
 #include "headless.h"
 #include "shell/input.h"
+#include "dialogs/menu.h"
 #include "shell/reading_loop.h"
 #include "title_support.h"
 
@@ -84,7 +85,7 @@ TEST_F(ReadingLoopTitles, ALostTitleLeavesTheReadingDisplayEmpty) {
   EXPECT_EQ(titleOpen, 0);
   EXPECT_EQ(titleFileName, "");
   EXPECT_EQ(titleStore.displayLineCount, 0);
-  EXPECT_EQ(loopState.titleLost, 0);
+  EXPECT_EQ(titleLost, 0);
   EXPECT_EQ(ScreenText(25, 71, 78), "NA      ");
   for (int row = 2; row <= 12; ++row) EXPECT_EQ(ScreenText(row, 2, 79), std::string(78, ' ')) << row;
   EXPECT_EQ(ScreenText(14, 3, 34), std::string(32, ' '));

@@ -341,17 +341,17 @@ TEST_F(TextPaneTest, AwkwardLinesNeverLoseTheCursor) {
 TEST_F(TextPaneTest, TheMouseCursorOverABlankCountsAsBlank) {
   Open(PaneTitle());
   mousePresent = 1;
-  loopState.mouseCursorShown = 1;
+  mouseCursor.shown = 1;
   inputEvent.mouseColumn = 8;
   inputEvent.mouseRow = 7;
-  loopState.savedMouseCell[0] = ' ';
+  mouseCursor.savedCell[0] = ' ';
   unsigned char diamond[2] = {mouseCursorCharacter, mouseCursorAttribute};
   WriteRect(8, 7, 8, 7, diamond);
   EXPECT_TRUE(IsBlankCell(8, 7));
-  loopState.savedMouseCell[0] = 'b';
+  mouseCursor.savedCell[0] = 'b';
   EXPECT_FALSE(IsBlankCell(8, 7));
-  loopState.savedMouseCell[0] = ' ';
-  loopState.mouseCursorShown = 0;
+  mouseCursor.savedCell[0] = ' ';
+  mouseCursor.shown = 0;
   EXPECT_FALSE(IsBlankCell(8, 7));
 }
 

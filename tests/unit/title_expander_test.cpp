@@ -125,7 +125,6 @@ TEST_F(Expander, BlockLongerThanItsAreaStopsThere) {
 TEST_F(Expander, DamagedOrMissingDataEndsWithinTheArea) {
   // Random codes may name entries other blocks left behind and spell a
   // chain that never ends; the bounds are what this looks at.
-  damagedBlockIsFatal = 0;
   std::mt19937 random(11);
   for (int round = 0; round < 200; ++round) {
     std::vector<uint8_t> bytes(random() % 64);
@@ -135,7 +134,6 @@ TEST_F(Expander, DamagedOrMissingDataEndsWithinTheArea) {
     Expand(256, &result);
     EXPECT_LE(result, 256);
   }
-  damagedBlockIsFatal = 1;
   // A block cut short by the end of the file is told apart from one that
   // ends the file; only the last byte, which holds nothing but the trailing
   // code's bits, may be missing.
@@ -151,21 +149,15 @@ TEST_F(Expander, DamagedOrMissingDataEndsWithinTheArea) {
   EXPECT_EQ(Expand(), "a longer text, cut short");
 }
 
-TEST(ExpanderDeathTest, ChainOf4000StepsIsFatal) {
+TEST_F(Expander, ChainOf4000StepsIsADamagedBlock) {
   // Entry 257 extends 300 and entry 300 extends 257: spelling out 257 never ends.
   std::vector<int> codes = {97, 300, 97};
   for (int i = 0; i < 41; ++i) codes.push_back(97);
   codes.insert(codes.end(), {257, 97, 257, 4095});
-  TemporaryFolder folder;
-  std::string path = WriteRawFile(folder.File("chain"), PackCodes(codes));
-  EXPECT_EXIT(
-      {
-        StartExpander();
-        FileStream* file = OpenFileRead(path);
-        std::vector<uint8_t> buffer(100000);
-        ExpandBlock(file, buffer.data(), buffer.size());
-      },
-      ::testing::ExitedWithCode(1), "fatal error during expansion");
+  Open(PackCodes(codes));
+  long result = 0;
+  Expand(100000, &result);
+  EXPECT_EQ(result, blockDamaged);
 }
 
 }  // namespace

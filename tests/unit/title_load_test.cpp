@@ -212,11 +212,11 @@ TEST_F(TitleLoad, SecondLoadGivesBackTheFirst) {
 TEST_F(TitleLoad, TitleInfoOfAFileForTheChooser) {
   PrepareTitle(folder, "GATO.QV1", SmallTitleSource());
   TitleInfo info;
-  ASSERT_TRUE(ReadTitleInfo(folder.File("GATO.QV1"), info));
+  ASSERT_EQ(ReadTitleInfo(folder.File("GATO.QV1"), info), ReadStatus::ok);
   EXPECT_STREQ(info.fromLanguage, "Spanish");
   EXPECT_STREQ(info.toLanguage, "English");
   WriteRawFile(folder.File("SHORT.QV1"), {1, 2, 3});
-  EXPECT_FALSE(ReadTitleInfo(folder.File("SHORT.QV1"), info));
+  EXPECT_EQ(ReadTitleInfo(folder.File("SHORT.QV1"), info), ReadStatus::unreadable);
   EXPECT_STREQ(info.titleLine1, "");
 }
 

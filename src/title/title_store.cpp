@@ -1,25 +1,20 @@
-// Loading a Title into the Title store behind its loading screen, and
-// giving it all back.
+// Building the Title store from a Title file, and giving it all back. The
+// loader draws nothing: it tells an observer what it reads and how far it
+// has come, and returns what became of the load.
 #include "title/title.h"
 
 #include <algorithm>
 #include <new>
 
-#include "display/info_panes.h"
-#include "display/reader_state.h"
-#include "display/screen.h"
-#include "platform/cp437.h"
 #include "platform/files.h"
-#include "platform/platform.h"
-#include "shell/input.h"
 #include "title/expander.h"
 #include "title/title_format.h"
 
 TitleStore titleStore;
 int titleOpen = 0;
-int loadingSpinnerStep = 0;
 std::string titleDirectory;
 std::string titleFileName;
+std::string programDirectory;
 
 namespace {
 
@@ -27,77 +22,11 @@ constexpr int64_t overallMargin = 20000;
 constexpr int64_t slotMargin = 16000;
 
 int64_t slotBytes = 0;  // what the cache slots of this load have taken
+const LoadObserver* observer = nullptr;
 
-void SpinnerStep() {
-  static const char spinner[] = {'|', '/', '\xC4', '\\'};
-  GotoXY(15, 24);
-  WriteChar(static_cast<unsigned char>(spinner[loadingSpinnerStep]));
-  loadingSpinnerStep = (loadingSpinnerStep + 1) % 4;
-  if (CurrentPresenter()) CurrentPresenter()->Present();
+void Progress() {
+  if (observer && observer->progress) observer->progress();
 }
-
-// Writes a text from a Title or a file name cell by cell on one row: its
-// bytes are shown as they are, never taken as cursor moves, and it is cut at
-// the screen's edge.
-void WriteLiteral(int column, int row, std::string_view text) {
-  text = text.substr(0, static_cast<size_t>(screenColumns - column + 1));
-  if (text.empty()) return;
-  std::vector<unsigned char> cells;
-  for (char c : text) {
-    cells.push_back(static_cast<unsigned char>(c));
-    cells.push_back(static_cast<unsigned char>(CurrentAttribute()));
-  }
-  WriteRect(column, row, column + static_cast<int>(text.size()) - 1, row, cells.data());
-}
-
-void DrawLoadingScreen(const TitleInfo& info) {
-  static const char* const notice[] = {
-      "This Title and its translations are protected by",
-      "copyright and licensed for your own study only.",
-      "Do not copy, sell or pass on the Title, in whole",
-      "or in part, without its publisher's permission.",
-      "Quorvane is a trademark of its makers.",
-      "All rights reserved.",
-  };
-  static const int noticeRows[] = {14, 15, 17, 18, 19, 20};
-  SetWindow(1, 1, screenColumns, screenRows);
-  SelectRegularText();
-  ClearWindow();
-  DrawBox(2, 23, 7, 73, displayAttributes.borderLines, nullptr);
-  SelectRegularText();
-  WriteLiteral(18, 5, "Title:");
-  WriteLiteral(32, 5, info.titleLine1);
-  WriteLiteral(32, 6, info.titleLine2);
-  WriteLiteral(18, 8, "Author:");
-  WriteLiteral(32, 8, info.author);
-  WriteLiteral(18, 9, "Translator:");
-  WriteLiteral(32, 9, info.translator);
-  WriteLiteral(18, 11, "Presented in Quorvane by");
-  WriteLiteral(32, 12, info.presenter);
-  for (int i = 0; i < 6; ++i) WriteLiteral(18, noticeRows[i], notice[i]);
-  WriteLiteral(14, 24, "( ) Title Loading...");
-}
-
-// Shows why the load failed with the file's name, gives everything back and
-// waits for a key.
-int FailLoad(const char* before, const char* after) {
-  std::string name = Utf8ToCp437(titleFileName);
-  size_t room = static_cast<size_t>(screenColumns - 12 + 1) - std::string(before).size() - std::string(after).size();
-  if (name.size() > room) name.resize(room);
-  SetWindow(1, 1, screenColumns, screenRows);
-  SelectRegularText();
-  GotoXY(12, 24);
-  ClearToEndOfRow();
-  WriteLiteral(12, 24, std::string(before) + name + after);
-  CloseTitle();
-  mousePolling = 0;
-  ReadInput();
-  mousePolling = 1;
-  return 0;
-}
-
-int OutOfMemory() { return FailLoad("Not enough memory to load ", " - press any key"); }
-int NotReadable() { return FailLoad("", " is not a readable Title - press any key"); }
 
 // A buffer of the Title store; false when the machine cannot give it. The
 // counts of the format keep these buffers small, all but the note text.
@@ -122,14 +51,14 @@ bool TakeSlot(BlockCache& cache, int size) {
   return true;
 }
 
-// Fills slot i with block i during loading; false when the block does not fit.
-bool FillSlot(BlockCache& cache, const std::vector<uint32_t>& offsets, int i, int size) {
-  SpinnerStep();
+// Fills slot i with block i during loading.
+ReadStatus FillSlot(BlockCache& cache, const std::vector<uint32_t>& offsets, int i, int size) {
+  Progress();
   std::vector<uint8_t>& slot = cache.slots[static_cast<size_t>(i)];
-  if (!SeekAbsolute(titleStore.file, offsets[static_cast<size_t>(i)])) return false;
+  if (!SeekAbsolute(titleStore.file, offsets[static_cast<size_t>(i)])) return ReadStatus::unreadable;
   long length = ExpandBlock(titleStore.file, slot.data(), static_cast<size_t>(size));
   cache.blockNumbers[static_cast<size_t>(i)] = static_cast<uint16_t>(i);
-  return length >= 0;
+  return BlockStatus(length);
 }
 
 // The line-start scan: each line ends in CR LF, the CR becomes a NUL. It
@@ -176,37 +105,34 @@ void SizeCaches(TitleStore& t) {
   }
 }
 
-}  // namespace
+LoadOutcome Failed(ReadStatus status) {
+  return status == ReadStatus::damaged ? LoadOutcome::damaged : LoadOutcome::notReadable;
+}
 
-int LoadTitle() {
-  HideCursor();
-  CloseTitle();
+// The loader's steps; on any outcome but loaded, LoadTitleStore gives the
+// store back.
+LoadOutcome LoadSteps(const std::string& path) {
   TitleStore& t = titleStore;
   t.lineCache.slotCount = t.segmentCache.slotCount = 0;
-  readerState.cursorLine = 0;
-  readerState.firstTextRow = 6;
-  readerState.lastTextRow = 6;
-  readerState.cursorColumn = 3;
-  HelpTopic = 0;
   slotBytes = 0;
 
-  t.path = JoinPath(titleDirectory, titleFileName);
+  t.path = path;
   t.file = OpenFileRead(t.path);
-  if (!t.file) return NotReadable();
+  if (!t.file) return LoadOutcome::notReadable;
   titleOpen = 1;
 
   TitleHeader header;
   std::array<std::string, infoTextCount> texts;
-  if (!ReadTitleHeader(t.file, header, texts)) return NotReadable();
+  if (ReadStatus status = ReadTitleHeader(t.file, header, texts); status != ReadStatus::ok) return Failed(status);
   t.bookmarkSegment = header.bookmarkSegment;
   t.bookmarkWord = header.bookmarkWord;
   FillTitleInfo(texts, t.info);
-  DrawLoadingScreen(t.info);
-  SpinnerStep();
+  if (observer && observer->infoRead) observer->infoRead(t.info);
+  Progress();
 
   TableArea table;
   std::string problem;
-  if (!SeekAbsolute(t.file, header.tableOffset) || !ReadTableArea(t.file, table, problem)) return NotReadable();
+  if (!SeekAbsolute(t.file, header.tableOffset) || !ReadTableArea(t.file, table, problem)) return LoadOutcome::notReadable;
   t.displayLineCount = table.displayLineCount;
   t.noteLineCount = table.noteLineCount;
   t.phraseCount = table.phraseCount;
@@ -222,43 +148,45 @@ int LoadTitle() {
   if (table.noteTextSize >= static_cast<uint64_t>(MemoryBudget()) ||
       !Allocate(t.noteLineStarts, size_t{table.noteLineCount} + 1) ||
       !Allocate(t.phraseLineStarts, size_t{table.phraseCount} + 1))
-    return OutOfMemory();
-  SpinnerStep();
+    return LoadOutcome::outOfMemory;
+  Progress();
   t.lineBlockOffsets = std::move(table.lineBlockOffsets);
   t.segmentBlockOffsets = std::move(table.segmentBlockOffsets);
   if (!Allocate(t.lineCache.blockNumbers, t.lineBlockOffsets.size()) ||
       !Allocate(t.segmentCache.blockNumbers, t.segmentBlockOffsets.size()))
-    return OutOfMemory();
+    return LoadOutcome::outOfMemory;
 
-  SpinnerStep();
-  if (!ExpandText(t.file, t.noteText, table.noteTextSize)) return NotReadable();
+  Progress();
+  if (ReadStatus status = ExpandText(t.file, t.noteText, table.noteTextSize); status != ReadStatus::ok)
+    return Failed(status);
   ScanLineStarts(t.noteText, table.noteTextSize, t.noteLineStarts, t.noteLineCount);
-  SpinnerStep();
-  if (!ExpandText(t.file, t.phraseText, table.phraseTextSize)) return NotReadable();
+  Progress();
+  if (ReadStatus status = ExpandText(t.file, t.phraseText, table.phraseTextSize); status != ReadStatus::ok)
+    return Failed(status);
   ScanLineStarts(t.phraseText, table.phraseTextSize, t.phraseLineStarts, t.phraseCount);
 
   std::vector<char> lineBytes;
   size_t lineTableSize = size_t{table.displayLineCount} * lineEntrySize;
-  if (!Allocate(t.lineTable, t.displayLineCount)) return OutOfMemory();
-  SpinnerStep();
-  if (!ExpandText(t.file, lineBytes, lineTableSize)) return NotReadable();
+  if (!Allocate(t.lineTable, t.displayLineCount)) return LoadOutcome::outOfMemory;
+  Progress();
+  if (ReadStatus status = ExpandText(t.file, lineBytes, lineTableSize); status != ReadStatus::ok) return Failed(status);
   int storedLines = 0;
   for (int i = 0; i < t.displayLineCount; ++i) {
     t.lineTable[static_cast<size_t>(i)] =
         DecodeLineEntry(reinterpret_cast<const uint8_t*>(lineBytes.data()) + size_t(i) * lineEntrySize);
     storedLines += t.lineTable[static_cast<size_t>(i)].textMark != noTextMark;
   }
-  if (storedLines > t.linesPerBlock * t.lineBlockCount) return NotReadable();
+  if (storedLines > t.linesPerBlock * t.lineBlockCount) return LoadOutcome::notReadable;
 
   int groups = std::max((t.displayLineCount + t.linesPerBlock - 1) / t.linesPerBlock, t.lineBlockCount);
-  if (!Allocate(t.noTextCounts, static_cast<size_t>(groups))) return OutOfMemory();
+  if (!Allocate(t.noTextCounts, static_cast<size_t>(groups))) return LoadOutcome::outOfMemory;
   for (int i = 0; i < t.displayLineCount; ++i)
     t.noTextCounts[static_cast<size_t>(i / t.linesPerBlock)] += t.lineTable[static_cast<size_t>(i)].textMark == noTextMark;
 
   SizeCaches(t);
   if (t.lineCache.slotCount == 0 || t.segmentCache.slotCount == 0) {
     t.lineCache.slotCount = t.segmentCache.slotCount = 0;
-    return OutOfMemory();
+    return LoadOutcome::outOfMemory;
   }
 
   // The first segment slot, then every line slot, then the other segment
@@ -267,34 +195,41 @@ int LoadTitle() {
   int wantedSegments = t.segmentCache.slotCount;
   t.lineCache.slotCount = 0;
   t.segmentCache.slotCount = 0;
-  if (!TakeSlot(t.segmentCache, t.segmentBlockSize)) return OutOfMemory();
+  if (!TakeSlot(t.segmentCache, t.segmentBlockSize)) return LoadOutcome::outOfMemory;
   t.segmentCache.slotCount = 1;
-  if (!FillSlot(t.segmentCache, t.segmentBlockOffsets, 0, t.segmentBlockSize)) return NotReadable();
+  if (ReadStatus status = FillSlot(t.segmentCache, t.segmentBlockOffsets, 0, t.segmentBlockSize); status != ReadStatus::ok)
+    return Failed(status);
   for (int i = 0; i < wantedLines; ++i) {
     if (!ProbeSlot(t.lineBlockSize) || !TakeSlot(t.lineCache, t.lineBlockSize)) {
-      if (i == 0) return OutOfMemory();
+      if (i == 0) return LoadOutcome::outOfMemory;
       break;
     }
     t.lineCache.slotCount = i + 1;
-    if (!FillSlot(t.lineCache, t.lineBlockOffsets, i, t.lineBlockSize)) return NotReadable();
+    if (ReadStatus status = FillSlot(t.lineCache, t.lineBlockOffsets, i, t.lineBlockSize); status != ReadStatus::ok)
+      return Failed(status);
   }
   for (int i = 1; i < wantedSegments; ++i) {
     if (!ProbeSlot(t.segmentBlockSize) || !TakeSlot(t.segmentCache, t.segmentBlockSize)) break;
     t.segmentCache.slotCount = i + 1;
-    if (!FillSlot(t.segmentCache, t.segmentBlockOffsets, i, t.segmentBlockSize)) return NotReadable();
+    if (ReadStatus status = FillSlot(t.segmentCache, t.segmentBlockOffsets, i, t.segmentBlockSize);
+        status != ReadStatus::ok)
+      return Failed(status);
   }
-
-  readerState.currentSegment = 1;
-  readerState.currentWord = 1;
-  ClearRow(24);
-  GotoXY(27, 24);
-  WriteText("Press any key to continue.");
-  FetchSegment(1);
-  ReadInput();
-  return 1;
+  return LoadOutcome::loaded;
 }
 
-void CloseTitle() {
+}  // namespace
+
+LoadOutcome LoadTitleStore(const std::string& path, const LoadObserver& loadObserver) {
+  CloseTitleStore();
+  observer = &loadObserver;
+  LoadOutcome outcome = LoadSteps(path);
+  observer = nullptr;
+  if (outcome != LoadOutcome::loaded) CloseTitleStore();
+  return outcome;
+}
+
+void CloseTitleStore() {
   if (!titleOpen) return;
   TitleStore& t = titleStore;
   CloseFile(t.file);
@@ -305,9 +240,6 @@ void CloseTitle() {
   t.info = info;
   t.bookmarkSegment = bookmarkSegment;
   t.bookmarkWord = bookmarkWord;
-  ReleaseNotesLines();
-  readerState.currentSegment = 0;
-  readerState.currentWord = 0;
   titleOpen = 0;
 }
 
@@ -321,14 +253,14 @@ const char* PhraseLine(int n) {
   return titleStore.phraseText.data() + titleStore.phraseLineStarts[static_cast<size_t>(n)];
 }
 
-bool ReadTitleInfo(const std::string& path, TitleInfo& info) {
+ReadStatus ReadTitleInfo(const std::string& path, TitleInfo& info) {
   FileStream* file = OpenFileRead(path);
-  if (!file) return false;
+  if (!file) return ReadStatus::unreadable;
   TitleHeader header;
   std::array<std::string, infoTextCount> texts;
-  bool ok = ReadTitleHeader(file, header, texts);
+  ReadStatus status = ReadTitleHeader(file, header, texts);
   CloseFile(file);
   info = TitleInfo{};
-  if (ok) FillTitleInfo(texts, info);
-  return ok;
+  if (status == ReadStatus::ok) FillTitleInfo(texts, info);
+  return status;
 }

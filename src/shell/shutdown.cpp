@@ -1,0 +1,32 @@
+// Shutdown and the break handler.
+#include "shell/shutdown.h"
+
+#include "display/screen.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "shell/input.h"
+#include "title/expander.h"
+#include "title/title_loading.h"
+
+std::string programFileName;
+std::string startDirectory;
+
+void BreakHandler() {
+  ClearWindow();
+  SetNormalCursor();
+}
+
+void Shutdown() {
+  ClearWindow();
+  GotoXY(1, 1);
+  WriteText("Exiting...");
+  StopExpander();
+  CloseTitle();
+  SetNormalCursor();
+  ChangeDirectory(startDirectory);
+  SetAttribute(7);
+  SetBackground(0);
+  ClearWindow();
+  GotoXY(1, 1);
+  ExitProgram(0);
+}
