@@ -56,6 +56,29 @@ if "$QVTOOL" check cut.QV1 2> err.out; then fail "check accepted a cut file"; fi
 grep -q 'cut.QV1: ' err.out || fail "check message: $(cat err.out)"
 if "$QVTOOL" dump cut.QV1 > /dev/null 2>&1; then fail "dump accepted a cut file"; fi
 
+# A damaged block (codes whose dictionary chain never ends) is named, with
+# status 1, by every command that reads it.
+pack_codes() {
+  local code accumulator=0 bits=0
+  for code in "$@" 0; do
+    accumulator=$(( (accumulator << 12) | code )); bits=$((bits + 12))
+    while ((bits >= 8)); do
+      printf "\\x$(printf %02x $(( (accumulator >> (bits - 8)) & 255 )))"
+      bits=$((bits - 8))
+    done
+    accumulator=$((accumulator & ((1 << bits) - 1)))
+  done
+}
+cp gatoluna.QV1 damaged.QV1
+pack_codes 65 300 301 $(printf '66 %.0s' {1..41}) 257 66 257 4095 | dd of=damaged.QV1 bs=1 seek=74 conv=notrunc status=none
+for command in check info dump; do
+  status=0
+  "$QVTOOL" $command damaged.QV1 > /dev/null 2> err.out || status=$?
+  [ "$status" = 1 ] || fail "$command on a damaged block: status $status"
+  grep -qx "qvtool: damaged.QV1: the information block at offset 74 is damaged: its codes spell a string longer than 4000 bytes" err.out ||
+    fail "$command on a damaged block: $(cat err.out)"
+done
+
 # Wrong use prints the usage with status 2; a file that cannot be read is
 # named with status 1.
 usage_case() {

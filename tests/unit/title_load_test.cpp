@@ -224,8 +224,8 @@ TEST_F(TitleLoad, TitleInfoOfAFileForTheChooser) {
 
 namespace {
 
-// A Title put together byte by byte from the file layout alone, its blocks
-// holding literal codes only, as another writer might make it. Scattered, the
+// A Title laid out byte by byte from the file layout alone, its blocks made
+// by the project's compressor, as another writer might lay it out. Scattered, the
 // segment block comes before the table area, which lies after gap bytes, and
 // the line block after more gap bytes at the end: the offsets may point anywhere.
 // The note and phrase texts, and the line counts stated for them, may be given.
@@ -237,12 +237,6 @@ struct HandTexts {
 };
 
 std::vector<uint8_t> HandMadeTitle(bool scattered, const HandTexts& texts = {}) {
-  auto literal = [](const std::string& data) {
-    std::vector<int> codes(data.begin(), data.end());
-    for (int& code : codes) code &= 0xFF;
-    codes.push_back(4095);
-    return PackCodes(codes);
-  };
   auto u16 = [](std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(static_cast<uint8_t>(v));
     out.push_back(static_cast<uint8_t>(v >> 8));
@@ -266,12 +260,12 @@ std::vector<uint8_t> HandMadeTitle(bool scattered, const HandTexts& texts = {}) 
   entry(0, 1, 1);
   entry(0xFFFFFFFF, -1, 0);
   entry(7, 2, 0);
-  std::vector<uint8_t> info = literal(std::string("Hand\1Latin\1English\1\1Me\1\1\1"));
-  std::vector<uint8_t> notes = literal(texts.notes);
-  std::vector<uint8_t> phrases = literal(texts.phrases);
-  std::vector<uint8_t> table = literal(lineTable);
-  std::vector<uint8_t> lineBlock = literal(lines[0] + '\0' + lines[1] + '\0');
-  std::vector<uint8_t> segmentBlock = literal(record1 + '\0' + '\0' + record2 + '\0' + "extra" + '\0');
+  std::vector<uint8_t> info = CompressBlock(std::string("Hand\1Latin\1English\1\1Me\1\1\1"));
+  std::vector<uint8_t> notes = CompressBlock(texts.notes);
+  std::vector<uint8_t> phrases = CompressBlock(texts.phrases);
+  std::vector<uint8_t> table = CompressBlock(lineTable);
+  std::vector<uint8_t> lineBlock = CompressBlock(lines[0] + '\0' + lines[1] + '\0');
+  std::vector<uint8_t> segmentBlock = CompressBlock(record1 + '\0' + '\0' + record2 + '\0' + "extra" + '\0');
 
   std::vector<uint8_t> file(66, 'h');
   u16(file, 0);

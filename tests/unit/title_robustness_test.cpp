@@ -3,6 +3,9 @@
 // their buffers (the sanitizer build watches that).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "platform/files.h"
 #include "title_support.h"
 
@@ -136,6 +139,79 @@ TEST_F(TitleDamage, ControlBytesInTextsAreShownNotObeyed) {
   ASSERT_EQ(LoadWithKey(), 0);
   EXPECT_EQ(ScreenText(24, 12, 23), "odd\nname.QV1");
   EXPECT_EQ(ScreenText(25, 1, 80), std::string(80, ' '));
+}
+
+}  // namespace
+
+namespace {
+
+// Codes that tie two dictionary entries into a loop: a chain that never ends.
+std::vector<uint8_t> LoopingCodes() {
+  std::vector<int> loop = {65, 300, 301};
+  loop.insert(loop.end(), 41, 66);
+  loop.insert(loop.end(), {257, 66, 257, 4095});
+  return PackCodes(loop);
+}
+
+void ExpectFatalExpansionError(const std::function<void()>& action) {
+  try {
+    action();
+    ADD_FAILURE() << "the reader went on past a damaged block";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 1);
+    EXPECT_EQ(exit.message, "fatal error during expansion");
+  }
+}
+
+TEST_F(TitleDamage, ADamagedBlockIsNamedByTheToolAndEndsTheReaderWhereItIsMet) {
+  // One segment a block and a small budget: most segment blocks are only
+  // expanded when they are read.
+  TitleSource source = SyntheticTitleSource(200, 1);
+  source.segmentsPerBlock = 1;
+  PrepareTitle(folder, "BIG.QV1", source);
+  std::vector<uint8_t> big;
+  ASSERT_TRUE(ReadWholeFile(folder.File("BIG.QV1"), big));
+  TitleImage image;
+  std::string problem;
+  ASSERT_TRUE(ReadTitleImage(folder.File("BIG.QV1"), image, problem)) << problem;
+  const TableArea& table = image.table;
+  const std::string damage = " is damaged: its codes spell a string longer than 4000 bytes";
+  uint32_t lastSegmentBlock = table.segmentBlockOffsets.back();
+  struct Case {
+    uint32_t offset;
+    std::string problem;
+    bool metWhileLoading;
+  } cases[] = {
+      {74, "the information block at offset 74" + damage, true},
+      {table.lineBlockOffsets[0], "line block 0 at offset " + std::to_string(table.lineBlockOffsets[0]) + damage, true},
+      {lastSegmentBlock,
+       "segment block " + std::to_string(table.segmentBlockOffsets.size() - 1) + " at offset " +
+           std::to_string(lastSegmentBlock) + damage,
+       false},
+  };
+  std::vector<uint8_t> codes = LoopingCodes();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
+    std::vector<uint8_t> bytes = big;
+    bytes.resize(std::max(bytes.size(), c.offset + codes.size()));
+    std::copy(codes.begin(), codes.end(), bytes.begin() + c.offset);
+    WriteRawFile(folder.File("BAD.QV1"), bytes);
+    EXPECT_FALSE(ReadTitleImage(folder.File("BAD.QV1"), image, problem));
+    EXPECT_EQ(problem, c.problem);
+
+    SetMemoryBudget(20000 + table.lineBlockSize + 3 * table.segmentBlockSize);
+    titleFileName = "BAD.QV1";
+    if (c.metWhileLoading) {
+      ExpectFatalExpansionError([this] { LoadWithKey(); });
+      EXPECT_EQ(titleOpen, 0);
+    } else {
+      ASSERT_EQ(LoadWithKey(), 1);
+      ASSERT_LT(titleStore.segmentCache.slotCount, titleStore.segmentBlockCount);
+      FetchSegment(1);
+      ExpectFatalExpansionError([&] { FetchSegment(titleStore.segmentCount); });
+      CloseTitle();
+    }
+  }
 }
 
 }  // namespace
