@@ -73,7 +73,12 @@ CommandLine ParseCommandLine(int argc, char** argv) {
 std::string DefaultTitleDirectory() {
   std::string current = CurrentDirectory();
   if (HasTitleFiles(current)) return current;
-  for (const std::string& folder : {JoinPath(ExecutableDirectory(), "titles"), std::string(QV_INSTALL_TITLES)}) {
+  // Beside the program in a build tree; in share/zuz/titles of the prefix
+  // once installed, wherever the prefix is.
+  std::string programFolder = ExecutableDirectory();
+  std::string prefix = programFolder.substr(0, programFolder.rfind('/'));
+  for (const std::string& folder :
+       {JoinPath(programFolder, "titles"), JoinPath(prefix.empty() ? "/" : prefix, "share/zuz/titles")}) {
     if (IsReadableDirectory(folder)) return folder;
   }
   return current;

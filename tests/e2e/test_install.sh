@@ -1,0 +1,44 @@
+# An installation into a temporary prefix: the programs, the sample Titles,
+# the manual pages and the documents land where they belong, the manual
+# pages render without a warning, and the installed reader started in a
+# folder without Titles lists the installed samples and reads one. With
+# QV_PREFIX set, the same checks run on what is installed there already
+# (the Debian package: scripts/package-test.sh).
+source "$(dirname "$0")/lib.sh"
+
+prefix=${QV_PREFIX:-}
+if [ -z "$prefix" ]; then
+  prefix="$WORK/prefix"
+  cmake --install "$QV_BUILD" --prefix "$prefix" > "$WORK/install.log" || fail "install: $(cat "$WORK/install.log")"
+fi
+for file in bin/zuz bin/qvtool share/zuz/titles/GATOLUNA.QV1 share/zuz/titles/BOULANGE.QV1 \
+  share/man/man1/zuz.1 share/man/man1/qvtool.1 share/doc/zuz/title-format.md share/doc/zuz/copyright; do
+  [ -f "$prefix/$file" ] || fail "not installed: $file"
+done
+for page in zuz qvtool; do
+  MANWIDTH=80 man -l --warnings "$prefix/share/man/man1/$page.1" > "$WORK/$page.txt" 2> "$WORK/$page.err" || fail "man $page"
+  [ ! -s "$WORK/$page.err" ] || fail "man $page warns: $(cat "$WORK/$page.err")"
+  grep -q '^EXIT STATUS' "$WORK/$page.txt" || fail "man $page has no EXIT STATUS"
+done
+"$prefix/bin/qvtool" info "$prefix/share/zuz/titles/GATOLUNA.QV1" | grep -q '^Title  *El gato y la luna' || fail "installed qvtool"
+
+mkdir -p "$WORK/nothing-here"
+cd "$WORK/nothing-here"
+ZUZ="$prefix/bin/zuz"
+start_zuz
+expect_screen "Welcome to Quorvane (tm)"
+keys Escape
+expect_row 1 "GENERAL"
+keys g
+expect_screen "CHOOSE TITLE USING ARROW KEYS"
+expect_screen "El gato y la luna"
+expect_screen "GATOLUNA.QV1"
+keys Enter
+expect_screen "Press any key to continue."
+keys Space
+expect_row 1 "Original-Language Text"
+keys q
+expect_screen "Are You Sure?"
+keys y
+[ "$(wait_exit)" = 0 ] || fail "installed zuz ended with status $(cat "$WORK/status")"
+echo "install: ok"
