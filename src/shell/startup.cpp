@@ -23,11 +23,16 @@ constexpr const char* titleSuffix = ".QV1";
 void PrintUsage(std::FILE* stream) {
   std::fprintf(stream,
                "Usage: zuz [DIRECTORY | FILE.QV1]\n"
-               "A reader for bilingual study texts (Titles).\n"
+               "A full-screen reader for bilingual study texts (Titles).\n"
+               "\n"
                "  DIRECTORY   list the Titles of this folder first\n"
                "  FILE.QV1    open this Title at once\n"
-               "  --help      show this help\n"
-               "  --version   show the version\n");
+               "  --help      show this help and exit\n"
+               "  --version   show the version and exit\n"
+               "\n"
+               "Esc opens the menu, F1 shows help, Q quits. The terminal must be\n"
+               "at least 80 x 25. Settings: $XDG_CONFIG_HOME/zuz/qv.cfg.\n"
+               "More in zuz(1) and the README.\n");
 }
 
 bool HasTitleFiles(const std::string& folder) {
