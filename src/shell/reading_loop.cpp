@@ -11,6 +11,7 @@
 #include "display/text_pane.h"
 #include "help/help.h"
 #include "platform/platform.h"
+#include "search/word_search.h"
 #include "shell/input.h"
 #include "shell/startup.h"
 #include "title/title.h"
@@ -92,6 +93,12 @@ void MenuAction() {
     case getNewTitle:
       RestartDisplay();
       return;
+    case wordSearch:
+      SearchCommand('W');
+      break;
+    case rootSearch:
+      SearchCommand('R');
+      break;
     case quitEntry:
       Shutdown();
     case changeColors:
@@ -136,6 +143,11 @@ void UpNotesKey() {
 void GoToSegmentStart(int segment) {
   ShowWorking();
   GoToLocation(segment, 1);
+  AlignCursorRow();
+}
+
+void Search(char kind) {
+  SearchCommand(kind);
   AlignCursorRow();
 }
 
@@ -235,8 +247,16 @@ void DispatchExtendedKey(int scanCode) {
     case scanShiftTab:
       GoToSegmentStart(state.currentSegment == 1 ? 1 : state.currentSegment - 1);
       break;
+    case scanF3:
+      Search('W');
+      break;
+    case scanF4:
+      Search('R');
+      break;
+    case scanF10:
+      Search('?');
+      break;
     default:
-      // The searches F3, F4 and F10 come alive with the search.
       ErrorBeep();
   }
 }

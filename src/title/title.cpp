@@ -18,6 +18,7 @@
 TitleStore titleStore;
 int titleOpen = 0;
 int loadingSpinnerStep = 0;
+int titleLoadCount = 0;
 std::string titleDirectory;
 std::string titleFileName;
 
@@ -181,6 +182,7 @@ void SizeCaches(TitleStore& t) {
 int LoadTitle() {
   HideCursor();
   CloseTitle();
+  ++titleLoadCount;
   TitleStore& t = titleStore;
   t.lineCache.slotCount = t.segmentCache.slotCount = 0;
   readerState.cursorLine = 0;

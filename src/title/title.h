@@ -90,6 +90,9 @@ extern int titleOpen;
 // The next of the loading indicator's four characters; it carries over from
 // one load to the next.
 extern int loadingSpinnerStep;
+// Goes up with every LoadTitle: state kept across loads tells by it which
+// Title its positions belong to.
+extern int titleLoadCount;
 extern SegmentRecord segmentRecord;
 extern char currentLine[600];
 extern std::string titleDirectory;  // the folder the chooser lists
