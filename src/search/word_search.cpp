@@ -295,6 +295,7 @@ void WordSearch() {
         end = ScanEnd::stopped;
         break;
       }
+      continue;
     }
     if (line == s.searchOriginLine.line && j == s.searchOriginLine.word) {
       end = ScanEnd::cameBack;
