@@ -305,6 +305,8 @@ TEST_F(WordSearchTest, EscInThePromptCancelsButKeepsTheTextForF10) {
   EXPECT_TRUE(Command('?').empty());
   EXPECT_EQ(readerState.currentWord, 2);
   EXPECT_EQ(WordAtCursor(), "La");
+  // The location field says the reader was at work until the next pass shows it.
+  EXPECT_EQ(ScreenText(25, 71, 78), "Working.");
 }
 
 TEST_F(WordSearchTest, NoSearchTextForF10BeforeASearchOrAfterAnEmptyOne) {
