@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "dialogs/locate.h"
@@ -64,6 +65,15 @@ bool EscTyped() {
   return esc;
 }
 
+// At the end of a line or segment: the scan goes on to the next one unless
+// Esc was typed or it has passed all unitCount of them. More than a whole
+// round means the origin is on none of them (positions of an odd Title).
+std::optional<ScanEnd> EndBetweenUnits(int& passed, int unitCount) {
+  if (++passed > unitCount) return ScanEnd::cameBack;
+  if (EscTyped()) return ScanEnd::stopped;
+  return std::nullopt;
+}
+
 // A message box waits for Esc alone; the mouse is not looked at.
 void WaitForEsc() {
   int polling = mousePolling;
@@ -94,8 +104,9 @@ std::vector<std::string_view> SplitWords(std::string_view line) {
   return words;
 }
 
-// The position count words after (segment, word), as the word cursor steps:
-// on across segments, never past the last word of the Title.
+// The position count words after (segment, word), on across segments and
+// never past the last word of the Title. Counted in the segment records: the
+// word cursor would count on the screen, which still shows the origin.
 TextPosition StepWords(TextPosition from, int count) {
   TextPosition at{from.segment, std::max(1, from.word)};
   FetchSegment(at.segment);
@@ -276,14 +287,12 @@ void WordSearch() {
   ShowWorking();
   int line = readerState.cursorLine;
   int lineCount = titleStore.displayLineCount;
-  // A full round passes lineCount lines; more means the origin is not on
-  // any of them (positions of an odd Title), and the scan has seen them all.
   int linesPassed = 0;
   ScanEnd end;
   for (;;) {
     if (next >= words.size()) {
-      if (++linesPassed > lineCount) {
-        end = ScanEnd::cameBack;
+      if (auto stop = EndBetweenUnits(linesPassed, lineCount)) {
+        end = *stop;
         break;
       }
       line = line + 1 >= lineCount ? 0 : line + 1;
@@ -291,10 +300,6 @@ void WordSearch() {
       words = SplitWords(std::string_view(currentLine, strnlen(currentLine, sizeof currentLine)));
       next = 0;
       j = 1;
-      if (EscTyped()) {
-        end = ScanEnd::stopped;
-        break;
-      }
       continue;
     }
     if (line == s.searchOriginLine.line && j == s.searchOriginLine.word) {
@@ -324,17 +329,13 @@ void RootSearch() {
   ScanEnd end;
   for (;;) {
     if (k > segmentRecord.wordCount) {
-      if (++segmentsPassed > segmentCount) {
-        end = ScanEnd::cameBack;
+      if (auto stop = EndBetweenUnits(segmentsPassed, segmentCount)) {
+        end = *stop;
         break;
       }
       segment = segment + 1 > segmentCount || segment < 1 ? 1 : segment + 1;
       FetchSegment(segment);
       k = 1;
-      if (EscTyped()) {
-        end = ScanEnd::stopped;
-        break;
-      }
       continue;
     }
     if (segment == s.searchOrigin.segment && k == s.searchOrigin.word) {

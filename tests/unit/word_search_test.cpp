@@ -167,13 +167,20 @@ class WordSearchTest : public TitleTest {
     return {hits, waits.empty() ? "" : waits.back()};
   }
 
-  // After a series: at its first word, from which F10 finds the first hit again.
-  void ExpectBackAtTheStart(const SeriesCase& c) {
-    EXPECT_EQ(readerState.currentSegment, 1) << c.text;
-    EXPECT_EQ(readerState.currentWord, 1) << c.text;
-    if (c.hits.empty()) return;
-    EXPECT_TRUE(Command('?').empty()) << c.text;
-    EXPECT_EQ(WordAtCursor(), c.hits.front()) << c.text;
+  // Each series finds the case's words in order, ends with its box where it
+  // began, and F10 from there finds its first hit again.
+  void ExpectSeries(char kind, const std::vector<SeriesCase>& cases) {
+    for (const SeriesCase& c : cases) {
+      auto [hits, box] = Series(kind, c.text);
+      EXPECT_EQ(hits, c.hits) << c.text;
+      EXPECT_TRUE(Shows(box, c.hits.empty() ? "Not Found! - Press ESC" : "Search Complete! - Press ESC"))
+          << c.text << ": " << box;
+      EXPECT_EQ(readerState.currentSegment, 1) << c.text;
+      EXPECT_EQ(readerState.currentWord, 1) << c.text;
+      if (c.hits.empty()) continue;
+      EXPECT_TRUE(Command('?').empty()) << c.text;
+      EXPECT_EQ(WordAtCursor(), c.hits.front()) << c.text;
+    }
   }
 
   static bool Shows(const std::string& row, const std::string& text) { return row.find(text) != std::string::npos; }
@@ -207,14 +214,7 @@ TEST_F(WordSearchTest, WordSearchMatchModes) {
       {"!!!", {}},
       {std::string(searchTextSize, 'a'), {}},
   };
-  for (const SeriesCase& c : cases) {
-    auto [hits, box] = Series('W', c.text);
-    EXPECT_EQ(hits, c.hits) << c.text;
-    EXPECT_TRUE(Shows(box, c.hits.empty() ? "Not Found! - Press ESC" : "Search Complete! - Press ESC"))
-        << c.text << ": " << box;
-    // The series ends where it began.
-    ExpectBackAtTheStart(c);
-  }
+  ExpectSeries('W', cases);
 }
 
 TEST_F(WordSearchTest, RootSearchMatchModes) {
@@ -231,13 +231,7 @@ TEST_F(WordSearchTest, RootSearchMatchModes) {
       {"**", WordsAfterTheFirst(false)},
       {"relleno1", {}},
   };
-  for (const SeriesCase& c : cases) {
-    auto [hits, box] = Series('R', c.text);
-    EXPECT_EQ(hits, c.hits) << c.text;
-    EXPECT_TRUE(Shows(box, c.hits.empty() ? "Not Found! - Press ESC" : "Search Complete! - Press ESC"))
-        << c.text << ": " << box;
-    ExpectBackAtTheStart(c);
-  }
+  ExpectSeries('R', cases);
 }
 
 TEST_F(WordSearchTest, ThePromptProposesTheWordAndASeriesNeverTestsItsOrigin) {
