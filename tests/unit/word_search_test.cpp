@@ -508,3 +508,8 @@ TEST_F(WordSearchTest, AScanThatNeverMeetsItsOriginEndsAfterOneRound) {
     EXPECT_TRUE(Shows(waits[0], "Search Complete! - Press ESC")) << waits[0];
   }
 }
+
+TEST_F(WordSearchTest, NothingHappensWithoutATitle) {
+  CloseTitle();
+  for (char kind : {'W', 'R', '?'}) EXPECT_TRUE(Command(kind).empty()) << kind;
+}
