@@ -2,44 +2,12 @@
 // format holds, and reading it line by line through a small cache.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
+#include <vector>
 
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/platform.h"
-#include "title/expander.h"
-#include "title/title.h"
-#include "title/title_loading.h"
-#include "title/title_source.h"
+#include "bench_titles.h"
 
 namespace {
-
-std::string BenchFolder() {
-  static std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qv-bench-XXXXXX").string();
-    std::string made = mkdtemp(pattern.data());
-    std::atexit([] { std::filesystem::remove_all(BenchFolder()); });
-    return made;
-  }();
-  return folder;
-}
-
-// The largest synthetic Title, written once.
-void PrepareLargestTitle() {
-  static bool written = false;
-  if (!written) {
-    std::string problem;
-    if (!WriteTitleFile(JoinPath(BenchFolder(), "LARGEST.QV1"), SyntheticTitleSource(8191), problem)) std::abort();
-    written = true;
-  }
-  titleDirectory = BenchFolder();
-  titleFileName = "LARGEST.QV1";
-  InstallPresenter(CreateHeadlessPresenter());
-  ResetConsole();
-  StartExpander();
-}
 
 void BM_ExpandBlock(benchmark::State& state) {
   std::string text;

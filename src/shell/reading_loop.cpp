@@ -12,6 +12,7 @@
 #include "help/help.h"
 #include "shell/shutdown.h"
 #include "platform/platform.h"
+#include "search/word_search.h"
 #include "shell/input.h"
 #include "title/title.h"
 
@@ -73,6 +74,12 @@ void MenuAction() {
     case getNewTitle:
       RestartDisplay();
       return;
+    case wordSearch:
+      SearchCommand('W');
+      break;
+    case rootSearch:
+      SearchCommand('R');
+      break;
     case quitEntry:
       Shutdown();
     case changeColors:
@@ -117,6 +124,11 @@ void UpNotesKey() {
 void GoToSegmentStart(int segment) {
   ShowWorking();
   GoToLocation(segment, 1);
+  AlignCursorRow();
+}
+
+void Search(char kind) {
+  SearchCommand(kind);
   AlignCursorRow();
 }
 
@@ -216,8 +228,16 @@ void DispatchExtendedKey(int scanCode) {
     case scanShiftTab:
       GoToSegmentStart(state.currentSegment == 1 ? 1 : state.currentSegment - 1);
       break;
+    case scanF3:
+      Search('W');
+      break;
+    case scanF4:
+      Search('R');
+      break;
+    case scanF10:
+      Search('?');
+      break;
     default:
-      // The searches F3, F4 and F10 come alive with the search.
       ErrorBeep();
   }
 }

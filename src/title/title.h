@@ -89,6 +89,9 @@ struct SegmentRecord {
 
 extern TitleStore titleStore;
 extern int titleOpen;
+// Goes up with every load: state kept across loads tells by it which Title
+// its positions belong to.
+extern int titleLoadCount;
 extern SegmentRecord segmentRecord;
 extern char currentLine[600];
 extern std::string titleDirectory;    // the folder the chooser lists

@@ -12,6 +12,7 @@
 
 TitleStore titleStore;
 int titleOpen = 0;
+int titleLoadCount = 0;
 std::string titleDirectory;
 std::string titleFileName;
 std::string programDirectory;
@@ -222,6 +223,7 @@ LoadOutcome LoadSteps(const std::string& path) {
 
 LoadOutcome LoadTitleStore(const std::string& path, const LoadObserver& loadObserver) {
   CloseTitleStore();
+  ++titleLoadCount;
   observer = &loadObserver;
   LoadOutcome outcome = LoadSteps(path);
   observer = nullptr;

@@ -1,0 +1,40 @@
+// The largest synthetic Title the format holds, written once into a private
+// folder for the benchmarks that read it.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "title/expander.h"
+#include "title/title.h"
+#include "title/title_loading.h"
+#include "title/title_source.h"
+
+inline std::string BenchFolder() {
+  static std::string folder = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qv-bench-XXXXXX").string();
+    std::string made = mkdtemp(pattern.data());
+    std::atexit([] { std::filesystem::remove_all(BenchFolder()); });
+    return made;
+  }();
+  return folder;
+}
+
+// Makes it the Title to load, on a headless console with the expander started.
+inline void PrepareLargestTitle() {
+  static bool written = false;
+  if (!written) {
+    std::string problem;
+    if (!WriteTitleFile(JoinPath(BenchFolder(), "LARGEST.QV1"), SyntheticTitleSource(8191), problem)) std::abort();
+    written = true;
+  }
+  titleDirectory = BenchFolder();
+  titleFileName = "LARGEST.QV1";
+  InstallPresenter(CreateHeadlessPresenter());
+  ResetConsole();
+  StartExpander();
+}

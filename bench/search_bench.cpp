@@ -1,0 +1,52 @@
+// Speed of the searches: one whole round of the largest Title the format
+// holds without a hit, as a search for a word it does not contain takes.
+#include <benchmark/benchmark.h>
+
+#include "bench_titles.h"
+#include "display/reader_state.h"
+#include "display/text_pane.h"
+#include "search/word_search.h"
+#include "shell/input.h"
+#include "shell/reading_loop.h"
+
+namespace {
+
+// The largest Title on the reading screen, its first word current.
+void OpenLargestTitle() {
+  PrepareLargestTitle();
+  mousePresent = 0;
+  HeadlessKey(' ');
+  if (LoadTitle() != 1) std::abort();
+  loopState.firstPass = 0;
+  RestartDisplay();
+  // The scan's end waits for Esc on its message box.
+  SetHeadlessExhaustedHandler([] { HeadlessKey(27); });
+}
+
+void SearchNotFound(benchmark::State& state, char kind, const char* text) {
+  OpenLargestTitle();
+  searchState = SearchState{};
+  searchState.searchKind = kind;
+  searchState.searchText = text;
+  ReadSearchMarks();
+  for (auto _ : state) {
+    GotoXY(readerState.cursorColumn, paneCursorRow);
+    SearchCommand('?');
+  }
+  if (readerState.currentSegment != 1 || readerState.currentWord != 1) std::abort();
+  state.counters["segments"] = titleStore.segmentCount;
+  state.counters["lines"] = titleStore.displayLineCount;
+  SetHeadlessExhaustedHandler(nullptr);
+  CloseTitle();
+}
+
+void BM_WordSearchNotFound(benchmark::State& state) { SearchNotFound(state, 'W', "zzz"); }
+BENCHMARK(BM_WordSearchNotFound)->Unit(benchmark::kMillisecond);
+
+void BM_WordSearchContainsNotFound(benchmark::State& state) { SearchNotFound(state, 'W', "*zz*"); }
+BENCHMARK(BM_WordSearchContainsNotFound)->Unit(benchmark::kMillisecond);
+
+void BM_RootSearchNotFound(benchmark::State& state) { SearchNotFound(state, 'R', "zzz"); }
+BENCHMARK(BM_RootSearchNotFound)->Unit(benchmark::kMillisecond);
+
+}  // namespace

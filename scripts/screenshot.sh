@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Makes docs/reading-screen.png: the reader in tmux at 80 x 25 on a sample
+# Title, in the colours of scheme 2, captured with its colours and drawn by
+# a headless browser. Installs aha and chromium when they are missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+out=${2:-docs/reading-screen.png}
+missing=()
+for p in aha chromium tmux fonts-dejavu-core; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" > /dev/null
+fi
+[ -x "$build/zuz" ] || cmake --build "$build" -j"$(nproc)" > /dev/null
+
+work=$(mktemp -d)
+socket="qv-screenshot-$$"
+trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+# The settings of scheme 2: six attribute texts of three digits and a NUL,
+# then the mouse speeds and the key delay.
+mkdir -p "$work/config/zuz"
+printf '027\000001\000062\000031\000079\000126\000' > "$work/config/zuz/qv.cfg"
+printf '0050 0050 0151 ' >> "$work/config/zuz/qv.cfg"
+
+tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 \
+  "cd $(printf '%q' "$work") && XDG_CONFIG_HOME=$work/config TERM=xterm-256color $(printf '%q' "$PWD/$build/zuz") $(printf '%q' "$PWD/$build/titles/GATOLUNA.QV1")"
+tmux -L "$socket" set-option status off > /dev/null
+wait_for() {
+  for _ in $(seq 100); do
+    tmux -L "$socket" capture-pane -p | grep -q -- "$1" && return 0
+    sleep 0.1
+  done
+  echo "the reader never showed: $1" >&2
+  exit 1
+}
+wait_for "Press any key to continue."
+tmux -L "$socket" send-keys Space
+wait_for "Original-Language Text"
+# A few words in, on a word with a phrase and a root.
+for _ in 1 2 3 4 5 6 7 8; do tmux -L "$socket" send-keys Right; sleep 0.3; done
+sleep 0.5
+tmux -L "$socket" capture-pane -p -e > "$work/screen.ansi"
+
+aha --black --title "Quorvane" < "$work/screen.ansi" > "$work/screen.html"
+sed -i 's|<pre>|<pre style="font-family: '"'"'DejaVu Sans Mono'"'"', monospace; font-size: 16px; line-height: 19px; margin: 8px">|' "$work/screen.html"
+chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=800,500 \
+  --screenshot="$work/screen.png" "file://$work/screen.html" > /dev/null 2>&1
+cp "$work/screen.png" "$out"
+echo "wrote $out"
