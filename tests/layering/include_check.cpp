@@ -9,9 +9,10 @@
 #include <functional>
 #include <iostream>
 #include <map>
-#include <regex>
+#include <sstream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -24,32 +25,59 @@ struct Layer {
   std::vector<std::string> patterns;  // paths from the project root; "*" matches within a name
 };
 
-bool Matches(const std::string& pattern, const std::string& path) {
-  std::string expression;
-  for (char c : pattern) {
-    if (c == '*') expression += "[^/]*";
-    else if (std::string(".+?()[]{}|^$\\").find(c) != std::string::npos) expression += std::string("\\") + c;
-    else expression += c;
+// "*" matches any run of characters but "/".
+bool Matches(std::string_view pattern, std::string_view path) {
+  if (pattern.empty()) return path.empty();
+  if (pattern[0] == '*') {
+    for (size_t skip = 0; skip <= path.size(); ++skip) {
+      if (Matches(pattern.substr(1), path.substr(skip))) return true;
+      if (skip < path.size() && path[skip] == '/') break;
+    }
+    return false;
   }
-  return std::regex_match(path, std::regex(expression));
+  return !path.empty() && pattern[0] == path[0] && Matches(pattern.substr(1), path.substr(1));
+}
+
+std::string Trim(const std::string& text) {
+  size_t first = text.find_first_not_of(" \t");
+  size_t last = text.find_last_not_of(" \t");
+  return first == std::string::npos ? "" : text.substr(first, last - first + 1);
 }
 
 // The rows of the table: | number | name | `pattern`, `pattern` ... |
 std::vector<Layer> ReadLayers(const fs::path& document) {
   std::vector<Layer> layers;
   std::ifstream in(document);
-  std::regex row(R"(^\|\s*(\d+)\s*\|\s*([^|]*?)\s*\|(.*)\|\s*$)");
-  std::regex quoted("`([^`]+)`");
   for (std::string line; std::getline(in, line);) {
-    std::smatch match;
-    if (!std::regex_match(line, match, row)) continue;
-    Layer layer{std::stoi(match[1]), match[2], {}};
-    std::string files = match[3];
-    for (auto it = std::sregex_iterator(files.begin(), files.end(), quoted); it != std::sregex_iterator(); ++it)
-      layer.patterns.push_back((*it)[1]);
+    std::vector<std::string> cells;
+    std::istringstream row(line);
+    for (std::string cell; std::getline(row, cell, '|');) cells.push_back(Trim(cell));
+    if (cells.size() < 4 || !cells[0].empty() || cells[1].empty() ||
+        cells[1].find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    Layer layer{std::stoi(cells[1]), cells[2], {}};
+    const std::string& files = cells[3];
+    for (size_t open = files.find('`'); open != std::string::npos; open = files.find('`', open)) {
+      size_t close = files.find('`', open + 1);
+      if (close == std::string::npos) break;
+      layer.patterns.push_back(files.substr(open + 1, close - open - 1));
+      open = close + 1;
+    }
     layers.push_back(layer);
   }
   return layers;
+}
+
+// The target of a line #include "target"; empty for any other line.
+std::string IncludedPath(const std::string& line) {
+  std::string text = Trim(line);
+  if (text.rfind("#", 0) != 0) return "";
+  text = Trim(text.substr(1));
+  if (text.rfind("include", 0) != 0) return "";
+  text = Trim(text.substr(7));
+  if (text.empty() || text[0] != '"') return "";
+  size_t close = text.find('"', 1);
+  return close == std::string::npos ? "" : text.substr(1, close - 1);
 }
 
 // The layer of a file: the one whose matching pattern is the most specific
@@ -88,7 +116,6 @@ int main(int argc, char** argv) {
   for (const auto& entry : fs::recursive_directory_iterator(root / "src"))
     if (entry.is_regular_file()) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
-  std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
   for (const fs::path& file : files) {
     std::string path = fs::relative(file, root).generic_string();
     const Layer* own = LayerOf(layers, path);
@@ -101,12 +128,12 @@ int main(int argc, char** argv) {
     int lineNumber = 0;
     for (std::string line; std::getline(in, line);) {
       ++lineNumber;
-      std::smatch match;
-      if (!std::regex_search(line, match, include)) continue;
-      std::string target = "src/" + match[1].str();
+      std::string included = IncludedPath(line);
+      if (included.empty()) continue;
+      std::string target = "src/" + included;
       if (!fs::exists(root / target)) continue;  // a header beside the file, not one of src/
       const Layer* theirs = LayerOf(layers, target);
-      std::string where = path + ":" + std::to_string(lineNumber) + ": #include \"" + match[1].str() + "\"";
+      std::string where = path + ":" + std::to_string(lineNumber) + ": #include \"" + included + "\"";
       if (!theirs) {
         std::cerr << where << ": the included file is not in the layer table\n";
         ++faults;
