@@ -199,6 +199,7 @@ void ShowHelp(int topic) {
   int savedPolling = mousePolling, savedMenuMode = menuMouseMode;
   mousePolling = menuMouseMode = 1;
   int mouseColumn = inputEvent.mouseColumn, mouseRow = inputEvent.mouseRow;
+  int driverColumn = mouseState.column, driverRow = mouseState.row;
   ConsoleState state = ReadConsoleState();
   CursorShape shape = CurrentCursorShape();
   SetWindow(1, 1, screenColumns, screenRows);
@@ -208,6 +209,11 @@ void ShowHelp(int topic) {
 
   TurnPages(pages, mouseColumn, mouseRow);
 
+  // The driver's pointer goes back too: where the caller ignores the mouse
+  // it need not be at the mouse cell.
+  mouseState.column = driverColumn;
+  mouseState.row = driverRow;
+  if (mousePresent == 1) MouseSetPosition();
   RestoreScreen(saved);
   RestoreConsoleState(state);
   SetCursorShape(shape);

@@ -375,8 +375,10 @@ TEST_F(HelpTest, LeavingPutsBackScreenWindowAttributeCursorAndMouse) {
     mousePolling = 0;
     inputEvent.mouseColumn = 33;
     inputEvent.mouseRow = 12;
-    mouseState.column = 32;
-    mouseState.row = 11;
+    // Where the caller ignores the mouse, the driver's pointer and the mouse
+    // cell can differ; both are put back.
+    mouseState.column = 49;
+    mouseState.row = 19;
     MouseSetPosition();
     Screen before = TakeScreen();
     ConsoleState state = ReadConsoleState();
@@ -400,8 +402,9 @@ TEST_F(HelpTest, LeavingPutsBackScreenWindowAttributeCursorAndMouse) {
     EXPECT_EQ(menuMouseMode, 0);
     EXPECT_EQ(inputEvent.mouseColumn, 33);
     EXPECT_EQ(inputEvent.mouseRow, 12);
-    EXPECT_EQ(mouseState.column, 32);
-    EXPECT_EQ(mouseState.row, 11);
+    MouseReadState();
+    EXPECT_EQ(mouseState.column, 49);
+    EXPECT_EQ(mouseState.row, 19);
     EXPECT_EQ(OpenScratchDescriptors(), 0);
     EXPECT_TRUE(ScratchFolderEmpty());
   }

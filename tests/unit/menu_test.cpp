@@ -176,6 +176,16 @@ struct MenuTest : ::testing::Test {
 
 constexpr int ended = -3;  // the events end the menu themselves
 
+// The title of a help topic's first page, shown on row 1 while help is open.
+std::string HelpTitle(int topic) {
+  const char* titles[] = {"THE BASICS - page 1 of 4", "GET NEW FILE", "KEY REPEAT SPEED", "MOUSE SPEED",
+                          "THIS PROGRAM", "CHANGE COLORS", "RESET COLORS", "TITLE NAMES ON/OFF", "UNHIDE/HIDE",
+                          "WORD-CURSOR ON/OFF", "PHRASE / WORD-GROUP HIGHLIGHT ON/OFF", "SET BOOKMARK",
+                          "FIND BOOKMARK", "WORD SEARCH", "ROOT SEARCH", "LOCATE A SEGMENT", "HELP", "QUIT",
+                          "WELCOME TO QUORVANE(tm)", "SEGMENT HIGHLIGHT"};
+  return titles[topic - 1];
+}
+
 }  // namespace
 
 TEST_F(MenuTest, EscPutsBackRowOneAndTheRestCellForCell) {
@@ -379,8 +389,8 @@ TEST_F(MenuTest, F1ShowsTheTopicOfTheCurrentEntryAndTheMenuGoesOn) {
       events.push_back(X(scanF1));
       Outcome outcome = RunScripted(OpenBox(box, events));
       ASSERT_EQ(outcome.waits.size(), 2u);
-      std::string help = "Help topic " + std::to_string(topics[box][e]) + ".";
-      EXPECT_NE(RowText(outcome.waits[0].screen, 8).find(help), std::string::npos) << help;
+      std::string help = HelpTitle(topics[box][e]);
+      EXPECT_NE(RowText(outcome.waits[0].screen, 1).find(help), std::string::npos) << help;
       EXPECT_EQ(outcome.waits[1].heading, box);
       EXPECT_EQ(outcome.waits[1].entry, e);
       EXPECT_EQ(outcome.result, -1);
@@ -396,16 +406,16 @@ TEST_F(MenuTest, HelpEntriesOpenTheirTopics) {
   for (const Case& c : cases) {
     Outcome outcome = RunScripted(c.events);
     ASSERT_EQ(outcome.waits.size(), 1u);
-    std::string help = "Help topic " + std::to_string(c.topic) + ".";
-    EXPECT_NE(RowText(outcome.waits[0].screen, 8).find(help), std::string::npos) << help;
+    std::string help = HelpTitle(c.topic);
+    EXPECT_NE(RowText(outcome.waits[0].screen, 1).find(help), std::string::npos) << help;
   }
 }
 
-TEST_F(MenuTest, ThisProgramRunsOverTheMenuHelpOverTheReadingScreen) {
-  Outcome program = RunScripted({K('t')});
-  EXPECT_EQ(RowText(program.waits.at(0).screen, 1).substr(9, 7), "GENERAL");
-  Outcome help = RunScripted({K('h')});
-  EXPECT_EQ(RowText(help.waits.at(0).screen, 1), RowText(help.before, 1));
+TEST_F(MenuTest, HelpFromTheMenuLeavesTheScreenAsBefore) {
+  for (int letter : {'t', 'h'}) {
+    Outcome outcome = RunScripted({K(letter)});
+    EXPECT_TRUE(outcome.after == outcome.before) << static_cast<char>(letter);
+  }
 }
 
 TEST_F(MenuTest, GetNewTitleLeftWithoutAChoiceKeepsTheTitle) {
