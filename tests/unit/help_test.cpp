@@ -16,6 +16,7 @@
 #include "help/help.h"
 #include "help/help_text.h"
 #include "platform/files.h"
+#include "scripted_events.h"
 
 namespace {
 
@@ -144,35 +145,8 @@ std::string PageProblem(const Screen& s, int topic, int page) {
   return "";
 }
 
-struct Event {
-  enum Kind { key, extended, click, move } kind;
-  int a = 0, b = 0, buttons = 1;
-};
-Event K(int code) { return {Event::key, code}; }
-Event X(int scan) { return {Event::extended, scan}; }
-// 1-based cell.
-Event Click(int column = 40, int row = 12, int buttons = 1) { return {Event::click, column, row, buttons}; }
-Event Move(int column, int row) { return {Event::move, column, row}; }
 const Event pgDn = X(scanPageDown), pgUp = X(scanPageUp);
-
-void Push(const Event& e) {
-  switch (e.kind) {
-    case Event::key:
-      HeadlessKey(e.a);
-      break;
-    case Event::extended:
-      HeadlessKey(e.a, true);
-      break;
-    case Event::click:
-      HeadlessMouse(e.a - 1, e.b - 1, 0);
-      HeadlessMouse(e.a - 1, e.b - 1, e.buttons);
-      HeadlessMouse(e.a - 1, e.b - 1, 0);
-      break;
-    case Event::move:
-      HeadlessMouse(e.a - 1, e.b - 1, 0);
-      break;
-  }
-}
+const Event leftClick = Click(40, 12);
 
 // A busy screen, so that putting it back is seen cell for cell.
 void FillScreen(unsigned char seed) {
@@ -305,8 +279,8 @@ TEST_F(HelpTest, PagesTurnWithKeysAndLeftClicks) {
       {"PgDn to the last page, where it does nothing", {pgDn, pgDn, pgDn, pgDn}, {0, 1, 2, 3, 3}},
       {"PgUp back to the first, where it does nothing", {pgDn, pgDn, pgUp, pgUp, pgUp}, {0, 1, 2, 1, 0, 0}},
       {"left clicks walk forward, back and forward again",
-       {Click(), Click(), Click(), Click(), Click(), Click(), Click()}, {0, 1, 2, 3, 2, 1, 0, 1}},
-      {"keys leave the clicks' direction alone", {Click(), Click(), pgUp, Click()}, {0, 1, 2, 1, 2}},
+       {leftClick, leftClick, leftClick, leftClick, leftClick, leftClick, leftClick}, {0, 1, 2, 3, 2, 1, 0, 1}},
+      {"keys leave the clicks' direction alone", {leftClick, leftClick, pgUp, leftClick}, {0, 1, 2, 1, 2}},
       {"F1, other keys, middle and two-button clicks do nothing",
        {X(scanF1), X(scanDown), K(13), K('x'), Click(40, 12, 4), Click(40, 12, 3), Move(5, 5)}, {0, 0, 0, 0, 0, 0, 0, 0}},
   };
@@ -324,7 +298,7 @@ TEST_F(HelpTest, PagesTurnWithKeysAndLeftClicks) {
 
 TEST_F(HelpTest, EveryTopicOpensOnItsFirstPageAndOnePageTopicsStay) {
   for (const TopicRow& row : topicTable) {
-    Run(row.topic, {Click(), Click(), pgDn, pgUp});
+    Run(row.topic, {leftClick, leftClick, pgDn, pgUp});
     ASSERT_EQ(waits.size(), 5u);
     EXPECT_EQ(PageProblem(waits[0], row.topic, 0), "") << "topic " << row.topic;
     if (row.pages == 1) {

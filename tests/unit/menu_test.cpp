@@ -14,6 +14,7 @@
 #include "display/screen.h"
 #include "platform/console.h"
 #include "platform/platform.h"
+#include "scripted_events.h"
 #include "shell/input.h"
 #include "shell/reading_loop.h"
 #include "title/title.h"
@@ -26,40 +27,6 @@ struct HeadingLayout {
 };
 const HeadingLayout layouts[] = {
     {"GENERAL", 10, 16, 4}, {"DISPLAY", 26, 28, 7}, {"FIND", 42, 20, 5}, {"HELP", 55, 9, 1}, {"QUIT", 68, 4, 1}};
-
-struct Event {
-  enum Kind { key, extended, shiftEnter, click, move } kind;
-  int a = 0, b = 0, buttons = 1;
-};
-Event K(int code) { return {Event::key, code}; }
-Event X(int scan) { return {Event::extended, scan}; }
-Event ShiftEnter() { return {Event::shiftEnter}; }
-// 1-based cell, as on the screen.
-Event Click(int column, int row, int buttons = 1) { return {Event::click, column, row, buttons}; }
-Event Move(int column, int row) { return {Event::move, column, row}; }
-
-void Push(const Event& event) {
-  switch (event.kind) {
-    case Event::key:
-      HeadlessKey(event.a);
-      break;
-    case Event::extended:
-      HeadlessKey(event.a, true);
-      break;
-    case Event::shiftEnter:
-      HeadlessKey(13, false, true);
-      break;
-    case Event::click:
-      // The terminal reports the pointer's way to the cell before the press.
-      HeadlessMouse(event.a - 1, event.b - 1, 0);
-      HeadlessMouse(event.a - 1, event.b - 1, event.buttons);
-      HeadlessMouse(event.a - 1, event.b - 1, 0);
-      break;
-    case Event::move:
-      HeadlessMouse(event.a - 1, event.b - 1, 0);
-      break;
-  }
-}
 
 std::vector<unsigned char> Screen() {
   std::vector<unsigned char> cells(screenBytes);
