@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "display/screen.h"
+#include "help/help.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "shell/input.h"
@@ -115,6 +116,7 @@ int StartUp(int argc, char** argv) {
   InstallPresenter(std::move(terminal));
   mousePresent = CurrentPresenter()->MouseAvailable() ? 0 : -1;
   SetBreakHandler(BreakHandler);
+  SetHelpRedrawHandler(RedrawReadingScreen);
 
   programDirectory = ExecutableDirectory();
   titleDirectory = line.titleDirectory.empty() ? DefaultTitleDirectory() : line.titleDirectory;
