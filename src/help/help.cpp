@@ -1,37 +1,227 @@
-// The help viewer: one box over the screen, closed with Esc.
+// The help viewer: one page at a time in a box over the whole screen, turned
+// with PgDn and PgUp or walked with the left button, left with Esc or the
+// right button.
 #include "help/help.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "display/screen.h"
+#include "help/help_text.h"
+#include "platform/console.h"
+#include "platform/files.h"
 #include "shell/input.h"
 
 namespace {
-bool helpShown = false;
+
+constexpr int maxPages = 5;
+constexpr int rowBytes = screenColumns * 2;
+
+struct HelpPage {
+  std::string title;
+  int header = 0;  // index of the page's header line in helpText
+  int lineCount = 0;
+};
+
+struct TopicPages {
+  HelpPage pages[maxPages];
+  int pageCount = 0;
+};
+
+// The screen under help: in memory, or in the scratch file when memory is
+// short; lost when neither could take it.
+struct SavedScreen {
+  unsigned char* memory = nullptr;
+  int swapFile = -1;
+  bool lost = false;
+};
+
+bool helpActive = false;
+void (*redrawHandler)() = nullptr;
+bool swapForced = false;
+
+// One header line: ".topic page pages title", the title possibly missing.
+bool ParseHeader(const char* line, int& topic, int& page, int& pages, std::string& title) {
+  char* end = nullptr;
+  topic = static_cast<int>(std::strtol(line + 1, &end, 10));
+  page = static_cast<int>(std::strtol(end, &end, 10));
+  pages = static_cast<int>(std::strtol(end, &end, 10));
+  title = *end == ' ' ? end + 1 : end;
+  return page >= 1 && page <= maxPages;
 }
+
+TopicPages FindTopic(int topic) {
+  TopicPages found;
+  int headerTopic = 0;
+  HelpPage* current = nullptr;
+  for (int index = 0; !(helpText[index][0] == '.' && helpText[index][1] == '.'); ++index) {
+    const char* line = helpText[index];
+    if (line[0] != '.') {
+      if (current) ++current->lineCount;
+      continue;
+    }
+    int page = 0, pages = 0;
+    std::string title;
+    bool valid = ParseHeader(line, headerTopic, page, pages, title);
+    if (headerTopic > topic) break;
+    current = nullptr;
+    if (headerTopic == topic && valid) {
+      current = &found.pages[page - 1];
+      *current = HelpPage{title, index, 0};
+      found.pageCount = pages < 1 ? 1 : pages > maxPages ? maxPages : pages;
+    }
+  }
+  return found;
+}
+
+void SaveScreen(SavedScreen& saved) {
+  // Not operator new: an allocation it cannot meet ends the program, and a
+  // short memory here only sends the screen to the scratch file.
+  if (!swapForced) saved.memory = static_cast<unsigned char*>(std::malloc(screenBytes));
+  if (saved.memory) {
+    ReadRect(1, 1, screenColumns, screenRows, saved.memory);
+    return;
+  }
+  saved.swapFile = OpenScratchFile();
+  bool written = saved.swapFile >= 0;
+  unsigned char row[rowBytes];
+  for (int y = 1; y <= screenRows && written; ++y) {
+    ReadRect(1, y, screenColumns, y, row);
+    written = WriteScratch(saved.swapFile, row, rowBytes);
+  }
+  if (written) return;
+  if (saved.swapFile >= 0) CloseScratch(saved.swapFile);
+  saved.swapFile = -1;
+  saved.lost = true;
+}
+
+// Puts the screen back; a copy that cannot be read back is never shown: the
+// caller's screen is drawn again instead, or cleared when nobody can draw it.
+void RestoreScreen(SavedScreen& saved) {
+  if (saved.memory) {
+    WriteRect(1, 1, screenColumns, screenRows, saved.memory);
+    std::free(saved.memory);
+    return;
+  }
+  int y = 1;
+  if (!saved.lost) {
+    unsigned char row[rowBytes];
+    for (; y <= screenRows; ++y) {
+      if (!ReadScratch(saved.swapFile, int64_t{y - 1} * rowBytes, row, rowBytes)) break;
+      WriteRect(1, y, screenColumns, y, row);
+    }
+    CloseScratch(saved.swapFile);
+  }
+  if (y > screenRows) return;
+  SetWindow(1, 1, screenColumns, screenRows);
+  if (redrawHandler) {
+    redrawHandler();
+  } else {
+    SelectRegularText();
+    ClearRectangle(1, y, screenColumns, screenRows);
+  }
+}
+
+void WriteAt(int column, int row, const char* text) {
+  GotoXY(column, row);
+  WriteText(text);
+}
+
+void ShowPage(const TopicPages& topic, int page) {
+  const HelpPage& shown = topic.pages[page];
+  SelectRegularText();
+  GotoXY(1, 2);
+  for (int line = 1; line <= shown.lineCount; ++line) {
+    WriteText(helpText[shown.header + line]);
+    WriteText("\r\n");
+  }
+  DrawBox(1, shown.lineCount + 2, 1, screenColumns, displayAttributes.borderLines, shown.title.c_str());
+  SelectRegularText();
+  ClearRow(screenRows);
+  WriteAt(1, screenRows, "Esc-Cancel");
+  if (page < topic.pageCount - 1) WriteAt(27, screenRows, "PgDn-More");
+  if (page > 0) WriteAt(39, screenRows, "PgUp-Previous");
+  WriteAt(64, screenRows, "Version 1.03");
+}
+
+// The pointer stays where it was when help opened.
+void PinMouse(int column, int row) {
+  inputEvent.mouseColumn = column;
+  inputEvent.mouseRow = row;
+  mouseState.column = column - 1;
+  mouseState.row = row - 1;
+  if (mousePresent == 1) MouseSetPosition();
+}
+
+void TurnPages(const TopicPages& topic, int mouseColumn, int mouseRow) {
+  int page = 0, last = topic.pageCount - 1;
+  bool forward = true;
+  ShowPage(topic, page);
+  for (;;) {
+    PinMouse(mouseColumn, mouseRow);
+    ReadInput();
+    PinMouse(mouseColumn, mouseRow);
+    int kind = inputEvent.keyKind, code = inputEvent.keyCode;
+    if (inputEvent.buttons == 1) {
+      // Left clicks walk to the last page, back to the first, and on.
+      if (forward && page == last) forward = false;
+      else if (!forward && page == 0) forward = true;
+      kind = 1;
+      code = forward ? scanPageDown : scanPageUp;
+    } else if (inputEvent.buttons == 2) {
+      kind = 0;
+      code = 27;
+    }
+    if (kind == 0 && code == 27) return;
+    if (kind != 1) continue;
+    int next = code == scanPageUp ? page - 1 : code == scanPageDown ? page + 1 : page;
+    if (next == page || next < 0 || next > last) continue;
+    page = next;
+    ClearWindow();
+    ShowPage(topic, page);
+  }
+}
+
+}  // namespace
 
 void ShowHelp(int topic) {
   // F1 inside help arrives here through the input routine again.
-  if (helpShown) return;
-  helpShown = true;
-  unsigned char saved[screenBytes];
-  ReadRect(1, 1, screenColumns, screenRows, saved);
+  if (helpActive) return;
+  TopicPages pages = FindTopic(topic);
+  if (pages.pageCount == 0) return;
+  helpActive = true;
+  SavedScreen saved;
+  SaveScreen(saved);
+  if (saved.lost && !redrawHandler) {
+    helpActive = false;
+    return;
+  }
+  int savedPolling = mousePolling, savedMenuMode = menuMouseMode;
+  mousePolling = menuMouseMode = 1;
+  int mouseColumn = inputEvent.mouseColumn, mouseRow = inputEvent.mouseRow;
+  int driverColumn = mouseState.column, driverRow = mouseState.row;
   ConsoleState state = ReadConsoleState();
-  OpenDialogBox(6, 12, 10, 70, "HELP");
-  GotoXY(13, 8);
-  WriteFormat("Help topic %d.", topic);
-  GotoXY(13, 10);
-  WriteText("Press ESC to return.");
+  CursorShape shape = CurrentCursorShape();
+  SetWindow(1, 1, screenColumns, screenRows);
+  SelectRegularText();
+  ClearWindow();
   HideCursor();
-  int savedMenuMode = menuMouseMode;
-  int savedColumn = inputEvent.mouseColumn, savedRow = inputEvent.mouseRow;
-  menuMouseMode = 1;
-  do {
-    ReadInput();
-  } while (!(inputEvent.keyKind == 0 && inputEvent.keyCode == 27));
-  menuMouseMode = savedMenuMode;
-  inputEvent.mouseColumn = savedColumn;
-  inputEvent.mouseRow = savedRow;
-  WriteRect(1, 1, screenColumns, screenRows, saved);
+
+  TurnPages(pages, mouseColumn, mouseRow);
+
+  // The driver's pointer goes back too: where the caller ignores the mouse
+  // it need not be at the mouse cell.
+  mouseState.column = driverColumn;
+  mouseState.row = driverRow;
+  if (mousePresent == 1) MouseSetPosition();
+  RestoreScreen(saved);
   RestoreConsoleState(state);
-  SetNormalCursor();
-  helpShown = false;
+  SetCursorShape(shape);
+  mousePolling = savedPolling;
+  menuMouseMode = savedMenuMode;
+  helpActive = false;
 }
+
+void SetHelpRedrawHandler(void (*redraw)()) { redrawHandler = redraw; }
+
+void ForceHelpSwapFile(bool force) { swapForced = force; }

@@ -1,5 +1,16 @@
-// The help viewer.
+// The help viewer: the pages of one topic of the built-in help text over
+// the whole screen, with the screen, text window, attribute and cursor put
+// back exactly when the user leaves.
 #pragma once
 
-// Shows the help of topic; 1 is the basics of reading.
+// Shows the help of topic (1 the basics of reading) until Esc or a right
+// click. A call while help is already shown returns at once.
 void ShowHelp(int topic = 1);
+
+// How the caller's screen is drawn again when the copy kept while help is
+// shown is lost (memory short and the scratch file failing). Without one,
+// help is not shown when the screen cannot be kept.
+void SetHelpRedrawHandler(void (*redraw)());
+
+// For tests: keep the screen in the scratch file, as when memory is short.
+void ForceHelpSwapFile(bool force);

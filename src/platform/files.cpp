@@ -2,6 +2,7 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,6 +90,59 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data) {
   CloseFile(file);
   return ok;
 }
+
+namespace {
+
+ScratchFault scratchFault = ScratchFault::None;
+
+std::string TemporaryFolder() {
+  const char* folder = std::getenv("TMPDIR");
+  return folder && *folder == '/' ? folder : "/tmp";
+}
+
+}  // namespace
+
+int OpenScratchFile() {
+  if (scratchFault == ScratchFault::Create) return -1;
+  // mkostemp creates the file exclusively: it follows no link and takes no
+  // file that is already there.
+  std::string path = JoinPath(TemporaryFolder(), "QV.SXX.XXXXXX");
+  int fd = mkostemp(path.data(), O_CLOEXEC);
+  if (fd < 0) return -1;
+  unlink(path.c_str());
+  return fd;
+}
+
+bool WriteScratch(int file, const void* data, size_t count) {
+  if (scratchFault == ScratchFault::Write) return false;
+  const char* bytes = static_cast<const char*>(data);
+  while (count > 0) {
+    ssize_t n = write(file, bytes, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes += n;
+    count -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool ReadScratch(int file, int64_t offset, void* data, size_t count) {
+  if (scratchFault == ScratchFault::Read) return false;
+  char* bytes = static_cast<char*>(data);
+  while (count > 0) {
+    ssize_t n = pread(file, bytes, count, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes += n;
+    offset += n;
+    count -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void CloseScratch(int file) { close(file); }
+
+void SetScratchFault(ScratchFault fault) { scratchFault = fault; }
 
 bool IsDirectory(const std::string& path) {
   struct stat info;

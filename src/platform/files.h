@@ -24,6 +24,19 @@ int64_t FileSize(FileStream* file);
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data);
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data);
 
+// A scratch file of the program's own, made in the temporary folder ($TMPDIR
+// or /tmp) and unlinked at once: no name is left in any folder, whichever
+// way the program ends. -1 when none can be made.
+int OpenScratchFile();
+bool WriteScratch(int file, const void* data, size_t count);
+// False unless all count bytes from offset are read.
+bool ReadScratch(int file, int64_t offset, void* data, size_t count);
+void CloseScratch(int file);
+// For tests: from now on scratch files fail at this step, as on a full or
+// failing disc.
+enum class ScratchFault { None, Create, Write, Read };
+void SetScratchFault(ScratchFault fault);
+
 bool IsDirectory(const std::string& path);
 bool IsReadableDirectory(const std::string& path);
 // Regular files of the folder whose names end in suffix in any letter case,

@@ -390,6 +390,16 @@ void RestartDisplay() {
   }
 }
 
+void RedrawReadingScreen() {
+  SetWindow(1, 1, screenColumns, screenRows);
+  SelectRegularText();
+  ClearWindow();
+  DrawFrame();
+  RedrawTextPane();
+  RefreshInfoPanes(1);
+  ShowLocation();
+}
+
 void QuitAction() {
   unsigned char saved[screenBytes];
   ReadRect(1, 1, screenColumns, screenRows, saved);

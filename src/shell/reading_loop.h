@@ -14,6 +14,9 @@ extern LoopState loopState;
 [[noreturn]] void RunReadingLoop(bool firstPass);
 // Clears the screen and draws the reading display anew.
 void RestartDisplay();
+// Draws the reading screen as it stands again, where a saved copy of it was
+// lost (help's, when neither memory nor a scratch file could keep it).
+void RedrawReadingScreen();
 void ShowWelcomeBox();
 // The quit action of the Q key.
 void QuitAction();

@@ -91,6 +91,7 @@ std::string DefaultTitleDirectory() {
 
 void InstallReaderHandlers() {
   SetHelpHandler(ShowHelp);
+  SetHelpRedrawHandler(RedrawReadingScreen);
   SetBlockFaultHandler([] { FatalExit("fatal error during expansion"); });
 }
 

@@ -18,8 +18,9 @@ CommandLine ParseCommandLine(int argc, char** argv);
 // The first Title directory when the command line names none.
 std::string DefaultTitleDirectory();
 
-// What the layers below leave to the reader: F1 opens the help viewer, and
-// a damaged block met while reading ends the program.
+// What the layers below leave to the reader: F1 opens the help viewer, help
+// whose screen copy is lost draws the reading screen anew, and a damaged
+// block met while reading ends the program.
 void InstallReaderHandlers();
 
 // Makes the presenter the reader runs on; null with a message when it cannot.

@@ -23,9 +23,9 @@ sleep 0.3
 type_text $'\e[D'
 expect_row 25 "Location: 1-1"
 keys F1
-expect_screen "HELP"
+expect_row 1 "THE BASICS - page 1 of 4"
 keys Escape
-wait_gone "HELP"
+wait_gone "Version 1.03"
 keys q
 expect_screen "EXIT QUORVANE"
 keys y

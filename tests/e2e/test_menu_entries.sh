@@ -93,11 +93,11 @@ wait_gone "LOCATE A SEGMENT"
 # (topic 1), and F1 shows the topic of the current entry; the menu is still
 # open on it when help closes.
 menu t
-expect_screen "Help topic 19."
+expect_row 1 "WELCOME TO QUORVANE(tm)"
 keys Escape
 reading_again
 menu h
-expect_screen "Help topic 1\."
+expect_row 1 "THE BASICS - page 1 of 4"
 keys Escape
 reading_again
 keys Escape
@@ -106,9 +106,9 @@ keys Right
 # Up on the first entry makes the last current: SEGMENT HIGHLIGHT, topic 20.
 keys Up
 keys F1
-expect_screen "Help topic 20."
+expect_row 1 "SEGMENT HIGHLIGHT"
 keys Escape
-wait_gone "Help topic"
+wait_gone "Version 1.03"
 expect_row 9 "SEGMENT HIGHLI"
 # Down on the last makes the first current: Enter runs RESET COLORS, which
 # ends the menu.
@@ -138,7 +138,7 @@ keys Escape
 expect_row 4 "KEY REPEAT SPEED"
 mouse 56 1 0 move
 click 56 1
-expect_screen "Help topic 1\."
+expect_row 1 "THE BASICS - page 1 of 4"
 keys Escape
 reading_again
 

@@ -9,9 +9,9 @@ bells() { if [ -f "$WORK/bells" ]; then wc -l < "$WORK/bells"; else echo 0; fi; 
 
 for key in h H '?' /; do
   type_text "$key"
-  expect_screen "Help topic 1\."
+  expect_row 1 "THE BASICS - page 1 of 4"
   keys Escape
-  wait_gone "Help topic"
+  wait_gone "Version 1.03"
   expect_row 1 "Original-Language Text"
   sleep 0.3
 done

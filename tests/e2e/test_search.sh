@@ -45,9 +45,10 @@ expect_location 1-1
 keys F3
 expect_screen "Word Search"
 keys F1
-expect_screen "Help topic 14."
+expect_screen "WORD SEARCH.*$"
+expect_screen "Quick key F3."
 keys Escape
-wait_gone "Help topic"
+wait_gone "Quick key F3."
 expect_screen "Word Search"
 keys Escape
 wait_gone "Word Search"

@@ -9,9 +9,9 @@ expect_screen "Welcome to Quorvane (tm)"
 
 # F1 shows help topic 1 over the welcome box, which waits again afterwards.
 keys F1
-expect_screen "HELP"
+expect_row 1 "THE BASICS - page 1 of 4"
 keys Escape
-wait_gone "HELP"
+wait_gone "Version 1.03"
 expect_screen "Welcome to Quorvane (tm)"
 
 # Esc opens the menu over the reading frame at once; Esc again leaves it.

@@ -135,7 +135,7 @@ TEST_F(InputTest, F1OpensHelpAndTheWaitGoesOn) {
   bool helpShown = false;
   // When the help viewer waits, look at the screen, then close it and type on.
   SetHeadlessExhaustedHandler([&] {
-    for (int row = 1; row <= 25; ++row) helpShown |= ScreenText(row).find("HELP") != std::string::npos;
+    helpShown = ScreenText(1).find("THE BASICS - page 1 of 4") != std::string::npos;
     HeadlessKey(27);
     HeadlessKey('x');
   });

@@ -14,6 +14,7 @@
 #include "display/screen.h"
 #include "platform/console.h"
 #include "platform/platform.h"
+#include "scripted_events.h"
 #include "shell/input.h"
 #include "shell/reading_loop.h"
 #include "title/title.h"
@@ -26,40 +27,6 @@ struct HeadingLayout {
 };
 const HeadingLayout layouts[] = {
     {"GENERAL", 10, 16, 4}, {"DISPLAY", 26, 28, 7}, {"FIND", 42, 20, 5}, {"HELP", 55, 9, 1}, {"QUIT", 68, 4, 1}};
-
-struct Event {
-  enum Kind { key, extended, shiftEnter, click, move } kind;
-  int a = 0, b = 0, buttons = 1;
-};
-Event K(int code) { return {Event::key, code}; }
-Event X(int scan) { return {Event::extended, scan}; }
-Event ShiftEnter() { return {Event::shiftEnter}; }
-// 1-based cell, as on the screen.
-Event Click(int column, int row, int buttons = 1) { return {Event::click, column, row, buttons}; }
-Event Move(int column, int row) { return {Event::move, column, row}; }
-
-void Push(const Event& event) {
-  switch (event.kind) {
-    case Event::key:
-      HeadlessKey(event.a);
-      break;
-    case Event::extended:
-      HeadlessKey(event.a, true);
-      break;
-    case Event::shiftEnter:
-      HeadlessKey(13, false, true);
-      break;
-    case Event::click:
-      // The terminal reports the pointer's way to the cell before the press.
-      HeadlessMouse(event.a - 1, event.b - 1, 0);
-      HeadlessMouse(event.a - 1, event.b - 1, event.buttons);
-      HeadlessMouse(event.a - 1, event.b - 1, 0);
-      break;
-    case Event::move:
-      HeadlessMouse(event.a - 1, event.b - 1, 0);
-      break;
-  }
-}
 
 std::vector<unsigned char> Screen() {
   std::vector<unsigned char> cells(screenBytes);
@@ -175,6 +142,16 @@ struct MenuTest : ::testing::Test {
 };
 
 constexpr int ended = -3;  // the events end the menu themselves
+
+// The title of a help topic's first page, shown on row 1 while help is open.
+std::string HelpTitle(int topic) {
+  const char* titles[] = {"THE BASICS - page 1 of 4", "GET NEW FILE", "KEY REPEAT SPEED", "MOUSE SPEED",
+                          "THIS PROGRAM", "CHANGE COLORS", "RESET COLORS", "TITLE NAMES ON/OFF", "UNHIDE/HIDE",
+                          "WORD-CURSOR ON/OFF", "PHRASE / WORD-GROUP HIGHLIGHT ON/OFF", "SET BOOKMARK",
+                          "FIND BOOKMARK", "WORD SEARCH", "ROOT SEARCH", "LOCATE A SEGMENT", "HELP", "QUIT",
+                          "WELCOME TO QUORVANE(tm)", "SEGMENT HIGHLIGHT"};
+  return titles[topic - 1];
+}
 
 }  // namespace
 
@@ -379,8 +356,8 @@ TEST_F(MenuTest, F1ShowsTheTopicOfTheCurrentEntryAndTheMenuGoesOn) {
       events.push_back(X(scanF1));
       Outcome outcome = RunScripted(OpenBox(box, events));
       ASSERT_EQ(outcome.waits.size(), 2u);
-      std::string help = "Help topic " + std::to_string(topics[box][e]) + ".";
-      EXPECT_NE(RowText(outcome.waits[0].screen, 8).find(help), std::string::npos) << help;
+      std::string help = HelpTitle(topics[box][e]);
+      EXPECT_NE(RowText(outcome.waits[0].screen, 1).find(help), std::string::npos) << help;
       EXPECT_EQ(outcome.waits[1].heading, box);
       EXPECT_EQ(outcome.waits[1].entry, e);
       EXPECT_EQ(outcome.result, -1);
@@ -396,16 +373,16 @@ TEST_F(MenuTest, HelpEntriesOpenTheirTopics) {
   for (const Case& c : cases) {
     Outcome outcome = RunScripted(c.events);
     ASSERT_EQ(outcome.waits.size(), 1u);
-    std::string help = "Help topic " + std::to_string(c.topic) + ".";
-    EXPECT_NE(RowText(outcome.waits[0].screen, 8).find(help), std::string::npos) << help;
+    std::string help = HelpTitle(c.topic);
+    EXPECT_NE(RowText(outcome.waits[0].screen, 1).find(help), std::string::npos) << help;
   }
 }
 
-TEST_F(MenuTest, ThisProgramRunsOverTheMenuHelpOverTheReadingScreen) {
-  Outcome program = RunScripted({K('t')});
-  EXPECT_EQ(RowText(program.waits.at(0).screen, 1).substr(9, 7), "GENERAL");
-  Outcome help = RunScripted({K('h')});
-  EXPECT_EQ(RowText(help.waits.at(0).screen, 1), RowText(help.before, 1));
+TEST_F(MenuTest, HelpFromTheMenuLeavesTheScreenAsBefore) {
+  for (int letter : {'t', 'h'}) {
+    Outcome outcome = RunScripted({K(letter)});
+    EXPECT_TRUE(outcome.after == outcome.before) << static_cast<char>(letter);
+  }
 }
 
 TEST_F(MenuTest, GetNewTitleLeftWithoutAChoiceKeepsTheTitle) {

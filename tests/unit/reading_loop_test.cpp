@@ -10,6 +10,8 @@
 
 #include "display/highlights.h"
 #include "display/text_pane.h"
+#include "help/help.h"
+#include "platform/files.h"
 #include "reading_fixture.h"
 
 namespace {
@@ -225,6 +227,23 @@ TEST_F(ReadingLoopTest, HelpAndQuitKeysOpenTheirBoxesAndPutTheScreenBack) {
           }}});
     EXPECT_EQ(HeadlessBellCount(), 0);
   }
+}
+
+TEST_F(ReadingLoopTest, HelpWhoseScreenCopyIsLostRedrawsTheReadingScreen) {
+  std::vector<unsigned char> reading(screenBytes), shown(screenBytes);
+  auto snapshot = [](std::vector<unsigned char>& cells) { ReadRect(1, 1, screenColumns, screenRows, cells.data()); };
+  ForceHelpSwapFile(true);
+  SetScratchFault(ScratchFault::Write);
+  SetHelpRedrawHandler(RedrawReadingScreen);
+  Run({{{Ext(scanRight), Ext(scanDown)}, [&] { snapshot(reading); }},
+       {{Key('h')}, [&] { EXPECT_NE(ScreenText(1).find("THE BASICS"), std::string::npos); }},
+       {{Key(27)}, [&] {
+          snapshot(shown);
+          EXPECT_EQ(shown, reading) << "the reading screen was not drawn again";
+        }}});
+  ForceHelpSwapFile(false);
+  SetScratchFault(ScratchFault::None);
+  SetHelpRedrawHandler(nullptr);
 }
 
 TEST_F(ReadingLoopTest, KeysWithoutAnActionBeep) {

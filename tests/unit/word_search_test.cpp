@@ -270,12 +270,12 @@ TEST_F(WordSearchTest, PromptTitleAndHelpTopic) {
   struct Case {
     char kind;
     const char* title;
-    int topic;
-  } cases[] = {{'W', "Word Search", 14}, {'R', "Root Search", 15}};
+    const char* helpTitle;  // of the topic F1 opens
+  } cases[] = {{'W', "Word Search", "WORD SEARCH"}, {'R', "Root Search", "ROOT SEARCH"}};
   for (const Case& c : cases) {
     std::vector<std::string> helpRows;
     SetHeadlessExhaustedHandler([&] {
-      helpRows.push_back(ScreenText(3) + ScreenText(8));
+      helpRows.push_back(ScreenText(1) + ScreenText(3) + ScreenText(8));
       HeadlessKey(helpRows.size() == 1 ? scanF1 : 27, helpRows.size() == 1);
       if (helpRows.size() > 5) throw ScriptDone{};
     });
@@ -284,7 +284,7 @@ TEST_F(WordSearchTest, PromptTitleAndHelpTopic) {
     SetHeadlessExhaustedHandler(nullptr);
     ASSERT_GE(helpRows.size(), 3u);
     EXPECT_TRUE(Shows(helpRows[0], c.title));
-    EXPECT_TRUE(Shows(helpRows[1], "Help topic " + std::to_string(c.topic) + "."));
+    EXPECT_TRUE(Shows(helpRows[1], c.helpTitle));
     // Back in the prompt after help; its Esc cancels the search.
     EXPECT_TRUE(Shows(helpRows[2], c.title));
     EXPECT_EQ(HelpTopic, 0);
