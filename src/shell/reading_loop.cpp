@@ -12,6 +12,7 @@
 #include "help/help.h"
 #include "platform/platform.h"
 #include "shell/input.h"
+#include "shell/settings.h"
 #include "shell/startup.h"
 #include "title/title.h"
 
@@ -57,7 +58,7 @@ bool PaceKeys() {
       return false;
     }
   }
-  PauseMilliseconds(loopState.keyDelay);
+  PauseMilliseconds(settings.keyDelay);
   return true;
 }
 

@@ -5,7 +5,6 @@ struct LoopState {
   int firstPass = 1;
   int previousSegment = 0;
   int keyHandled = 0;
-  int keyDelay = 151;  // milliseconds after a handled key
   int lastMenuResult = 0;
   int titleLost = 0;
   unsigned char savedMouseCell[2] = {' ', 7};

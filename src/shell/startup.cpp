@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "shell/input.h"
+#include "shell/read_settings.h"
 #include "shell/reading_loop.h"
 #include "title/expander.h"
 #include "title/title.h"
@@ -147,6 +148,7 @@ int StartUp(int argc, char** argv) {
     mouseState.horizontalSpeedRead = mouseState.verticalSpeedRead = 50;
     mouseState.horizontalSpeedToApply = mouseState.verticalSpeedToApply = 50;
   }
+  ReadSettings();
   if (!line.titleFile.empty()) {
     size_t cut = line.titleFile.rfind('/');
     titleDirectory = line.titleFile.substr(0, cut == 0 ? 1 : cut);
