@@ -1,0 +1,92 @@
+// Helpers of the dialog tests: scripted input with a record of the screen at
+// each wait the script does not answer, and the settings file read back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "headless.h"
+#include "shell/settings.h"
+
+// The screen and the cursor at one wait.
+struct WaitShot {
+  std::vector<unsigned char> screen;
+  int cursorColumn = 0, cursorRow = 0;
+
+  unsigned char Character(int column, int row) const { return screen[((row - 1) * 80 + column - 1) * 2]; }
+  int Attribute(int column, int row) const { return screen[((row - 1) * 80 + column - 1) * 2 + 1]; }
+  std::string Text(int row, int from = 1, int to = screenColumns) const {
+    std::string text;
+    for (int column = from; column <= to; ++column) text += static_cast<char>(Character(column, row));
+    return text;
+  }
+};
+
+inline WaitShot TakeShot() {
+  WaitShot shot;
+  shot.screen.resize(screenBytes);
+  ReadRect(1, 1, screenColumns, screenRows, shot.screen.data());
+  ConsoleState state = ReadConsoleState();
+  shot.cursorColumn = state.left + state.cursorColumn - 1;
+  shot.cursorRow = state.top + state.cursorRow - 1;
+  return shot;
+}
+
+// Records every wait that finds the script empty and answers it with the
+// next of answers, then with Esc; the record is in waits.
+struct ScriptRecorder {
+  std::vector<WaitShot> waits;
+  std::vector<std::function<void()>> answers;
+
+  ScriptRecorder() {
+    SetHeadlessExhaustedHandler([this] {
+      waits.push_back(TakeShot());
+      size_t next = waits.size() - 1;
+      if (next < answers.size()) {
+        answers[next]();
+      } else {
+        HeadlessKey(27);
+      }
+    });
+  }
+  ~ScriptRecorder() { SetHeadlessExhaustedHandler(nullptr); }
+};
+
+inline std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteFileBytes(const std::string& path, const std::string& bytes) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The 24 attribute bytes of six texts.
+inline std::string AttributeBytes(const std::vector<std::string>& texts) {
+  std::string bytes;
+  for (const std::string& text : texts) bytes += text + std::string(1, '\0');
+  return bytes;
+}
+
+// A clean settings folder and the built-in settings, before and after.
+class SettingsTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    settings = Settings{};
+    std::filesystem::remove_all(std::filesystem::path(SettingsPath()).parent_path());
+  }
+  void TearDown() override {
+    SetHeadlessExhaustedHandler(nullptr);
+    std::filesystem::remove_all(std::filesystem::path(SettingsPath()).parent_path());
+    settings = Settings{};
+  }
+};
