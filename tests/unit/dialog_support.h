@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -69,10 +70,13 @@ inline void WriteFileBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// The 24 attribute bytes of six texts.
+// The attribute bytes of six texts, each filled to four bytes with zero bytes.
 inline std::string AttributeBytes(const std::vector<std::string>& texts) {
   std::string bytes;
-  for (const std::string& text : texts) bytes += text + std::string(1, '\0');
+  for (std::string text : texts) {
+    text.resize(std::max<size_t>(text.size(), 4), '\0');
+    bytes += text;
+  }
   return bytes;
 }
 
