@@ -69,26 +69,20 @@ TEST_F(ColorsTest, TheSchemeChoiceIsDrawnInFixedAttributesAndEscKeepsTheTexts) {
 TEST_F(ColorsTest, EachPresetIsPutInForceAndSaved) {
   struct Case {
     int key;
-    int border, primary, regular, titles, secondary, background;
+    DisplayAttributes attributes;
     const char* bytes;
   } cases[] = {
-      {'1', 3, 112, 7, 112, 1, 0, "003\0" "000\0" "112\0" "007\0" "112\0" "001\0"},
-      {'2', 27, 62, 31, 79, 126, 1, "027\0" "001\0" "062\0" "031\0" "079\0" "126\0"},
-      {'3', 49, 30, 63, 31, 31, 3, "049\0" "003\0" "030\0" "063\0" "031\0" "031\0"},
-      {'4', 6, 28, 7, 120, 14, 0, "006\0" "000\0" "028\0" "007\0" "120\0" "014\0"},
+      {'1', Attributes(3, 112, 7, 112, 1), "003\0" "000\0" "112\0" "007\0" "112\0" "001\0"},
+      {'2', Attributes(27, 62, 31, 79, 126), "027\0" "001\0" "062\0" "031\0" "079\0" "126\0"},
+      {'3', Attributes(49, 30, 63, 31, 31), "049\0" "003\0" "030\0" "063\0" "031\0" "031\0"},
+      {'4', Attributes(6, 28, 7, 120, 14), "006\0" "000\0" "028\0" "007\0" "120\0" "014\0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<char>(c.key));
     ScriptRecorder recorder;
     recorder.answers = {Key(c.key)};
     EXPECT_TRUE(ResetColors());
-    const DisplayAttributes& a = displayAttributes;
-    EXPECT_EQ(a.borderLines, c.border);
-    EXPECT_EQ(a.primaryHighlight, c.primary);
-    EXPECT_EQ(a.regularText, c.regular);
-    EXPECT_EQ(a.titleBars, c.titles);
-    EXPECT_EQ(a.secondaryHighlight, c.secondary);
-    EXPECT_EQ(a.regularBackground, c.background);
+    ExpectAttributes(c.attributes);
     EXPECT_EQ(ReadFileBytes(SettingsPath()).substr(0, 24), std::string(c.bytes, 24));
   }
 }
@@ -188,12 +182,7 @@ TEST_F(ColorsTest, EscAfterChangesPutsBackTheTextsAndTheAttributesExactly) {
   ASSERT_EQ(recorder.waits.size(), 7u);
   EXPECT_EQ(recorder.waits[6].Attribute(3, 16), 30);  // the sample followed the changes
   EXPECT_EQ(std::memcmp(settings.attributeText.text, texts.text, 24), 0);
-  EXPECT_EQ(displayAttributes.borderLines, attributes.borderLines);
-  EXPECT_EQ(displayAttributes.regularBackground, attributes.regularBackground);
-  EXPECT_EQ(displayAttributes.primaryHighlight, attributes.primaryHighlight);
-  EXPECT_EQ(displayAttributes.regularText, attributes.regularText);
-  EXPECT_EQ(displayAttributes.titleBars, attributes.titleBars);
-  EXPECT_EQ(displayAttributes.secondaryHighlight, attributes.secondaryHighlight);
+  ExpectAttributes(attributes);
   EXPECT_EQ(CurrentAttribute(), 31);
   EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
 }

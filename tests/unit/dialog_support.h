@@ -80,6 +80,21 @@ inline std::string AttributeBytes(const std::vector<std::string>& texts) {
   return bytes;
 }
 
+// The attributes of a scheme, the background derived from regular text.
+inline DisplayAttributes Attributes(int border, int primary, int regular, int titles, int secondary) {
+  return {border, regular / 16, primary, regular, titles, secondary};
+}
+
+inline void ExpectAttributes(const DisplayAttributes& expected) {
+  const DisplayAttributes& a = displayAttributes;
+  EXPECT_EQ(a.borderLines, expected.borderLines);
+  EXPECT_EQ(a.regularBackground, expected.regularBackground);
+  EXPECT_EQ(a.primaryHighlight, expected.primaryHighlight);
+  EXPECT_EQ(a.regularText, expected.regularText);
+  EXPECT_EQ(a.titleBars, expected.titleBars);
+  EXPECT_EQ(a.secondaryHighlight, expected.secondaryHighlight);
+}
+
 // A clean settings folder and the built-in settings, before and after.
 class SettingsTest : public HeadlessTest {
  protected:

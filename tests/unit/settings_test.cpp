@@ -129,11 +129,7 @@ TEST_F(SettingsTest, FirstRunWithoutAMouseShowsTheSchemeChoiceAloneAndWritesTheF
   EXPECT_EQ(choice.Text(6, 28, 53), "2.  Color Display Choice A");
   for (int row : {1, 2, 13, 20, 25}) EXPECT_EQ(choice.Text(row), std::string(80, ' ')) << row;
 
-  EXPECT_EQ(displayAttributes.borderLines, 27);
-  EXPECT_EQ(displayAttributes.primaryHighlight, 62);
-  EXPECT_EQ(displayAttributes.regularText, 31);
-  EXPECT_EQ(displayAttributes.titleBars, 79);
-  EXPECT_EQ(displayAttributes.secondaryHighlight, 126);
+  ExpectAttributes(Attributes(27, 62, 31, 79, 126));
   EXPECT_EQ(displayAttributes.regularBackground, 1);
   EXPECT_EQ(ReadFileBytes(SettingsPath()), schemeTwo + "0050 0050 0151 ");
   EXPECT_EQ(CurrentAttribute(), 31);
@@ -197,11 +193,7 @@ TEST_F(SettingsTest, OutOfRangeAttributesOfAReadableFileActThroughTheirLowBits) 
   ScriptRecorder recorder;
   ReadSettings();
   EXPECT_TRUE(recorder.waits.empty());
-  EXPECT_EQ(displayAttributes.borderLines, 27);
-  EXPECT_EQ(displayAttributes.primaryHighlight, 62);
-  EXPECT_EQ(displayAttributes.regularText, 31);
-  EXPECT_EQ(displayAttributes.titleBars, 79);
-  EXPECT_EQ(displayAttributes.secondaryHighlight, 126);
+  ExpectAttributes(Attributes(27, 62, 31, 79, 126));
   EXPECT_EQ(settings.keyDelay, 151);
 }
 
