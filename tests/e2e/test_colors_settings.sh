@@ -118,6 +118,32 @@ keys Escape
 wait_gone "GENERAL"
 expect_colour 1 1 "91;44" "the frame after the restart"
 
+# A settings folder that cannot be written: the message on row 1, one key,
+# and the old file whole.
+folder=$(dirname "$SETTINGS")
+trap 'chattr -i "$folder" 2>/dev/null; cleanup' EXIT
+cp "$SETTINGS" "$WORK/before"
+chattr +i "$folder" || fail "chattr +i does not work here"
+start_zuz
+expect_screen "Welcome to Quorvane (tm)"
+keys Escape
+expect_row 1 "GENERAL"
+keys k
+expect_screen "SET KEY REPEAT SPEED"
+type_text "1"
+keys Enter
+expect_row 1 "error 1 opening qv.cfg...press a key"
+keys x
+wait_gone "error 1 opening"
+expect_row 25 "Esc=Menu"
+chattr -i "$folder"
+cmp -s "$SETTINGS" "$WORK/before" || fail "the old settings file changed"
+[ "$(ls "$folder")" = qv.cfg ] || fail "left in the settings folder: $(ls "$folder")"
+keys q
+expect_screen "Are You Sure?"
+keys y
+[ "$(wait_exit)" = 0 ] || fail "exit status"
+
 # Esc at a first run's scheme choice ends the program with status 1.
 rm -f "$SETTINGS"
 start_zuz
