@@ -39,7 +39,7 @@ std::vector<uint8_t> EncodeSettings(const SettingsRecord& record) {
 
 SettingsRecord DecodeSettings(const std::vector<uint8_t>& bytes) {
   SettingsRecord record;
-  std::memcpy(record.attributeText.text, bytes.data(), std::min(bytes.size(), attributeBytes));
+  if (!bytes.empty()) std::memcpy(record.attributeText.text, bytes.data(), std::min(bytes.size(), attributeBytes));
   std::string speeds;
   for (size_t i = attributeBytes; i < bytes.size() && i < attributeBytes + speedBytes && bytes[i] != 0; ++i) {
     speeds += static_cast<char>(bytes[i]);
