@@ -24,15 +24,15 @@ struct AttributeText {
   char text[attributeTextCount][4] = {};
 };
 
+constexpr int builtInKeyDelay = 151;
+constexpr int builtInMouseSpeed = 50;
+
 struct Settings {
   AttributeText attributeText;
-  int keyDelay = 151;  // milliseconds after a handled key, 1..1000
+  int keyDelay = builtInKeyDelay;  // milliseconds after a handled key, 1..1000
 };
 
 extern Settings settings;
-
-constexpr int builtInKeyDelay = 151;
-constexpr int builtInMouseSpeed = 50;
 
 // What one settings file holds.
 struct SettingsRecord {
