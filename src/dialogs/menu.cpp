@@ -6,12 +6,16 @@
 #include <cstring>
 #include <string>
 
+#include "dialogs/colors.h"
+#include "dialogs/hide_dialog.h"
+#include "dialogs/speed_dialogs.h"
 #include "display/highlights.h"
 #include "display/info_panes.h"
 #include "display/reader_state.h"
 #include "display/screen.h"
 #include "help/help.h"
 #include "shell/input.h"
+#include "shell/settings.h"
 #include "title/chooser.h"
 #include "title/title.h"
 #include "title/title_loading.h"
@@ -192,7 +196,12 @@ bool RunEntry(MenuRun& run) {
     case getNewTitle:
       GetNewTitle(run);
       break;
+    case keyRepeatSpeed:
+      AskKeyRepeatSpeed();
+      WriteSettings();
+      break;
     case mouseSpeed:
+      AskMouseSpeed(run.horizontalSpeed, run.verticalSpeed);
       run.mouseSpeedRun = true;
       break;
     case thisProgram:
@@ -201,17 +210,23 @@ bool RunEntry(MenuRun& run) {
       break;
     case resetColors:
       PutBackScreen(run);
+      // A scheme exists from start-up on, so Esc here only keeps it.
+      ResetColors();
+      PutBackScreen(run);
       RecolourScreen();
       DrawFrame();
       if (titleOpen) RefreshInfoPanes(0);
       break;
     case changeColors:
       PutBackScreen(run);
+      CustomizeColors();
+      PutBackScreen(run);
       break;
     case titleNames:
       titleBarsOn = !titleBarsOn;
       break;
     case unhideHide:
+      RunHideDialog();
       run.entryRun = 0;
       PlacePointer(run);
       return true;
@@ -292,6 +307,7 @@ void Leave(MenuRun& run) {
   if (run.mouseSpeedRun) {
     mouseState.horizontalSpeedRead = run.horizontalSpeed;
     mouseState.verticalSpeedRead = run.verticalSpeed;
+    WriteSettings();
   }
   inputEvent.mouseColumn = run.mouseColumn;
   inputEvent.mouseRow = run.mouseRow;

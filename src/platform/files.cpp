@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,30 +54,38 @@ int64_t FileSize(FileStream* file) {
   return info.st_size;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data) {
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data, int* errorNumber) {
   // mkstemp creates a new file of our own (O_EXCL), so no link is followed
   // and nobody else's file is truncated.
   std::string temporary = path + ".XXXXXX";
   int fd = mkstemp(temporary.data());
-  if (fd < 0) return false;
+  if (fd < 0) {
+    if (errorNumber) *errorNumber = errno;
+    return false;
+  }
   // mkstemp makes the file private; give it the mode of the file it replaces,
   // or what the umask allows for a new one.
   struct stat old;
   mode_t mask = umask(0);
   umask(mask);
   fchmod(fd, stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask));
+  int error = 0;
   size_t written = 0;
   while (written < data.size()) {
     ssize_t n = write(fd, data.data() + written, data.size() - written);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n <= 0) {
+      error = n < 0 ? errno : EIO;
+      break;
+    }
     written += static_cast<size_t>(n);
   }
-  bool ok = written == data.size() && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  if (ok) ok = rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) unlink(temporary.c_str());
-  return ok;
+  if (error == 0 && fsync(fd) != 0) error = errno;
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) unlink(temporary.c_str());
+  if (errorNumber) *errorNumber = error;
+  return error == 0;
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data) {
@@ -149,6 +158,17 @@ bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+int MakeDirectories(const std::string& path) {
+  if (path.empty() || IsDirectory(path)) return 0;
+  size_t slash = path.find_last_of('/');
+  if (slash != std::string::npos && slash > 0) {
+    int error = MakeDirectories(path.substr(0, slash));
+    if (error != 0) return error;
+  }
+  if (mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && IsDirectory(path))) return 0;
+  return errno;
+}
+
 bool IsReadableDirectory(const std::string& path) {
   if (!IsDirectory(path)) return false;
   DIR* dir = opendir(path.c_str());
@@ -199,16 +219,23 @@ bool ChangeDirectory(const std::string& path) { return chdir(path.c_str()) == 0;
 
 namespace {
 
+// HOME, else the password database's entry of the user; empty when neither
+// knows one.
 std::string HomeDirectory() {
   const char* home = std::getenv("HOME");
-  return home && *home ? home : "/";
+  if (home && *home) return home;
+  const passwd* entry = getpwuid(getuid());
+  return entry && entry->pw_dir && *entry->pw_dir ? entry->pw_dir : "";
 }
 
 }  // namespace
 
 std::string ResolvePath(const std::string& path) {
   std::string result = path;
-  if (result == "~" || result.rfind("~/", 0) == 0) result = HomeDirectory() + result.substr(1);
+  if (result == "~" || result.rfind("~/", 0) == 0) {
+    std::string home = HomeDirectory();
+    result = (home.empty() ? "/" : home) + result.substr(1);
+  }
   if (result.empty() || result[0] != '/') result = JoinPath(CurrentDirectory(), result);
   while (result.size() > 1 && result.back() == '/') result.pop_back();
   return result;
@@ -225,8 +252,10 @@ std::string ExecutableDirectory() {
 
 std::string ConfigDirectory() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
-  std::string base = config && *config == '/' ? config : HomeDirectory() + "/.config";
-  return base + "/zuz";
+  if (config && *config == '/') return JoinPath(config, "zuz");
+  std::string home = HomeDirectory();
+  if (home.empty()) return "";
+  return JoinPath(home, ".config/zuz");
 }
 
 namespace {

@@ -20,8 +20,9 @@ int64_t FilePosition(FileStream* file);
 int64_t FileSize(FileStream* file);
 
 // Writes a whole file through a temporary file in the same folder and a
-// rename, so that it is never left half-written. False on failure.
-bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data);
+// rename, so that it is never left half-written. False on failure, with the
+// error number in errorNumber when one is given.
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data, int* errorNumber = nullptr);
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data);
 
 // A scratch file of the program's own, made in the temporary folder ($TMPDIR
@@ -38,6 +39,9 @@ enum class ScratchFault { None, Create, Write, Read };
 void SetScratchFault(ScratchFault fault);
 
 bool IsDirectory(const std::string& path);
+// Creates the folder and the folders above it that are missing: 0, or the
+// error number of the step that failed.
+int MakeDirectories(const std::string& path);
 bool IsReadableDirectory(const std::string& path);
 // Regular files of the folder whose names end in suffix in any letter case,
 // sorted by name. False when the folder cannot be read.
@@ -50,7 +54,8 @@ std::string CurrentDirectory();
 bool ChangeDirectory(const std::string& path);
 
 std::string ExecutableDirectory();  // the folder of the running program
-std::string ConfigDirectory();      // where the settings file lives
+// Where the settings file lives; empty when no home folder is known.
+std::string ConfigDirectory();
 
 // The memory the block caches may use; tests lower it.
 int64_t MemoryBudget();

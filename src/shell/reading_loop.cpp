@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "search/word_search.h"
 #include "shell/input.h"
+#include "shell/settings.h"
 #include "title/title.h"
 
 LoopState loopState;
@@ -39,7 +40,7 @@ bool PaceKeys() {
       return false;
     }
   }
-  PauseMilliseconds(loopState.keyDelay);
+  PauseMilliseconds(settings.keyDelay);
   return true;
 }
 

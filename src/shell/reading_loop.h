@@ -4,7 +4,6 @@
 struct LoopState {
   int firstPass = 1;
   int keyHandled = 0;
-  int keyDelay = 151;  // milliseconds after a handled key
   int lastMenuResult = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "shell/input.h"
+#include "shell/read_settings.h"
 #include "shell/reading_loop.h"
 #include "shell/shutdown.h"
 #include "title/expander.h"
@@ -146,6 +147,7 @@ int StartUp(int argc, char** argv, PresenterFactory createPresenter) {
     mouseState.horizontalSpeedRead = mouseState.verticalSpeedRead = 50;
     mouseState.horizontalSpeedToApply = mouseState.verticalSpeedToApply = 50;
   }
+  ReadSettings();
   if (!line.titleFile.empty()) {
     size_t cut = line.titleFile.rfind('/');
     titleDirectory = line.titleFile.substr(0, cut == 0 ? 1 : cut);

@@ -12,6 +12,19 @@ servers=0
 SESSION=main
 WORK=$(mktemp -d)
 export XDG_CONFIG_HOME="$WORK/config"
+SETTINGS="$XDG_CONFIG_HOME/zuz/qv.cfg"
+
+# write_settings BORDER PRIMARY REGULAR TITLES SECONDARY: a settings file with
+# these attributes (the background derived from regular text), mouse speeds
+# 50 and the built-in key delay.
+write_settings() {
+  mkdir -p "$(dirname "$SETTINGS")"
+  printf '%03d\0' "$1" $(($3 / 16)) "$2" "$3" "$4" "$5" > "$SETTINGS"
+  printf '0050 0050 0151 ' >> "$SETTINGS"
+}
+# Every start finds settings in the built-in colours, so that no test stops
+# at the first run's scheme choice; a first-run test removes the file.
+write_settings 27 62 23 79 126
 
 t() { tmux -L "$SOCKET" "$@"; }
 

@@ -110,12 +110,14 @@ expect_row 1 "SEGMENT HIGHLIGHT"
 keys Escape
 wait_gone "Version 1.03"
 expect_row 9 "SEGMENT HIGHLI"
-# Down on the last makes the first current: Enter runs RESET COLORS, which
-# ends the menu.
+# Down on the last makes the first current: Enter runs RESET COLORS, whose
+# scheme choice Esc leaves with the colours as they are; the menu has ended.
 keys Down
 expect_colour 9 30 "$regular" "SEGMENT HIGHLIGHT after Down"
 expect_colour 3 30 "$primary" "RESET COLORS, current after Down"
 keys Enter
+expect_screen "Reset Colors"
+keys Escape
 reading_again
 # Left on GENERAL opens QUIT, Right on QUIT opens GENERAL.
 keys Escape
@@ -142,17 +144,31 @@ expect_row 1 "THE BASICS - page 1 of 4"
 keys Escape
 reading_again
 
-# Entries whose work is not here yet only end the menu; UNHIDE/HIDE keeps it
-# open.
-for entry in k m "d c" "f s" "f f"; do
+# The speed dialogs and the customising screen end the menu when they are
+# left; UNHIDE/HIDE keeps it open.
+menu k
+expect_screen "SET KEY REPEAT SPEED"
+keys Enter
+reading_again
+menu m
+expect_screen "SET MOUSE SPEED"
+keys Enter Enter
+reading_again
+menu d c
+expect_screen "CUSTOMIZE COLORS/PATTERNS"
+keys Escape
+reading_again
+# Entries whose work is not here yet only end the menu.
+for entry in "f s" "f f"; do
   # shellcheck disable=SC2086
   menu $entry
   reading_again
   expect_location "4-2"
 done
 menu d u
-sleep 0.3
-expect_row 6 "UNHIDE/HIDE"
+expect_row 5 "UNHIDE/HIDE"
+keys Escape
+expect_row 6 "│UNHIDE/HIDE"
 keys Escape
 reading_again
 

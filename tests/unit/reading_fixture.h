@@ -13,6 +13,7 @@
 #include "display/reader_state.h"
 #include "headless.h"
 #include "shell/reading_loop.h"
+#include "shell/settings.h"
 #include "title/title.h"
 
 struct FixtureWord {
@@ -184,7 +185,7 @@ class ReadingTest : public HeadlessTest {
     HeadlessTest::SetUp();
     readerState = ReaderState{};
     loopState = LoopState{};
-    loopState.keyDelay = 1;
+    settings.keyDelay = 1;
     paneVisibility = PaneVisibility{};
     titleOpen = 0;
     mousePresent = 0;

@@ -13,6 +13,7 @@
 #include "shell/input.h"
 #include "dialogs/menu.h"
 #include "shell/reading_loop.h"
+#include "shell/settings.h"
 #include "title_support.h"
 
 namespace {
@@ -26,7 +27,7 @@ class ReadingLoopTitles : public TitleTest {
     ResetSharedState();
     readerState = ReaderState{};
     loopState = LoopState{};
-    loopState.keyDelay = 1;
+    settings.keyDelay = 1;
     paneVisibility = PaneVisibility{};
     mousePresent = 0;
     PrepareTitle(folder, "A.QV1", SmallTitleSource());

@@ -16,6 +16,7 @@
 #include "search/word_search.h"
 #include "shell/input.h"
 #include "shell/reading_loop.h"
+#include "shell/settings.h"
 #include "title_support.h"
 
 namespace {
@@ -106,7 +107,7 @@ class WordSearchTest : public TitleTest {
     TitleTest::SetUp();
     ResetSharedState();
     loopState = LoopState{};
-    loopState.keyDelay = 1;
+    settings.keyDelay = 1;
     paneVisibility = PaneVisibility{};
     searchState = SearchState{};
     mousePresent = 0;

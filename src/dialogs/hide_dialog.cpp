@@ -1,0 +1,137 @@
+// The hide dialog's event loop: items chosen by letter, Enter or a click,
+// each redrawing its box at once; the screen under the dialog put back when
+// it closes.
+#include "dialogs/hide_dialog.h"
+
+#include <cctype>
+
+#include "display/info_panes.h"
+#include "display/screen.h"
+#include "shell/input.h"
+
+namespace {
+
+struct HideItem {
+  char letter;
+  const char* rest;
+  int* shown;  // null for ALL
+  void (*show)(int clearHidden);
+};
+
+const HideItem items[] = {
+    {'W', "ORD TRANSLATION AREA [W]  ", &paneVisibility.wordShown, ShowWordPane},
+    {'P', "HRASE TRANSLATION AREA [P]", &paneVisibility.phraseShown, ShowPhrasePane},
+    {'S', "ENTENCE OR CLAUSE AREA [S]", &paneVisibility.sentenceShown, ShowSentencePane},
+    {'N', "OTES AREAS [N]            ", &paneVisibility.notesShown, ShowNotesPanes},
+    {'A', "LL [A]                    ", nullptr, nullptr},
+};
+constexpr int itemCount = sizeof items / sizeof items[0];
+constexpr int firstRow = 6, textColumn = 28, itemWidth = 27;
+
+// The item's row: wholly in primaryHighlight, or its letter alone.
+void ColourItem(int item, bool highlighted) {
+  unsigned char cells[itemWidth * 2];
+  int row = firstRow + item;
+  ReadRect(textColumn, row, textColumn + itemWidth - 1, row, cells);
+  for (int i = 0; i < itemWidth; ++i) {
+    cells[i * 2 + 1] = static_cast<unsigned char>(highlighted || i == 0 ? displayAttributes.primaryHighlight
+                                                                       : displayAttributes.regularText);
+  }
+  WriteRect(textColumn, row, textColumn + itemWidth - 1, row, cells);
+}
+
+void PlacePointer(int item) {
+  inputEvent.mouseColumn = 41;
+  inputEvent.mouseRow = firstRow + item;
+  mouseState.column = inputEvent.mouseColumn - 1;
+  mouseState.row = inputEvent.mouseRow - 1;
+}
+
+// Column 55, the box's right border, counts as part of the item rows.
+bool PointerOnItems() {
+  int x = inputEvent.mouseColumn, y = inputEvent.mouseRow;
+  return y >= firstRow && y < firstRow + itemCount && x >= textColumn && x <= 55;
+}
+
+void Choose(int item) {
+  SelectRegularText();
+  const HideItem& chosen = items[item];
+  if (!chosen.shown) {
+    ToggleAllPanes();
+    return;
+  }
+  *chosen.shown = !*chosen.shown;
+  chosen.show(1);
+}
+
+}  // namespace
+
+int RunHideDialog() {
+  unsigned char saved[screenBytes];
+  ReadRect(1, 1, screenColumns, screenRows, saved);
+  SelectRegularText();
+  ClearRectangle(27, 5, 55, 11);
+  DrawBox(5, 11, 27, 55, displayAttributes.borderLines, "UNHIDE/HIDE");
+  for (int item = 0; item < itemCount; ++item) {
+    SetAttribute(displayAttributes.primaryHighlight);
+    GotoXY(textColumn, firstRow + item);
+    WriteChar(static_cast<unsigned char>(items[item].letter));
+    SelectRegularText();
+    WriteText(items[item].rest);
+  }
+  int current = 0;
+  PlacePointer(current);
+  bool highlightVisible = true;
+  for (;;) {
+    if (mousePresent == 1) MouseSetPosition();
+    if (highlightVisible) ColourItem(current, true);
+    int column = inputEvent.mouseColumn, row = inputEvent.mouseRow;
+    unsigned char underPointer[2];
+    ReadRect(column, row, column, row, underPointer);
+    if (mousePresent == 1) {
+      unsigned char cursor[2] = {mouseCursorCharacter, mouseCursorAttribute};
+      WriteRect(column, row, column, row, cursor);
+    }
+    ReadInput();
+    if (mousePresent == 1) WriteRect(column, row, column, row, underPointer);
+    int code = inputEvent.keyCode, kind = inputEvent.keyKind, buttons = inputEvent.buttons;
+    if (kind == 2) {
+      inputEvent.mouseColumn = mouseState.column + 1;
+      inputEvent.mouseRow = mouseState.row + 1;
+    }
+    highlightVisible = PointerOnItems();
+    ColourItem(current, false);
+    int chosen = -1;
+    if (kind == 1 && (code == scanDown || code == scanUp)) {
+      current = (current + (code == scanDown ? 1 : itemCount - 1)) % itemCount;
+      PlacePointer(current);
+      highlightVisible = true;
+      continue;
+    }
+    if (buttons == 2) break;
+    if (buttons == 1) {
+      if (!highlightVisible) break;
+      chosen = inputEvent.mouseRow - firstRow;
+    } else if (kind == 2) {
+      if (highlightVisible) current = inputEvent.mouseRow - firstRow;
+      continue;
+    } else if (kind == 0 && code == 13) {
+      chosen = current;
+    } else if (kind == 0 && code == 27) {
+      break;
+    } else if (kind == 0) {
+      int letter = code < 128 ? std::toupper(code) : code;
+      for (int item = 0; item < itemCount; ++item) {
+        if (items[item].letter == letter) chosen = current = item;
+      }
+    }
+    if (chosen < 0) continue;
+    // A click chooses the item under the pointer; the current item stays.
+    Choose(chosen);
+    PlacePointer(current);
+    highlightVisible = true;
+  }
+  WriteRect(1, 1, screenColumns, screenRows, saved);
+  RefreshInfoPanes(1);
+  return 0;
+}

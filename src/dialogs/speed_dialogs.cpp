@@ -1,0 +1,52 @@
+// The speed dialogs: a number edited in a one-line field until it lies in
+// range; the key that ends the edit does not matter.
+#include "dialogs/speed_dialogs.h"
+
+#include <string>
+
+#include "display/screen.h"
+#include "search/edit_field.h"
+#include "shell/input.h"
+#include "shell/settings.h"
+
+namespace {
+
+// Edits the number at (column, row) until it lies within low..high; a left
+// click ends an edit like Enter, a right click like Esc.
+int AskNumber(int value, int row, int column, int width, int low, int high) {
+  std::string text = std::to_string(value);
+  for (;;) {
+    menuMouseMode = 1;
+    EditField(text, row, column, width);
+    menuMouseMode = 0;
+    value = LeadingNumber(text);
+    if (value >= low && value <= high) return value;
+  }
+}
+
+}  // namespace
+
+void AskKeyRepeatSpeed() {
+  OpenDialogBox(5, 9, 25, 55, "SET KEY REPEAT SPEED");
+  int speed = 1001 - settings.keyDelay;
+  GotoXY(28, 7);
+  WriteFormat("Key Speed (1-1000): %d", speed);
+  SetNormalCursor();
+  digitReplaces = 1;
+  speed = AskNumber(speed, 7, 48, 4, 1, 1000);
+  digitReplaces = 0;
+  settings.keyDelay = 1001 - speed;
+}
+
+void AskMouseSpeed(int& horizontalSpeed, int& verticalSpeed) {
+  OpenDialogBox(5, 11, 25, 55, "SET MOUSE SPEED");
+  GotoXY(29, 7);
+  WriteFormat("Horizontal (2-250): %d", horizontalSpeed);
+  GotoXY(29, 9);
+  WriteFormat("  Vertical (2-250): %d", verticalSpeed);
+  SetNormalCursor();
+  digitReplaces = 1;
+  horizontalSpeed = AskNumber(horizontalSpeed, 7, 49, 3, 2, 250);
+  verticalSpeed = AskNumber(verticalSpeed, 9, 49, 3, 2, 250);
+  digitReplaces = 0;
+}
