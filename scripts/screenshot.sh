@@ -42,11 +42,13 @@ wait_for "Press any key to continue."
 tmux -L "$socket" send-keys Space
 wait_for "Original-Language Text"
 # A few words in, on a word with a phrase and a root.
-for _ in 1 2 3 4 5 6 7 8; do tmux -L "$socket" send-keys Right; sleep 0.3; done
+for _ in $(seq 12); do tmux -L "$socket" send-keys Right; sleep 0.3; done
 sleep 0.5
 tmux -L "$socket" capture-pane -p -e > "$work/screen.ansi"
+[ -n "${QV_KEEP_ANSI:-}" ] && cp "$work/screen.ansi" "$QV_KEEP_ANSI"
 
-aha --black --title "Quorvane" < "$work/screen.ansi" > "$work/screen.html"
+# aha reads the bright colours only in their bold form.
+sed -E 's/\x1b\[9([0-7])m/\x1b[1;3\1m/g' "$work/screen.ansi" | aha --black --title "Quorvane" > "$work/screen.html"
 sed -i 's|<pre>|<pre style="font-family: '"'"'DejaVu Sans Mono'"'"', monospace; font-size: 16px; line-height: 19px; margin: 8px">|' "$work/screen.html"
 chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=800,500 \
   --screenshot="$work/screen.png" "file://$work/screen.html" > /dev/null 2>&1
