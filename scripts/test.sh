@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and runs every
 # test, then does the same with the address and undefined-behaviour
-# sanitizers.
+# sanitizers; last, builds the Debian package, installs and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -12,3 +12,5 @@ cmake --build build -j"$jobs"
 cmake -S . -B build-sanitize -DQV_WERROR=ON -DQV_SANITIZE=ON -DQV_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize && ctest --output-on-failure -j"$jobs")
+# The Debian package, installed and started as a user would.
+scripts/package-test.sh build
