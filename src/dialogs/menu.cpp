@@ -12,6 +12,7 @@
 #include "display/screen.h"
 #include "help/help.h"
 #include "shell/input.h"
+#include "title/bookmarks.h"
 #include "title/chooser.h"
 #include "title/title.h"
 #include "title/title_loading.h"
@@ -223,6 +224,9 @@ bool RunEntry(MenuRun& run) {
       break;
     case segmentHighlight:
       readerState.segmentHighlightShown = 1;
+      break;
+    case setBookmark:
+      SetBookmark();
       break;
     case wordSearch:
     case rootSearch:

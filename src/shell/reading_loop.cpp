@@ -13,6 +13,7 @@
 #include "shell/shutdown.h"
 #include "platform/platform.h"
 #include "shell/input.h"
+#include "title/bookmarks.h"
 #include "title/title.h"
 
 LoopState loopState;
@@ -66,6 +67,9 @@ void MenuAction() {
       break;
     case phraseHighlight:
       if (phraseWasOn && !state.phraseHighlightOn) ClearPhraseHighlight();
+      break;
+    case findBookmark:
+      FindBookmark();
       break;
     case locateSegment:
       LocateAction();
@@ -152,6 +156,12 @@ void DispatchPlainKey(int key) {
     case 'A':
       ToggleAllPanes();
       break;
+    case 'B':
+      SetBookmark();
+      break;
+    case 'F':
+      FindBookmark();
+      break;
     case 'H':
     case '?':
     case '/':
@@ -164,7 +174,6 @@ void DispatchPlainKey(int key) {
       GoToSegmentStart(state.currentSegment + 1);
       break;
     default:
-      // The bookmark keys B and F come alive with the bookmarks.
       ErrorBeep();
   }
 }

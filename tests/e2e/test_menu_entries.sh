@@ -144,7 +144,7 @@ reading_again
 
 # Entries whose work is not here yet only end the menu; UNHIDE/HIDE keeps it
 # open.
-for entry in k m "d c" "f s" "f f" "f w" "f r"; do
+for entry in k m "d c" "f w" "f r"; do
   # shellcheck disable=SC2086
   menu $entry
   reading_again

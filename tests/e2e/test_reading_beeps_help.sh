@@ -35,8 +35,8 @@ expect_silence() {
 keys Right
 expect_location "1-2"
 expect_silence "Right"
-# The bookmark keys and the search keys have nothing to do yet.
-for key in b f F2 F3 F4 F10 Enter; do
+# The search keys have nothing to do yet.
+for key in F2 F3 F4 F10 Enter; do
   keys "$key"
   expect_beep "$key"
 done

@@ -228,8 +228,8 @@ TEST_F(ReadingLoopTest, HelpAndQuitKeysOpenTheirBoxesAndPutTheScreenBack) {
 }
 
 TEST_F(ReadingLoopTest, KeysWithoutAnActionBeep) {
-  const std::vector<Input> keys = {Key('z'),      Key(130),     Key('B'),     Key('f'),    Key(13),       ShiftEnter(),
-                                   Ext(scanF3),   Ext(scanF4),  Ext(scanF10), Ext(scanInsert), Ext(scanDelete)};
+  const std::vector<Input> keys = {Key('z'),    Key(130),     Key(13),         ShiftEnter(), Ext(scanF3),
+                                   Ext(scanF4), Ext(scanF10), Ext(scanInsert), Ext(scanDelete)};
   Run(keys);
   EXPECT_EQ(HeadlessBellCount(), static_cast<int>(keys.size()));
   ExpectAt(1, 1);
