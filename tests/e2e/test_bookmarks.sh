@@ -120,7 +120,10 @@ quit_zuz
 
 # A file that cannot be written: the box as ever, F goes to the new place
 # while the Title stays loaded, and the file keeps the old bookmark.
-chattr +i "$TITLE" || fail "chattr +i is not supported where the test runs"
+# Root writes whatever the mode says: an immutable file stops it; without
+# root, or without that flag, the mode does.
+chattr +i "$TITLE" 2>/dev/null || { chmod a-w "$TITLE" && [ ! -w "$TITLE" ]; } ||
+  fail "cannot make the Title unwritable here"
 start_zuz "$TITLE"
 open_title
 go_to "3-2"
@@ -131,6 +134,6 @@ expect_location "3-3"
 keys f
 expect_location "3-2"
 quit_zuz
-chattr -i "$TITLE"
+chattr -i "$TITLE" 2>/dev/null || true
 cmp -s "$(samples_dir)/GATOLUNA.QV1" "$ORIGINAL" || fail "the build's sample Title changed"
 echo "bookmarks: ok"

@@ -73,6 +73,17 @@ bool Chattr(const std::string& flag, const std::string& path) {
   return std::system(command.c_str()) == 0;
 }
 
+// Root writes whatever the mode says: an immutable file stops it. Without
+// root, or where the file system has no such flag, the mode does.
+bool MakeUnwritable(const std::string& path) {
+  return Chattr("+i", path) || (chmod(path.c_str(), 0444) == 0 && access(path.c_str(), W_OK) != 0);
+}
+
+void MakeWritable(const std::string& path) {
+  Chattr("-i", path);
+  chmod(path.c_str(), 0644);
+}
+
 class Bookmark : public TitleTest {
  protected:
   void SetUp() override {
@@ -209,8 +220,7 @@ TEST_F(Bookmark, AFileThatCannotTakeItKeepsTheBookmarkInMemory) {
     bool readable;  // the Title can still be read after it
   };
   const Case cases[] = {
-      {"made immutable", [](const std::string& p) { return Chattr("+i", p); },
-       [](const std::string& p) { Chattr("-i", p); }, WriteAtResult::notOpened, true},
+      {"unwritable", MakeUnwritable, MakeWritable, WriteAtResult::notOpened, true},
       {"replaced by another file",
        [](const std::string& p) {
          std::vector<uint8_t> other = Bytes(p);
