@@ -16,6 +16,7 @@
 #include "help/help.h"
 #include "shell/input.h"
 #include "shell/settings.h"
+#include "title/bookmarks.h"
 #include "title/chooser.h"
 #include "title/title.h"
 #include "title/title_loading.h"
@@ -238,6 +239,9 @@ bool RunEntry(MenuRun& run) {
       break;
     case segmentHighlight:
       readerState.segmentHighlightShown = 1;
+      break;
+    case setBookmark:
+      SetBookmark();
       break;
     case wordSearch:
     case rootSearch:

@@ -54,6 +54,39 @@ int64_t FileSize(FileStream* file) {
   return info.st_size;
 }
 
+namespace {
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+WriteAtResult WriteOpened(int fd, const struct stat& reading, int64_t offset, const void* bytes, size_t count) {
+  struct stat opened;
+  if (fstat(fd, &opened) != 0) return WriteAtResult::failed;
+  if (!SameFile(reading, opened)) return WriteAtResult::otherFile;
+  if (offset < 0 || offset + static_cast<int64_t>(count) > opened.st_size) return WriteAtResult::beyondEnd;
+  ssize_t n;
+  do {
+    n = pwrite(fd, bytes, count, static_cast<off_t>(offset));
+  } while (n < 0 && errno == EINTR);
+  return n == static_cast<ssize_t>(count) ? WriteAtResult::written : WriteAtResult::failed;
+}
+
+}  // namespace
+
+WriteAtResult WriteBytesAt(FileStream* stream, const std::string& path, int64_t offset, const void* bytes,
+                           size_t count) {
+  struct stat reading, named;
+  if (!stream || fstat(fileno(stream->file), &reading) != 0) return WriteAtResult::notOpened;
+  // Looked at before the open as well, so that no other kind of file (a
+  // device, a pipe) is ever opened for writing in the Title's place.
+  if (stat(path.c_str(), &named) != 0) return WriteAtResult::notOpened;
+  if (!S_ISREG(named.st_mode) || !SameFile(reading, named)) return WriteAtResult::otherFile;
+  int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return WriteAtResult::notOpened;
+  WriteAtResult result = WriteOpened(fd, reading, offset, bytes, count);
+  if (close(fd) != 0 && result == WriteAtResult::written) result = WriteAtResult::failed;
+  return result;
+}
+
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data, int* errorNumber) {
   // mkstemp creates a new file of our own (O_EXCL), so no link is followed
   // and nobody else's file is truncated.

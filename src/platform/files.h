@@ -19,6 +19,15 @@ bool SeekRelative(FileStream* file, int64_t offset);
 int64_t FilePosition(FileStream* file);
 int64_t FileSize(FileStream* file);
 
+// What became of WriteBytesAt.
+enum class WriteAtResult { written, notOpened, otherFile, beyondEnd, failed };
+// Overwrites count bytes at offset of the file that stream reads, opened
+// again by its path, in one write: nothing is created, truncated or
+// lengthened, and the stream's position and buffer stay as they are. A file
+// put in its place since the stream was opened is left alone (otherFile).
+WriteAtResult WriteBytesAt(FileStream* stream, const std::string& path, int64_t offset, const void* bytes,
+                           size_t count);
+
 // Writes a whole file through a temporary file in the same folder and a
 // rename, so that it is never left half-written. False on failure, with the
 // error number in errorNumber when one is given.

@@ -15,6 +15,7 @@
 #include "search/word_search.h"
 #include "shell/input.h"
 #include "shell/settings.h"
+#include "title/bookmarks.h"
 #include "title/title.h"
 
 LoopState loopState;
@@ -68,6 +69,9 @@ void MenuAction() {
       break;
     case phraseHighlight:
       if (phraseWasOn && !state.phraseHighlightOn) ClearPhraseHighlight();
+      break;
+    case findBookmark:
+      FindBookmark();
       break;
     case locateSegment:
       LocateAction();
@@ -165,6 +169,12 @@ void DispatchPlainKey(int key) {
     case 'A':
       ToggleAllPanes();
       break;
+    case 'B':
+      SetBookmark();
+      break;
+    case 'F':
+      FindBookmark();
+      break;
     case 'H':
     case '?':
     case '/':
@@ -177,7 +187,6 @@ void DispatchPlainKey(int key) {
       GoToSegmentStart(state.currentSegment + 1);
       break;
     default:
-      // The bookmark keys B and F come alive with the bookmarks.
       ErrorBeep();
   }
 }

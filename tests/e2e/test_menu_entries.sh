@@ -145,7 +145,7 @@ keys Escape
 reading_again
 
 # The speed dialogs and the customising screen end the menu when they are
-# left; UNHIDE/HIDE keeps it open.
+# left, where the reader stood; UNHIDE/HIDE keeps it open.
 menu k
 expect_screen "SET KEY REPEAT SPEED"
 keys Enter
@@ -158,13 +158,7 @@ menu d c
 expect_screen "CUSTOMIZE COLORS/PATTERNS"
 keys Escape
 reading_again
-# Entries whose work is not here yet only end the menu.
-for entry in "f s" "f f"; do
-  # shellcheck disable=SC2086
-  menu $entry
-  reading_again
-  expect_location "4-2"
-done
+expect_location "4-2"
 menu d u
 expect_row 5 "UNHIDE/HIDE"
 keys Escape

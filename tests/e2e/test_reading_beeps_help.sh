@@ -35,8 +35,8 @@ expect_silence() {
 keys Right
 expect_location "1-2"
 expect_silence "Right"
-# The bookmark keys have nothing to do yet.
-for key in b f F2 Enter; do
+# Keys without an action beep.
+for key in F2 Enter; do
   keys "$key"
   expect_beep "$key"
 done

@@ -247,8 +247,7 @@ TEST_F(ReadingLoopTest, HelpWhoseScreenCopyIsLostRedrawsTheReadingScreen) {
 }
 
 TEST_F(ReadingLoopTest, KeysWithoutAnActionBeep) {
-  const std::vector<Input> keys = {Key('z'), Key(130),    Key('B'),        Key('f'),
-                                   Key(13),  ShiftEnter(), Ext(scanInsert), Ext(scanDelete)};
+  const std::vector<Input> keys = {Key('z'), Key(130), Key(13), ShiftEnter(), Ext(scanInsert), Ext(scanDelete)};
   Run(keys);
   EXPECT_EQ(HeadlessBellCount(), static_cast<int>(keys.size()));
   ExpectAt(1, 1);

@@ -1,0 +1,139 @@
+# Bookmarks: B sets one in a copy of a sample Title, which holds it after a
+# quit and a new start; F and the FIND menu's entries; the chooser left
+# without a choice; a Title file that cannot be written.
+source "$(dirname "$0")/reading_lib.sh"
+
+TITLES="$WORK/titles"
+TITLE="$TITLES/GATOLUNA.QV1"
+mkdir -p "$TITLES"
+cp "$(samples_dir)/GATOLUNA.QV1" "$TITLE"
+ORIGINAL="$WORK/original.QV1"
+cp "$TITLE" "$ORIGINAL"
+
+# An immutable file would outlive the work folder's removal.
+trap 'chattr -i "$TITLE" 2>/dev/null || true; cleanup' EXIT
+
+# The four bytes at offset 66, as unsigned numbers.
+bookmark_bytes() { od -An -t u1 -j 66 -N 4 "$TITLE" | tr -s ' ' | sed 's/^ //; s/ $//'; }
+# The offsets (counted from 1, as cmp does) of every byte that differs from the original.
+changed_bytes() { cmp -l "$ORIGINAL" "$TITLE" | awk '{print $1}' | tr '\n' ' ' | sed 's/ $//'; }
+
+# open_title: past the loading screen of the Title to the reading screen.
+open_title() {
+  expect_screen "Press any key to continue."
+  keys Space
+  expect_location "1-1"
+}
+
+# go_to SEGMENT-WORD with the locate dialog
+go_to() {
+  keys l
+  expect_screen "LOCATE A SEGMENT"
+  type_text "$1"
+  keys Enter
+  wait_gone "LOCATE A SEGMENT"
+  expect_location "$1"
+}
+
+# set_bookmark KEYS...: the keys that set it, then the box until a key
+set_bookmark() {
+  keys "$@"
+  expect_row 7 "Bookmark set.  Press any key."
+  [ "$(cells 7 27 55)" = "Bookmark set.  Press any key." ] || fail "box text: $(row 7)"
+  [ "$(cells 5 25 25)" = "┌" ] && [ "$(cells 9 57 57)" = "┘" ] || fail "box corners: $(row 5) / $(row 9)"
+  keys x
+  wait_gone "Bookmark set"
+  # The frame under the box is whole again.
+  [ "$(cells 5 1 1)" = "│" ] && [ "$(cells 5 80 80)" = "▒" ] || fail "frame at row 5: $(row 5)"
+}
+
+quit_zuz() {
+  keys q
+  expect_screen "Are You Sure?"
+  keys y
+  [ "$(wait_exit)" = 0 ] || fail "exit status"
+}
+
+start_zuz "$TITLE"
+open_title
+[ "$(bookmark_bytes)" = "0 0 0 0" ] || fail "the sample comes with a bookmark: $(bookmark_bytes)"
+# Without a bookmark F does nothing.
+keys Right
+expect_location "1-2"
+keys f
+sleep 0.4
+expect_location "1-2"
+screen_text | grep -q "Bookmark" && fail "F without a bookmark showed a box"
+
+go_to "5-3"
+set_bookmark b
+expect_location "5-3"
+[ "$(bookmark_bytes)" = "5 0 3 0" ] || fail "bookmark bytes: $(bookmark_bytes)"
+[ "$(changed_bytes)" = "67 69" ] || fail "changed bytes: $(changed_bytes)"
+type_text $'\eOH'
+expect_location "1-1"
+keys F
+expect_location "5-3"
+quit_zuz
+
+# A new start, the same Title through the chooser: F goes to the bookmark.
+start_zuz "$TITLES"
+expect_screen "Welcome to Quorvane (tm)"
+keys Escape
+expect_row 1 "GENERAL"
+keys g
+expect_screen "CHOOSE TITLE USING ARROW KEYS"
+expect_row 5 "GATOLUNA.QV1"
+keys Enter
+open_title
+keys f
+expect_location "5-3"
+
+# The FIND menu: SET BOOKMARK by its letter, FIND BOOKMARK by its letter.
+go_to "7-2"
+keys Escape
+expect_row 1 "GENERAL"
+set_bookmark f s
+expect_location "7-2"
+[ "$(bookmark_bytes)" = "7 0 2 0" ] || fail "bookmark bytes after the menu: $(bookmark_bytes)"
+go_to "2-1"
+keys Escape
+expect_row 1 "GENERAL"
+keys f f
+wait_gone "GENERAL"
+expect_location "7-2"
+
+# The chooser left without a choice: the Title stays, and B still writes
+# into its file.
+keys Escape
+expect_row 1 "GENERAL"
+keys g
+expect_screen "CHOOSE TITLE USING ARROW KEYS"
+keys Escape
+wait_gone "CHOOSE TITLE"
+expect_location "7-2"
+go_to "9-4"
+set_bookmark B
+[ "$(bookmark_bytes)" = "9 0 4 0" ] || fail "bookmark bytes after the chooser: $(bookmark_bytes)"
+[ "$(changed_bytes)" = "67 69" ] || fail "changed bytes after the chooser: $(changed_bytes)"
+quit_zuz
+
+# A file that cannot be written: the box as ever, F goes to the new place
+# while the Title stays loaded, and the file keeps the old bookmark.
+# Root writes whatever the mode says: an immutable file stops it; without
+# root, or without that flag, the mode does.
+chattr +i "$TITLE" 2>/dev/null || { chmod a-w "$TITLE" && [ ! -w "$TITLE" ]; } ||
+  fail "cannot make the Title unwritable here"
+start_zuz "$TITLE"
+open_title
+go_to "3-2"
+set_bookmark b
+[ "$(bookmark_bytes)" = "9 0 4 0" ] || fail "an immutable file was written: $(bookmark_bytes)"
+keys Right
+expect_location "3-3"
+keys f
+expect_location "3-2"
+quit_zuz
+chattr -i "$TITLE" 2>/dev/null || true
+cmp -s "$(samples_dir)/GATOLUNA.QV1" "$ORIGINAL" || fail "the build's sample Title changed"
+echo "bookmarks: ok"
