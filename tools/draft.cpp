@@ -668,7 +668,7 @@ std::vector<DraftParagraph> CutParagraphs(const std::string& text, int& brokenWo
     if (row.find_first_not_of(' ') == std::string::npos) {
       open = false;
     } else {
-      if (!open) paragraphs.push_back({{}, line});
+      if (!open) paragraphs.emplace_back();
       open = true;
       size_t position = 0;
       while ((position = row.find_first_not_of(' ', position)) != std::string::npos) {
@@ -679,6 +679,7 @@ std::vector<DraftParagraph> CutParagraphs(const std::string& text, int& brokenWo
           std::string word;
           for (size_t k = piece; k < std::min(points.size(), piece + maxWordCharacters); ++k) AppendUtf8(word, points[k]);
           paragraphs.back().words.push_back(word);
+          paragraphs.back().lines.push_back(line);
         }
         position = wordEnd;
       }
@@ -687,6 +688,43 @@ std::vector<DraftParagraph> CutParagraphs(const std::string& text, int& brokenWo
     start = end + 1;
   }
   return paragraphs;
+}
+
+int CutLongParagraphs(std::vector<DraftParagraph>& paragraphs) {
+  // Some room for the blank lines between paragraphs and for layout
+  // differences of the pieces.
+  const size_t limit = maxDisplayLines - 64;
+  int cut = 0;
+  std::vector<DraftParagraph> result;
+  for (DraftParagraph& paragraph : paragraphs) {
+    SegmentSource all;
+    for (const std::string& word : paragraph.words) {
+      all.words.emplace_back();
+      all.words.back().text = ToTitleText(word);
+    }
+    std::vector<LaidLine> lines = LayOutParagraph({all});
+    if (lines.size() <= limit) {
+      result.push_back(std::move(paragraph));
+      continue;
+    }
+    ++cut;
+    std::vector<size_t> ends = SentenceEnds(paragraph.words);
+    size_t start = 0, line = 0, end = 0;
+    while (start < paragraph.words.size()) {
+      // The first word beyond the piece's lines, and the last sentence end before it.
+      size_t wordLimit = line + limit < lines.size() ? lines[line + limit].word : paragraph.words.size();
+      auto sentenceEnd = std::upper_bound(ends.begin(), ends.end(), wordLimit);
+      end = sentenceEnd != ends.begin() && *(sentenceEnd - 1) > start ? *(sentenceEnd - 1) : wordLimit;
+      DraftParagraph piece;
+      piece.words.assign(paragraph.words.begin() + static_cast<long>(start), paragraph.words.begin() + static_cast<long>(end));
+      piece.lines.assign(paragraph.lines.begin() + static_cast<long>(start), paragraph.lines.begin() + static_cast<long>(end));
+      result.push_back(std::move(piece));
+      start = end;
+      while (line + 1 < lines.size() && lines[line + 1].word <= start) ++line;
+    }
+  }
+  paragraphs = std::move(result);
+  return cut;
 }
 
 std::string BareWord(const std::string& word) {
@@ -813,8 +851,12 @@ int DraftCommand(int argc, char** argv) {
   std::vector<DraftParagraph> paragraphs = CutParagraphs(text, brokenWords);
   if (paragraphs.empty()) return Refuse(path + ": the text is empty", 1);
   if (brokenWords)
-    Warn(path + ": " + std::to_string(brokenWords) + " words longer than " + std::to_string(maxWordCharacters) +
-         " characters were broken into pieces");
+    Warn(path + ": " + std::to_string(brokenWords) + (brokenWords == 1 ? " word" : " words") + " longer than " +
+         std::to_string(maxWordCharacters) + " characters " + (brokenWords == 1 ? "was" : "were") +
+         " broken into pieces");
+  if (int cut = CutLongParagraphs(paragraphs))
+    Warn(path + ": " + std::to_string(cut) + (cut == 1 ? " paragraph is" : " paragraphs are") +
+         " longer than one Title holds and " + (cut == 1 ? "was" : "were") + " cut at sentence ends");
   std::vector<Sentence> sentences;
   bool marked = false;
   for (size_t p = 0; p < paragraphs.size(); ++p) {
@@ -833,10 +875,10 @@ int DraftCommand(int argc, char** argv) {
   if (parts.size() > 1 && !options.split) {
     std::string where;
     for (size_t i = 1; i < parts.size(); ++i)
-      where += (i > 1 ? ", " : "") + std::string("line ") + std::to_string(paragraphs[parts[i]].line);
+      where += (i > 1 ? ", " : "") + std::to_string(paragraphs[parts[i]].lines[0]);
     return Refuse(path + ": the text is more than one Title holds (" + std::to_string(maxDisplayLines) +
                       " screen lines, " + std::to_string(maxCount) + " segments); split it into " +
-                      std::to_string(parts.size()) + " before the paragraphs at " + where +
+                      std::to_string(parts.size()) + " parts, before lines " + where +
                       ", or give --split to write the parts as files",
                   1);
   }
@@ -876,7 +918,7 @@ int DraftCommand(int argc, char** argv) {
     std::string name = stem + "-" + std::to_string(part + 1) + ".json";
     if (!WriteFileAtomically(name, std::vector<uint8_t>(json.begin(), json.end())))
       return Refuse("cannot write " + name, 1);
-    Warn("wrote " + name + " from line " + std::to_string(paragraphs[parts[part]].line) + " of " + path);
+    Warn("wrote " + name + " from line " + std::to_string(paragraphs[parts[part]].lines[0]) + " of " + path);
   }
   if (options.timings) {
     double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();

@@ -23,11 +23,14 @@ bool NormaliseText(const std::string& utf8, std::string& text, std::vector<Repla
 
 struct DraftParagraph {
   std::vector<std::string> words;  // UTF-8, punctuation attached
-  size_t line = 0;                 // where it starts in the text, from 1
+  std::vector<size_t> lines;       // the text line of each word, from 1
 };
 // Paragraphs end at blank lines; words are what blanks separate. A word
 // longer than a line can hold is broken into pieces, counted in brokenWords.
 std::vector<DraftParagraph> CutParagraphs(const std::string& text, int& brokenWords);
+// Cuts a paragraph longer than one Title holds into paragraphs that fit, at
+// sentence ends where it can; counts the paragraphs it cut.
+int CutLongParagraphs(std::vector<DraftParagraph>& paragraphs);
 
 // The word's text without the punctuation before and after it.
 std::string BareWord(const std::string& word);

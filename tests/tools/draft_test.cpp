@@ -24,7 +24,7 @@ TEST(DraftText, ParagraphsEndAtBlankLinesAndLongWordsBreak) {
   std::vector<DraftParagraph> paragraphs = CutParagraphs("Uno dos\ntres.\n   \n\nCuatro " + longWord + "\n", broken);
   ASSERT_EQ(paragraphs.size(), 2u);
   EXPECT_EQ(paragraphs[0].words, (std::vector<std::string>{"Uno", "dos", "tres."}));
-  EXPECT_EQ(paragraphs[1].line, 5u);
+  EXPECT_EQ(paragraphs[1].lines, (std::vector<size_t>{5, 5, 5, 5}));
   ASSERT_EQ(paragraphs[1].words.size(), 4u);
   EXPECT_EQ(paragraphs[1].words[1].size(), 71u);
   EXPECT_EQ(paragraphs[1].words[3].size(), 150u - 2 * 71);
