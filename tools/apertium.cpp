@@ -191,8 +191,11 @@ std::string TranslationText(const std::string& chunk) {
   bool inSuperblank = false;
   for (size_t i = 0; i < chunk.size(); ++i) {
     char c = chunk[i];
+    bool wordStart = text.empty() || text.back() == ' ' || text.back() == '\x01';
     if (c == '\\' && i + 1 < chunk.size()) {
-      if (!inSuperblank) text += chunk[i + 1];
+      // The generator writes the mark of a word the bilingual dictionary
+      // lacks as "\@".
+      if (!inSuperblank && !(chunk[i + 1] == '@' && wordStart)) text += chunk[i + 1];
       ++i;
     } else if (inSuperblank) {
       inSuperblank = c != ']';
@@ -202,7 +205,7 @@ std::string TranslationText(const std::string& chunk) {
     } else if (c != '^' && c != '$' && c != '\0') {
       // A word the generator could not inflect is marked with "#", an
       // unknown one with "*"; the reader wants the word itself.
-      if ((c == '#' || c == '*' || c == '@') && (text.empty() || text.back() == ' ' || text.back() == '\x01')) continue;
+      if ((c == '#' || c == '*' || c == '@') && wordStart) continue;
       text += c;
     }
   }

@@ -118,7 +118,7 @@ TEST(ApertiumStream, EscapesParsesAndDropsSurfaces) {
   EXPECT_EQ(PartLemma("tener# hambre<vblex><pri>"), "tener hambre");
   EXPECT_EQ(chunks[1].units[0].readings[0], "sí<adv>");
   EXPECT_EQ(WithoutSurfaces("^a\\/b/a<n>$ [x/y] ^c/c<v>$"), "^a<n>$ [x/y] ^c<v>$");
-  EXPECT_EQ(TranslationText("The dog,[] and #goes \\[x\\]"), "The dog,\x01 and goes [x]");
+  EXPECT_EQ(TranslationText("The dog,[] and #goes \\[x\\] a \\@cerilla *xyzzo."), "The dog,\x01 and goes [x] a cerilla xyzzo.");
 }
 
 TEST(ApertiumStream, ModeFileStages) {
