@@ -7,7 +7,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 qvtool=${1:-$here/build}/tools/qvtool
-story=$here/samples/src/faro.txt
+story=$here/samples/src/puntagri.txt
 words=$(wc -w < "$story")
 best=""
 for run in 1 2 3 4 5; do

@@ -58,6 +58,14 @@ expect_screen "The dog sleeps at the bottom of the house."
 keys Right
 expect_screen "at the bottom of"
 
+# The third sample was drafted from its story and corrected by hand: its
+# words are still the story's, so drafting can be run again.
+"$QVTOOL" draft "$QV_SOURCE/samples/src/puntagri.txt" > redraft.json 2> /dev/null || fail "drafting the sample's story"
+"$QVTOOL" build redraft.json REDRAFT.QV1 || fail "build of the sample's draft"
+"$QVTOOL" text REDRAFT.QV1 > redraft.txt
+"$QVTOOL" text "$(samples_dir)/PUNTAGRI.QV1" > sample.txt
+cmp -s redraft.txt sample.txt || fail "the sample's words differ from its story: $(diff redraft.txt sample.txt | head -5)"
+
 # Texts that must give a message or a sound draft, never a crash or a draft
 # that build refuses.
 refused() {
