@@ -117,16 +117,28 @@ bool IsAbbreviation(const std::string& word) {
   static const std::set<std::string> known = {"sr.", "sra.", "srta.", "dr.", "dra.", "ud.", "uds.", "vd.", "vds.",
                                               "d.", "dña.", "sto.", "sta.", "st.", "mr.", "mrs.", "ms.", "mme.",
                                               "mlle.", "hr.", "fr.", "núm.", "pág.", "cap.", "av.", "prof."};
-  std::string bare = LowerCase(word);
-  while (!bare.empty() && !IsLetterOrDigit(static_cast<unsigned char>(bare[0])) && static_cast<unsigned char>(bare[0]) < 0x80)
-    bare.erase(0, 1);
-  std::vector<char32_t> points = CodePoints(bare);
-  return known.count(bare) || (points.size() == 2 && IsLetterOrDigit(points[0]) && !std::isdigit(static_cast<int>(points[0])) && points[1] == '.');
+  // What opens the word ("¿", "«", "(") is not part of it.
+  std::vector<char32_t> points = CodePoints(word);
+  while (!points.empty() && !IsLetterOrDigit(points.front())) points.erase(points.begin());
+  std::string bare;
+  for (char32_t c : points) AppendUtf8(bare, c);
+  bool initial = points.size() == 2 && IsUpper(points[0]) && points[1] == '.';
+  return initial || known.count(LowerCase(bare));
 }
 
 constexpr int maxWordCharacters = maxLineLength - paragraphIndent;
 
 std::string ToTitleText(const std::string& utf8) { return Utf8ToCp437(utf8); }
+
+// The display lines of a paragraph's words, as one segment.
+std::vector<LaidLine> LayOut(const std::vector<std::string>& words) {
+  SegmentSource all;
+  for (const std::string& word : words) {
+    all.words.emplace_back();
+    all.words.back().text = ToTitleText(word);
+  }
+  return LayOutParagraph({all});
+}
 
 // One English personal pronoun for the tags of Apertium's "prpers".
 std::string Pronoun(const std::string& part) {
@@ -297,12 +309,7 @@ std::vector<size_t> TitleParts(const std::vector<DraftParagraph>& paragraphs, co
   // Some room for sentences that must be cut into clauses.
   const size_t segmentLimit = maxCount - maxCount / 16;
   for (size_t p = 0; p < paragraphs.size(); ++p) {
-    SegmentSource all;
-    for (const std::string& word : paragraphs[p].words) {
-      all.words.emplace_back();
-      all.words.back().text = ToTitleText(word);
-    }
-    size_t paragraphLines = LayOutParagraph({all}).size();
+    size_t paragraphLines = LayOut(paragraphs[p].words).size();
     size_t extra = p > starts.back() ? 1 : 0;
     if (p > starts.back() && (lines + extra + paragraphLines > maxDisplayLines || segments + segmentsOf[p] > segmentLimit)) {
       starts.push_back(p);
@@ -429,9 +436,7 @@ WordSource MakeWord(const std::string& text, const Gloss& gloss, Translator& tra
   std::string bare = BareWord(text);
   if (translation.empty() && HasLetterOrDigit(bare)) translation = FromFreeDict(translator.dict, {bare, gloss.lemma});
   if (translation.empty() && gloss.unknown) {
-    if (!draft.unknownNote) {
-      draft.unknownNote = 1;
-    }
+    draft.unknownNote = 1;
     word.notes.push_back(draft.unknownNote);
     ++draft.unknownWords;
   }
@@ -697,12 +702,7 @@ int CutLongParagraphs(std::vector<DraftParagraph>& paragraphs) {
   int cut = 0;
   std::vector<DraftParagraph> result;
   for (DraftParagraph& paragraph : paragraphs) {
-    SegmentSource all;
-    for (const std::string& word : paragraph.words) {
-      all.words.emplace_back();
-      all.words.back().text = ToTitleText(word);
-    }
-    std::vector<LaidLine> lines = LayOutParagraph({all});
+    std::vector<LaidLine> lines = LayOut(paragraph.words);
     if (lines.size() <= limit) {
       result.push_back(std::move(paragraph));
       continue;

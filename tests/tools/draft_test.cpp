@@ -32,6 +32,32 @@ TEST(DraftText, ParagraphsEndAtBlankLinesAndLongWordsBreak) {
   EXPECT_TRUE(CutParagraphs(" \n\n \n", broken).empty());
 }
 
+TEST(DraftText, ParagraphsLongerThanATitleAreCutAtSentenceEnds) {
+  struct Case {
+    const char* sentence;
+    size_t repeats;
+  } cases[] = {{"Una frase corta.", 40000}, {"sin marca alguna", 40000}};
+  for (const Case& c : cases) {
+    std::string text;
+    for (size_t i = 0; i < c.repeats; ++i) text += std::string(c.sentence) + " ";
+    int broken = 0;
+    std::vector<DraftParagraph> paragraphs = CutParagraphs(text, broken);
+    EXPECT_EQ(CutLongParagraphs(paragraphs), 1) << c.sentence;
+    ASSERT_EQ(paragraphs.size(), 2u) << c.sentence;
+    size_t words = 0;
+    for (const DraftParagraph& paragraph : paragraphs) {
+      SegmentSource segment;
+      for (const std::string& word : paragraph.words) segment.words.push_back(MakeSegment(word, "").words[0]);
+      EXPECT_LE(LayOutParagraph({segment}).size(), 8191u);
+      words += paragraph.words.size();
+    }
+    EXPECT_EQ(words, 3 * c.repeats);
+    if (std::string(c.sentence).back() == '.') {
+      EXPECT_EQ(paragraphs[0].words.back(), "corta.");
+    }
+  }
+}
+
 TEST(DraftText, SentenceEnds) {
   struct Case {
     const char* text;
@@ -43,6 +69,7 @@ TEST(DraftText, SentenceEnds) {
       {"El Sr. García llegó. ¡Bien!", {4, 5}},         // an abbreviation does not end one
       {"sin marca alguna aquí", {4}},                  // the paragraph's end does
       {"Eran las 3. 4 horas después...", {3, 6}},
+      {"Lo firmó J. Pérez. Vino a. Fin.", {4, 6, 7}},  // an initial, but not a small letter
   };
   for (const Case& c : cases) EXPECT_EQ(SentenceEnds(Words(c.text)), c.ends) << c.text;
   EXPECT_TRUE(EndsClause("casa,"));
