@@ -85,12 +85,6 @@ bool HasLetterOrDigit(const std::string& text) {
   return false;
 }
 
-std::string LowerCase(const std::string& text) {
-  std::string lower;
-  for (char32_t c : CodePoints(text)) AppendUtf8(lower, IsUpper(c) ? c + 0x20 : c);
-  return lower;
-}
-
 std::string LowerFirst(const std::string& text) {
   if (text.empty() || text == "I" || text.rfind("I ", 0) == 0) return text;
   size_t position = 0;
@@ -725,6 +719,12 @@ int CutLongParagraphs(std::vector<DraftParagraph>& paragraphs) {
   }
   paragraphs = std::move(result);
   return cut;
+}
+
+std::string LowerCase(const std::string& text) {
+  std::string lower;
+  for (char32_t c : CodePoints(text)) AppendUtf8(lower, IsUpper(c) ? c + 0x20 : c);
+  return lower;
 }
 
 std::string BareWord(const std::string& word) {

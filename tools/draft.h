@@ -32,6 +32,9 @@ std::vector<DraftParagraph> CutParagraphs(const std::string& text, int& brokenWo
 // sentence ends where it can; counts the paragraphs it cut.
 int CutLongParagraphs(std::vector<DraftParagraph>& paragraphs);
 
+// The text with the capitals of the Latin letters that code page 437 has
+// (A to Z, À to Þ) in small letters.
+std::string LowerCase(const std::string& utf8);
 // The word's text without the punctuation before and after it.
 std::string BareWord(const std::string& word);
 // Where the sentences of a paragraph end: the index after each one's last word.

@@ -17,24 +17,6 @@ std::string SegmentText(const SegmentSource& segment) {
   return text;
 }
 
-// Small letters for the Latin letters of the reader's screen.
-std::string Lower(const std::string& utf8) {
-  std::string lower;
-  for (size_t i = 0; i < utf8.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(utf8[i]);
-    if (c >= 'A' && c <= 'Z') {
-      lower += static_cast<char>(c + 32);
-    } else if (c == 0xC3 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
-               static_cast<unsigned char>(utf8[i + 1]) <= 0x9E && static_cast<unsigned char>(utf8[i + 1]) != 0x97) {
-      lower += utf8[i];
-      lower += static_cast<char>(utf8[++i] + 0x20);
-    } else {
-      lower += utf8[i];
-    }
-  }
-  return lower;
-}
-
 }  // namespace
 
 std::vector<VocabularyRow> CollectVocabulary(const TitleSource& source, bool byRoot) {
@@ -47,8 +29,8 @@ std::vector<VocabularyRow> CollectVocabulary(const TitleSource& source, bool byR
         std::string form = BareWord(TitleTextToUtf8(word.text));
         if (form.empty()) continue;
         std::string root = TitleTextToUtf8(word.root);
-        std::string key = Lower(byRoot && !root.empty() ? root : form);
-        bool capital = Lower(form) != form;
+        std::string key = LowerCase(byRoot && !root.empty() ? root : form);
+        bool capital = LowerCase(form) != form;
         auto [found, added] = rowOf.emplace(key, rows.size());
         if (added) {
           rows.push_back({byRoot && !root.empty() ? root : form, TitleTextToUtf8(word.translation), root,
@@ -59,7 +41,7 @@ std::vector<VocabularyRow> CollectVocabulary(const TitleSource& source, bool byR
         }
       }
   for (size_t i = 0; i < rows.size(); ++i)
-    if (!capitalOnly[i]) rows[i].word = Lower(rows[i].word);
+    if (!capitalOnly[i]) rows[i].word = LowerCase(rows[i].word);
   return rows;
 }
 
