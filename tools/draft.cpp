@@ -182,6 +182,11 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
     }
     if (unit.readings.size() < 2) continue;
     const std::string& target = unit.readings[1];
+    // The dictionary leaves the reflexive "se" untranslated.
+    if (PartLemma(target).empty() && PartHasTag(source, "ref")) {
+      gloss.translation += (gloss.translation.empty() ? "" : " ") + std::string("oneself");
+      continue;
+    }
     if (!target.empty() && target[0] == '@') {
       gloss.unknown = true;
       continue;
@@ -616,7 +621,8 @@ bool NormaliseText(const std::string& utf8, std::string& text, std::vector<Repla
   replacements.clear();
   size_t line = 1, lineStart = 0;
   std::map<char32_t, size_t> seen;
-  for (size_t i = 0; i < utf8.size();) {
+  // A byte-order mark at the start only says that the file is UTF-8.
+  for (size_t i = utf8.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0; i < utf8.size();) {
     size_t at = i;
     char32_t c = DecodeUtf8(utf8, i);
     if (c == 0xFFFD && utf8.compare(at, 3, "\xEF\xBF\xBD") != 0) {
@@ -912,7 +918,7 @@ int DraftCommand(int argc, char** argv) {
     if (!BuildTitleImage(source, image, problem)) return Refuse(path + ": the draft would not build: " + problem, 1);
     std::string json = SourceToJson(source);
     if (!options.split) {
-      std::fputs(json.c_str(), stdout);
+      if (std::fputs(json.c_str(), stdout) < 0 || std::fflush(stdout) != 0) return Refuse("cannot write the draft", 1);
       continue;
     }
     std::string name = stem + "-" + std::to_string(part + 1) + ".json";

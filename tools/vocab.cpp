@@ -94,6 +94,9 @@ int VocabCommand(int argc, char** argv) {
     std::fprintf(stderr, "qvtool: %s: %s\n", path, problem.c_str());
     return 1;
   }
-  std::fputs(FormatVocabulary(CollectVocabulary(source, byRoot), csv).c_str(), stdout);
+  if (std::fputs(FormatVocabulary(CollectVocabulary(source, byRoot), csv).c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "qvtool: cannot write the glossary\n");
+    return 1;
+  }
   return 0;
 }

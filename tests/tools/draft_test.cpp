@@ -90,6 +90,9 @@ TEST(DraftText, ReplacesWhatCodePage437LacksAndRefusesWhatIsNotUtf8) {
   EXPECT_EQ(replacements[0].to, "\"");
   EXPECT_EQ(replacements[0].count, 2);
   EXPECT_EQ(replacements[2].to, "-");
+  ASSERT_TRUE(NormaliseText("\xEF\xBB\xBFHola\xEF\xBB\xBF", text, replacements, line, column));
+  EXPECT_EQ(text, "Hola");  // the mark at the start is not listed, one inside is
+  EXPECT_EQ(replacements.size(), 1u);
   EXPECT_FALSE(NormaliseText("bien\nmal \xE9s", text, replacements, line, column));
   EXPECT_EQ(line, 2u);
   EXPECT_EQ(column, 5u);
