@@ -157,6 +157,43 @@ std::string PartLemma(const std::string& part) {
 
 bool PartHasTag(const std::string& part, const std::string& tag) { return part.find("<" + tag + ">") != std::string::npos; }
 
+Inflection EnglishInflection(const std::string& target, const std::string& source) {
+  Inflection inflection;
+  size_t tags = target.find('<');
+  if (tags == std::string::npos || target.empty() || target[0] == '@') return inflection;
+  std::string lemma = target.substr(0, tags), main = target.substr(tags, target.find('>', tags) + 1 - tags);
+  // A verb of several words keeps the words after "#" behind its tags.
+  std::string head = lemma.substr(0, lemma.find('#')), tail = lemma.find('#') == std::string::npos ? "" : lemma.substr(lemma.find('#'));
+  auto has = [&](const char* tag) { return PartHasTag(source, tag); };
+  if (main == "<n>") {
+    if (has("pl")) inflection.request = head + "<n><pl>" + tail;
+    return inflection;
+  }
+  if (main != "<vblex>" && main != "<vbser>" && main != "<vbhaver>" && main != "<vbmod>") return inflection;
+  std::string person = has("p1") ? "<p1>" : has("p2") ? "<p2>" : "<p3>", number = has("pl") ? "<pl>" : "<sg>";
+  std::string plain = PartLemma(lemma);
+  // The English generator knows the person only where English shows it:
+  // "sleeps", "am", "is", "was".
+  bool modal = main == "<vbmod>";
+  if (modal) main = "<vaux>";
+  bool singular = number == "<sg>" && person != "<p2>";
+  std::string form;
+  if (has("fti") || has("cni")) {
+    inflection.phrase = (has("fti") ? "will " : "would ") + plain;
+  } else if (has("pri") || has("prs")) {
+    bool personal = !modal && singular && (person == "<p3>" || main == "<vbser>");
+    form = personal ? "<pri>" + person + number : "<pres>";
+  } else if (has("pii") || has("ifi") || has("pis")) {
+    form = main == "<vbser>" && singular ? "<past>" + person + number : "<past>";
+  } else if (has("pp") && !modal) {
+    form = "<pp>";
+  } else if (has("ger") && !modal) {
+    form = "<ger>";
+  }
+  if (!form.empty()) inflection.request = head + main + form + tail;
+  return inflection;
+}
+
 std::string WithoutSurfaces(const std::string& stream) {
   std::string out;
   bool inUnit = false, surface = false, inSuperblank = false;

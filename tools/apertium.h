@@ -31,6 +31,14 @@ std::vector<std::string> ReadingParts(const std::string& reading);
 // and whether it carries the tag.
 std::string PartLemma(const std::string& part);
 bool PartHasTag(const std::string& part, const std::string& tag);
+// How to give an English word from the bilingual dictionary the form of its
+// source word: a unit for the English generator ("sleep<vblex><pri><p3><sg>"
+// for "duerme"), a phrase where English needs a helper verb ("will sleep"),
+// or neither where the dictionary's form is already right.
+struct Inflection {
+  std::string request, phrase;
+};
+Inflection EnglishInflection(const std::string& target, const std::string& source);
 // A stream without its surface forms: what the tagger would have written without -p.
 std::string WithoutSurfaces(const std::string& stream);
 // The text of a generated translation chunk, superblanks replaced by "\x01".

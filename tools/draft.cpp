@@ -155,13 +155,40 @@ bool IsVerb(const std::string& part) {
 // What Apertium says of one word or of the words of one multi-word unit.
 struct Gloss {
   std::string translation, root;
+  std::vector<std::pair<std::string, int>> pieces;  // the dictionary's words, and the inflection of each (-1 for none)
   bool infinitive = false;
   bool unknown = false;  // the analyser or the bilingual dictionary lacks it
   std::string lemma;     // for a FreeDict look-up
 };
 
-// The gloss of one analysed unit from the bilingual dictionary's units for its parts.
-Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& surface) {
+// The forms the English generator is asked for, once each, and its answers.
+struct Inflections {
+  std::vector<std::string> requests;
+  std::unordered_map<std::string, int> index;
+  std::vector<std::string> forms;  // empty where the generator had no form
+};
+
+int RequestForm(Inflections& inflections, const std::string& request) {
+  auto [found, added] = inflections.index.emplace(request, static_cast<int>(inflections.requests.size()));
+  if (added) inflections.requests.push_back(request);
+  return found->second;
+}
+
+// The gloss's translation from its pieces, inflected where the generator could.
+void FinishGloss(Gloss& gloss, const Inflections& inflections) {
+  gloss.translation.clear();
+  for (const auto& [word, request] : gloss.pieces) {
+    const std::string& form = request >= 0 && static_cast<size_t>(request) < inflections.forms.size() &&
+                                      !inflections.forms[static_cast<size_t>(request)].empty()
+                                  ? inflections.forms[static_cast<size_t>(request)]
+                                  : word;
+    gloss.translation += (gloss.translation.empty() ? "" : " ") + form;
+  }
+}
+
+// The gloss of one analysed unit from the bilingual dictionary's units for
+// its parts; the forms it wants go into inflections.
+Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& surface, Inflections& inflections) {
   Gloss gloss;
   for (size_t i = 0; i < parts.size(); ++i) {
     const LexicalUnit& unit = *parts[i];
@@ -184,7 +211,7 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
     const std::string& target = unit.readings[1];
     // The dictionary leaves the reflexive "se" untranslated.
     if (PartLemma(target).empty() && PartHasTag(source, "ref")) {
-      gloss.translation += (gloss.translation.empty() ? "" : " ") + std::string("oneself");
+      gloss.pieces.emplace_back("oneself", -1);
       continue;
     }
     if (!target.empty() && target[0] == '@') {
@@ -192,11 +219,21 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
       continue;
     }
     std::string word = PartLemma(target);
-    if (word == "prpers" || word == "Prpers") word = Pronoun(target);
-    if (!proper) word = LowerFirst(word);
+    if (word == "prpers" || word == "Prpers") {
+      gloss.pieces.emplace_back(Pronoun(target), -1);
+      continue;
+    }
     if (word.empty()) continue;
-    if (!gloss.translation.empty()) gloss.translation += ' ';
-    gloss.translation += word;
+    if (proper) {
+      gloss.pieces.emplace_back(word, -1);
+      continue;
+    }
+    Inflection inflection = EnglishInflection(LowerFirst(target), source);
+    if (!inflection.phrase.empty()) {
+      gloss.pieces.emplace_back(inflection.phrase, -1);
+    } else {
+      gloss.pieces.emplace_back(LowerFirst(word), inflection.request.empty() ? -1 : RequestForm(inflections, inflection.request));
+    }
   }
   return gloss;
 }
@@ -470,6 +507,27 @@ void DraftFromFreeDict(const std::vector<DraftParagraph>& paragraphs, const std:
   }
 }
 
+// Asks the pair's generator for the forms, all in one run; a form it cannot
+// make is left empty.
+bool Inflect(Translator& translator, Inflections& inflections, std::string& problem) {
+  const std::vector<std::string>* generator = nullptr;
+  for (const std::vector<std::string>& command : translator.pair.generation)
+    if (command[0] == "lt-proc" && std::find(command.begin(), command.end(), "-g") != command.end()) generator = &command;
+  if (!generator || inflections.requests.empty()) return true;
+  std::string input, output;
+  for (const std::string& request : inflections.requests) input += "^" + request + "$" + '\0';
+  if (!Run(translator, {*generator}, input, output, problem)) return false;
+  size_t start = 0;
+  while (start < output.size() && inflections.forms.size() < inflections.requests.size()) {
+    size_t end = std::min(output.find('\0', start), output.size());
+    std::string form = output.substr(start, end - start);
+    // "#" marks a form the generator does not have.
+    inflections.forms.push_back(form.find_first_of("#*@\\") == std::string::npos ? Trim(form) : "");
+    start = end + 1;
+  }
+  return true;
+}
+
 // The chunk of one sentence as the pipeline reads it, a superblank after
 // each clause mark so that the translation can be cut there too.
 std::string SentenceChunk(const std::vector<std::string>& words, size_t first, size_t end, std::string& plain) {
@@ -529,6 +587,7 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
     const StreamChunk* lex = chunk < lexicon.size() ? &lexicon[chunk] : nullptr;
     if (chunk >= analysis.size() || !lex || !PlaceUnits(analysis[chunk], lex, text, placed)) placed.clear();
   };
+  Inflections inflections;
   std::vector<Gloss> glossary(glossaryWords.size());
   for (size_t g = 0; g < glossaryWords.size(); ++g) {
     std::vector<PlacedUnit> placed;
@@ -536,15 +595,24 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
     std::vector<const LexicalUnit*> parts;
     for (const PlacedUnit& unit : placed)
       if (HasLetterOrDigit(unit.surface)) parts.insert(parts.end(), unit.parts.begin(), unit.parts.end());
-    glossary[g] = placed.empty() ? Gloss{"", "", false, true, ""} : GlossOf(parts, glossaryWords[g]);
+    if (placed.empty()) {
+      glossary[g].unknown = true;
+    } else {
+      glossary[g] = GlossOf(parts, glossaryWords[g], inflections);
+    }
   }
 
+  // A word's gloss, and that of the multi-word unit it is part of.
+  struct WordGlosses {
+    Gloss own, unit;
+    bool inUnit = false;
+  };
+  std::vector<std::vector<WordGlosses>> glosses(sentences.size());
   for (size_t i = 0; i < sentences.size(); ++i) {
     const Sentence& s = sentences[i];
     const std::vector<std::string>& words = paragraphs[s.paragraph].words;
     std::vector<PlacedUnit> placed;
     chunkGloss(i, plains[i], placed);
-    std::vector<WordSource> drafted;
     size_t position = 0;
     for (size_t w = s.first; w < s.end; ++w) {
       size_t wordStart = position, wordEnd = position + words[w].size();
@@ -561,28 +629,42 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       }
       std::string bare = BareWord(words[w]);
       auto inGlossary = glossaryIndex.find(bare);
-      Gloss gloss;
+      WordGlosses word;
       if (multiword || placed.empty()) {
-        if (inGlossary != glossaryIndex.end()) gloss = glossary[inGlossary->second];
+        if (inGlossary != glossaryIndex.end()) word.own = glossary[inGlossary->second];
       } else {
-        gloss = GlossOf(parts, bare);
+        word.own = GlossOf(parts, bare, inflections);
       }
-      WordSource word = MakeWord(words[w], gloss, translator, draft);
       if (multiword) {
-        Gloss whole = GlossOf(multiword->parts, multiword->surface);
-        std::string phrase = whole.translation;
-        if (whole.infinitive) phrase += " (" + whole.lemma + ")";
-        if (!whole.translation.empty()) word.phrase = PhraseNumber(draft, CutText(phrase, 64));
+        word.unit = GlossOf(multiword->parts, multiword->surface, inflections);
+        word.inUnit = true;
       }
-      drafted.push_back(word);
+      glosses[i].push_back(word);
     }
-    draft.sentenceWords.push_back(drafted);
     std::string translation = i < translated.size() ? translated[i] : "";
     std::vector<std::string> clauses = SplitAtMarks(translation);
     size_t clauseCount = 1;
     for (size_t w = s.first; w + 1 < s.end; ++w) clauseCount += EndsClause(words[w]) ? 1 : 0;
     draft.translations.push_back(Trim(translation));
     draft.clauseTexts.push_back(clauses.size() == clauseCount ? clauses : std::vector<std::string>{});
+  }
+
+  if (!Inflect(translator, inflections, problem)) return false;
+  for (size_t i = 0; i < sentences.size(); ++i) {
+    std::vector<WordSource> drafted;
+    for (size_t w = 0; w < glosses[i].size(); ++w) {
+      WordGlosses& glossed = glosses[i][w];
+      FinishGloss(glossed.own, inflections);
+      WordSource word = MakeWord(paragraphs[sentences[i].paragraph].words[sentences[i].first + w], glossed.own, translator, draft);
+      if (glossed.inUnit) {
+        FinishGloss(glossed.unit, inflections);
+        std::string phrase = glossed.unit.translation;
+        if (glossed.unit.infinitive) phrase += " (" + glossed.unit.lemma + ")";
+        if (!glossed.unit.translation.empty()) word.phrase = PhraseNumber(draft, CutText(phrase, 64));
+      }
+      drafted.push_back(word);
+    }
+    draft.sentenceWords.push_back(drafted);
   }
   return true;
 }

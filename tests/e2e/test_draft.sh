@@ -25,7 +25,7 @@ grep -q '^Title  *El perro$' info.out && grep -q '^From language  *Spanish$' inf
 
 # word "text" followed by the lines of its object, up to the next word
 word_entry() { sed -n "/\"text\": \"$1\"/,/}/p" story.json; }
-word_entry duerme | grep -q '"root": "dormir"' && word_entry duerme | grep -q '"infinitive": true' ||
+word_entry duerme | grep -q '"translation": "sleeps"' && word_entry duerme | grep -q '"root": "dormir"' && word_entry duerme | grep -q '"infinitive": true' ||
   fail "duerme: $(word_entry duerme)"
 grep -q '"at the bottom of"' story.json || fail "no phrase for en el fondo de"
 for w in en fondo de; do word_entry "$w" | grep -q '"phrase": 1' || fail "$w is not in phrase 1: $(word_entry "$w")"; done
@@ -35,10 +35,10 @@ grep -q '"sentence": "The dog sleeps at the bottom of the house."' story.json ||
 # The glossary: one row a form, the header Anki reads, the first sentence.
 "$QVTOOL" vocab STORY.QV1 > vocab.tsv || fail "vocab"
 [ "$(sed -n 3p vocab.tsv)" = $'#columns:Word\tTranslation\tRoot\tSentence\tSentence translation' ] || fail "header: $(head -3 vocab.tsv)"
-grep -qxF $'duerme\tsleep\tdormir\tEl perro duerme en el fondo de la casa.\tThe dog sleeps at the bottom of the house.' vocab.tsv ||
+grep -qxF $'duerme\tsleeps\tdormir\tEl perro duerme en el fondo de la casa.\tThe dog sleeps at the bottom of the house.' vocab.tsv ||
   fail "duerme row: $(grep duerme vocab.tsv)"
 [ "$(grep -c $'^el\t' vocab.tsv)" = 1 ] || fail "el and El are one form: $(cat vocab.tsv)"
-"$QVTOOL" vocab STORY.QV1 --format csv --by-root | grep -q '^dormir,sleep,dormir,' || fail "csv by root"
+"$QVTOOL" vocab STORY.QV1 --format csv --by-root | grep -q '^dormir,sleeps,dormir,' || fail "csv by root"
 
 # The reader shows the draft: the first word's translation, then the verb's infinitive.
 start_zuz STORY.QV1

@@ -151,6 +151,34 @@ TEST(ApertiumStream, EscapesParsesAndDropsSurfaces) {
   EXPECT_EQ(TranslationText("The dog,[] and #goes \\[x\\] a \\@cerilla *xyzzo."), "The dog,\x01 and goes [x] a cerilla xyzzo.");
 }
 
+TEST(ApertiumStream, EnglishFormsOfTheSourceWords) {
+  struct Case {
+    const char* target;
+    const char* source;
+    const char* request;
+    const char* phrase;
+  } cases[] = {
+      {"sleep<vblex><pri><p3><sg>", "dormir<vblex><pri><p3><sg>", "sleep<vblex><pri><p3><sg>", ""},
+      {"sleep<vblex><pri><p1><pl>", "dormir<vblex><pri><p1><pl>", "sleep<vblex><pres>", ""},
+      {"be<vbser><pri><p1><sg>", "estar<vblex><pri><p1><sg>", "be<vbser><pri><p1><sg>", ""},
+      {"be<vbser><pii><p3><pl>", "ser<vbser><pii><p3><pl>", "be<vbser><past>", ""},
+      {"be<vbser><ifi><p3><sg>", "ser<vbser><ifi><p3><sg>", "be<vbser><past><p3><sg>", ""},
+      {"can<vbmod><pii><p3><sg>", "poder<vbmod><pii><p3><sg>", "can<vaux><past>", ""},
+      {"be# hungry<vblex><pri><p2><sg>", "tener# hambre<vblex><pri><p2><sg>", "be<vblex><pres># hungry", ""},
+      {"go<vblex><fti><p3><sg>", "ir<vblex><fti><p3><sg>", "", "will go"},
+      {"go<vblex><inf>", "ir<vblex><inf>", "", ""},
+      {"house<n><pl>", "casa<n><f><pl>", "house<n><pl>", ""},
+      {"house<n><sg>", "casa<n><f><sg>", "", ""},
+      {"the<det><def><pl>", "el<det><def><f><pl>", "", ""},
+      {"@cerilla", "cerilla<n><f><sg>", "", ""},
+  };
+  for (const Case& c : cases) {
+    Inflection inflection = EnglishInflection(c.target, c.source);
+    EXPECT_EQ(inflection.request, c.request) << c.target;
+    EXPECT_EQ(inflection.phrase, c.phrase) << c.target;
+  }
+}
+
 TEST(ApertiumStream, ModeFileStages) {
   ApertiumPair pair;
   std::string problem;
