@@ -87,7 +87,7 @@ std::vector<StreamChunk> ParseStream(const std::string& output, bool withSurface
   for (size_t i = 0; i < output.size(); ++i) {
     char c = output[i];
     if (c == '\\' && i + 1 < output.size()) {
-      (inUnit ? unit : chunks.back().blanks) += output.substr(i, 2);
+      if (inUnit) unit += output.substr(i, 2);
       ++i;
     } else if (inUnit) {
       if (c == '$') {
@@ -119,13 +119,9 @@ std::vector<StreamChunk> ParseStream(const std::string& output, bool withSurface
       unit.clear();
     } else if (c == '[') {
       inSuperblank = true;
-      chunks.back().blanks += '\x01';
-    } else {
-      chunks.back().blanks += c;
     }
   }
-  if (chunks.size() > 1 && chunks.back().units.empty() && chunks.back().blanks.find_first_not_of(" \n") == std::string::npos)
-    chunks.pop_back();
+  while (!chunks.empty() && chunks.back().units.empty()) chunks.pop_back();
   return chunks;
 }
 

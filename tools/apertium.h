@@ -12,18 +12,18 @@ struct LexicalUnit {
   std::vector<std::string> readings;  // one after the tagger; source then targets after the bilingual dictionary
 };
 
-// A chunk of the stream (the text between two NUL flush marks): the lexical
-// units in order, and the text between them with superblanks as "\x01".
+// A chunk of the stream (the text between two NUL flush marks): its lexical
+// units in order.
 struct StreamChunk {
   std::vector<LexicalUnit> units;
-  std::string blanks;  // the text outside the units, for finding the clause marks in a translation
 };
 
 // Text as the stream carries it: the characters the format reserves behind a backslash.
 std::string EscapeStream(const std::string& text);
 std::string UnescapeStream(const std::string& text);
 // Splits an output at NUL marks and each chunk into its units; surfaces are
-// read when withSurface is set.
+// read when withSurface is set. The empty chunks after the last flush mark
+// (each stage adds one) are left out.
 std::vector<StreamChunk> ParseStream(const std::string& output, bool withSurface);
 // A reading's parts as "lemma<tags>" pieces (split at the "+" that joins words).
 std::vector<std::string> ReadingParts(const std::string& reading);
