@@ -122,7 +122,20 @@ bool IsAbbreviation(const std::string& word) {
 
 constexpr int maxWordCharacters = maxLineLength - paragraphIndent;
 
-std::string ToTitleText(const std::string& utf8) { return Utf8ToCp437(utf8); }
+// Code page 437 text; a translation's characters that it lacks become the
+// nearest ones, as the story's do.
+std::string ToTitleText(const std::string& utf8) {
+  std::string nearest;
+  for (char32_t c : CodePoints(utf8)) {
+    if (c == 0xFFFD || c < 0x20) continue;
+    if (UnicodeToCp437(c) >= 0) {
+      AppendUtf8(nearest, c);
+    } else {
+      nearest += Nearest(c);
+    }
+  }
+  return Utf8ToCp437(nearest);
+}
 
 // The display lines of a paragraph's words, as one segment.
 std::vector<LaidLine> LayOut(const std::vector<std::string>& words) {
