@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, where missing,
 # and any more that the arguments name.
 set -euo pipefail
-packages=(cmake g++ make pkg-config libncurses-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev tmux "$@")
+packages=(cmake g++ make pkg-config libncurses-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev tmux
+  zlib1g-dev apertium apertium-eng-spa dict-freedict-spa-eng "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -5,11 +5,13 @@
 #include <cstring>
 #include <sstream>
 
+#include "draft.h"
 #include "platform/files.h"
 #include "source_json.h"
 #include "title/expander.h"
 #include "title/title_format.h"
 #include "title/title_source.h"
+#include "vocab.h"
 
 namespace {
 
@@ -23,7 +25,11 @@ void PrintUsage(std::FILE* stream) {
       "  text FILE.QV1        print the original-language text\n"
       "  info FILE.QV1        print the information texts and counts\n"
       "  generate OUT.QV1 [--lines N] [--seed N]\n"
-      "                       write a large synthetic Title (at most N display lines, 8191 by default)\n",
+      "                       write a large synthetic Title (at most N display lines, 8191 by default)\n"
+      "  draft [--pair spa-eng] [--title T] [--author A] [--split] STORY.txt > STORY.json\n"
+      "                       draft a JSON source from a plain UTF-8 text with Apertium and FreeDict\n"
+      "  vocab FILE.QV1 [--format tsv|csv] [--by-root]\n"
+      "                       print the Title's glossary for flash-card programs\n",
       stream);
 }
 
@@ -226,6 +232,8 @@ int main(int argc, char** argv) {
   StartExpander();
   if (command == "build") return Build(argc, argv);
   if (command == "generate") return Generate(argc, argv);
+  if (command == "draft") return DraftCommand(argc, argv);
+  if (command == "vocab") return VocabCommand(argc, argv);
   if (argc != 3) return PrintUsage(stderr), 2;
   if (command == "dump") return Dump(argv[2]);
   if (command == "check") return Check(argv[2]);

@@ -1,16 +1,20 @@
-// Every unit test keeps its settings file in a folder of its own, never in
-// the home folder of whoever runs the tests.
+// What every unit test runs in: the reader's handlers installed as start-up
+// installs them, and a settings folder of its own, never the home folder of
+// whoever runs the tests.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "shell/startup.h"
+
 namespace {
 
-class SettingsFolder : public ::testing::Environment {
+class ReaderEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
+    InstallReaderHandlers();
     std::string pattern = (std::filesystem::temp_directory_path() / "qv-config-XXXXXX").string();
     folder = mkdtemp(pattern.data());
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
@@ -21,6 +25,6 @@ class SettingsFolder : public ::testing::Environment {
   std::string folder;
 };
 
-const auto* const settingsFolder = ::testing::AddGlobalTestEnvironment(new SettingsFolder);
+const auto* const readerEnvironment = ::testing::AddGlobalTestEnvironment(new ReaderEnvironment);
 
 }  // namespace

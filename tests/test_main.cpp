@@ -1,6 +1,5 @@
-// The unit tests' entry. The reader's handlers are installed as start-up
-// installs them; the program's ways out throw instead of ending the
-// process; and a test program that ends before its tests have all run
+// The entry of the test programs. The program's ways out throw instead of
+// ending the process, and a test program that ends before its tests have all run
 // fails, whatever its status: GoogleTest's premature-exit file is still
 // there then.
 #include <gtest/gtest.h>
@@ -12,7 +11,6 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "shell/startup.h"
 
 namespace {
 
@@ -23,7 +21,7 @@ void CheckPrematureExit() {
   // Death tests end their own child processes; only this one is watched.
   if (getpid() != testProcess || !std::filesystem::exists(prematureExitFile)) return;
   std::filesystem::remove(prematureExitFile);
-  std::fputs("the unit tests ended before all of them had run\n", stderr);
+  std::fputs("the tests ended before all of them had run\n", stderr);
   std::fflush(stderr);
   _exit(1);
 }
@@ -32,7 +30,6 @@ void CheckPrematureExit() {
 
 int main(int argc, char** argv) {
   ThrowOnExit(true);
-  InstallReaderHandlers();
   std::string pattern = (std::filesystem::temp_directory_path() / "qv-unit-running-XXXXXX").string();
   int descriptor = mkstemp(pattern.data());
   if (descriptor >= 0) {

@@ -1,0 +1,265 @@
+// The pure parts of drafting and of the glossary export: text cutting,
+// character replacement, fitting sentences into records, the Apertium
+// stream, the FreeDict index, and the quoting of table fields.
+#include <gtest/gtest.h>
+
+#include "apertium.h"
+#include "draft.h"
+#include "freedict.h"
+#include "vocab.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+std::vector<std::string> Words(const std::string& text) {
+  int broken = 0;
+  std::vector<DraftParagraph> paragraphs = CutParagraphs(text, broken);
+  return paragraphs.empty() ? std::vector<std::string>{} : paragraphs[0].words;
+}
+
+TEST(DraftText, ParagraphsEndAtBlankLinesAndLongWordsBreak) {
+  int broken = 0;
+  std::string longWord(150, 'x');
+  std::vector<DraftParagraph> paragraphs = CutParagraphs("Uno dos\ntres.\n   \n\nCuatro " + longWord + "\n", broken);
+  ASSERT_EQ(paragraphs.size(), 2u);
+  EXPECT_EQ(paragraphs[0].words, (std::vector<std::string>{"Uno", "dos", "tres."}));
+  EXPECT_EQ(paragraphs[1].lines, (std::vector<size_t>{5, 5, 5, 5}));
+  ASSERT_EQ(paragraphs[1].words.size(), 4u);
+  EXPECT_EQ(paragraphs[1].words[1].size(), 71u);
+  EXPECT_EQ(paragraphs[1].words[3].size(), 150u - 2 * 71);
+  EXPECT_EQ(broken, 1);
+  EXPECT_TRUE(CutParagraphs(" \n\n \n", broken).empty());
+}
+
+TEST(DraftText, ParagraphsLongerThanATitleAreCutAtSentenceEnds) {
+  struct Case {
+    const char* sentence;
+    size_t repeats;
+  } cases[] = {{"Una frase corta.", 40000}, {"sin marca alguna", 40000}};
+  for (const Case& c : cases) {
+    std::string text;
+    for (size_t i = 0; i < c.repeats; ++i) text += std::string(c.sentence) + " ";
+    int broken = 0;
+    std::vector<DraftParagraph> paragraphs = CutParagraphs(text, broken);
+    EXPECT_EQ(CutLongParagraphs(paragraphs), 1) << c.sentence;
+    ASSERT_EQ(paragraphs.size(), 2u) << c.sentence;
+    size_t words = 0;
+    for (const DraftParagraph& paragraph : paragraphs) {
+      SegmentSource segment;
+      for (const std::string& word : paragraph.words) segment.words.push_back(MakeSegment(word, "").words[0]);
+      EXPECT_LE(LayOutParagraph({segment}).size(), 8191u);
+      words += paragraph.words.size();
+    }
+    EXPECT_EQ(words, 3 * c.repeats);
+    if (std::string(c.sentence).back() == '.') {
+      EXPECT_EQ(paragraphs[0].words.back(), "corta.");
+    }
+  }
+}
+
+TEST(DraftText, SentenceEnds) {
+  struct Case {
+    const char* text;
+    std::vector<size_t> ends;
+  } cases[] = {
+      {"Hola. Adiós.", {1, 2}},
+      {"¿Vienes? -preguntó ella. Sí.", {3, 4}},        // a dialogue tag goes on the sentence
+      {"Dijo: «Ven.» Y vino.", {2, 4}},                // the mark inside the quotes counts
+      {"El Sr. García llegó. ¡Bien!", {4, 5}},         // an abbreviation does not end one
+      {"sin marca alguna aquí", {4}},                  // the paragraph's end does
+      {"Eran las 3. 4 horas después...", {3, 6}},
+      {"Lo firmó J. Pérez. Vino a. Fin.", {4, 6, 7}},  // an initial, but not a small letter
+  };
+  for (const Case& c : cases) EXPECT_EQ(SentenceEnds(Words(c.text)), c.ends) << c.text;
+  EXPECT_TRUE(EndsClause("casa,"));
+  EXPECT_TRUE(EndsClause("dijo:»"));
+  EXPECT_FALSE(EndsClause("casa."));
+  EXPECT_EQ(BareWord("«¿Dónde?»,"), "Dónde");
+  EXPECT_EQ(BareWord("..."), "");
+}
+
+TEST(DraftText, ReplacesWhatCodePage437LacksAndRefusesWhatIsNotUtf8) {
+  std::string text;
+  std::vector<Replacement> replacements;
+  size_t line = 0, column = 0;
+  ASSERT_TRUE(NormaliseText("\xE2\x80\x9CS\xC3\xAD\xE2\x80\x9D \xE2\x80\x94 \xC5\x93uvre \xC3\x80 \xE2\x80\x9Cno\xE2\x80\x9D\r\nb\tc",
+                            text, replacements, line, column));
+  EXPECT_EQ(text, "\"S\xC3\xAD\" - oeuvre A \"no\"\nb c");
+  ASSERT_EQ(replacements.size(), 5u);
+  EXPECT_EQ(replacements[0].to, "\"");
+  EXPECT_EQ(replacements[0].count, 2);
+  EXPECT_EQ(replacements[2].to, "-");
+  ASSERT_TRUE(NormaliseText("\xEF\xBB\xBFHola\xEF\xBB\xBF", text, replacements, line, column));
+  EXPECT_EQ(text, "Hola");  // the mark at the start is not listed, one inside is
+  EXPECT_EQ(replacements.size(), 1u);
+  EXPECT_FALSE(NormaliseText("bien\nmal \xE9s", text, replacements, line, column));
+  EXPECT_EQ(line, 2u);
+  EXPECT_EQ(column, 5u);
+}
+
+WordSource Word(const std::string& text, size_t translationLength) {
+  WordSource word;
+  word.text = text;
+  word.translation = std::string(translationLength, 't');
+  return word;
+}
+
+TEST(DraftFit, SentencesTooLongForARecordAreCutAtClausesThenWords) {
+  // 30 words of 60-character translations are some 2,000 bytes of word data.
+  std::vector<WordSource> words;
+  std::vector<size_t> clauseEnds = {10, 20, 30};
+  for (int i = 0; i < 30; ++i) words.push_back(Word(i == 9 || i == 19 ? "b," : "a", 60));
+  std::vector<SegmentSource> segments = FitSentence(words, clauseEnds, "all", {"one,", "two,", "three"});
+  ASSERT_EQ(segments.size(), 3u);
+  EXPECT_EQ(segments[0].words.size(), 10u);
+  EXPECT_EQ(segments[0].sentence, "one,");
+  EXPECT_EQ(segments[2].sentence, "three");
+  // Short translations: the whole sentence is one segment.
+  std::vector<WordSource> shortWords(30, Word("a", 3));
+  EXPECT_EQ(FitSentence(shortWords, clauseEnds, "all", {}).size(), 1u);
+  // No clause marks: cut at word boundaries, every word kept, every segment
+  // within the record; the first gets the translation.
+  std::vector<WordSource> many(250, Word("palabra", 20));
+  segments = FitSentence(many, {250}, "all of it", {});
+  size_t total = 0;
+  for (const SegmentSource& s : segments) {
+    EXPECT_LE(s.words.size(), 98u);
+    EXPECT_LE(EncodeSegmentRecord(s, 32767).find('\n'), 1203u);
+    total += s.words.size();
+  }
+  EXPECT_EQ(total, 250u);
+  EXPECT_EQ(segments[0].sentence, "all of it");
+  EXPECT_EQ(CutText("one two three", 9), "one...");
+}
+
+TEST(ApertiumStream, EscapesParsesAndDropsSurfaces) {
+  EXPECT_EQ(EscapeStream("a^b/[c]$"), "a\\^b\\/\\[c\\]\\$");
+  EXPECT_EQ(UnescapeStream("a\\^b\\/"), "a^b/");
+  std::vector<StreamChunk> chunks = ParseStream(
+      "^El/el<det><def><m><sg>$ ^en el fondo de/en el fondo de<pr>$^,/,<cm>$[] ^del/de<pr>+el<det>$ ^x\\/y/*x\\/y$\0^Sí/sí<adv>$\0"s,
+      true);
+  ASSERT_EQ(chunks.size(), 2u);
+  ASSERT_EQ(chunks[0].units.size(), 5u);
+  EXPECT_EQ(chunks[0].units[1].surface, "en el fondo de");
+  EXPECT_EQ(chunks[0].units[4].surface, "x/y");
+  EXPECT_EQ(chunks[0].units[3].readings, std::vector<std::string>{"de<pr>+el<det>"});
+  EXPECT_EQ(ReadingParts("de<pr>+el<det>"), (std::vector<std::string>{"de<pr>", "el<det>"}));
+  EXPECT_EQ(PartLemma("tener# hambre<vblex><pri>"), "tener hambre");
+  EXPECT_EQ(chunks[1].units[0].readings[0], "sí<adv>");
+  EXPECT_EQ(WithoutSurfaces("^a\\/b/a<n>$ [x/y] ^c/c<v>$"), "^a<n>$ [x/y] ^c<v>$");
+  EXPECT_EQ(TranslationText("The dog,[] and #goes \\[x\\] a \\@cerilla *xyzzo."), "The dog,\x01 and goes [x] a cerilla xyzzo.");
+}
+
+TEST(ApertiumStream, EnglishFormsOfTheSourceWords) {
+  struct Case {
+    const char* target;
+    const char* source;
+    const char* request;
+    const char* phrase;
+  } cases[] = {
+      {"sleep<vblex><pri><p3><sg>", "dormir<vblex><pri><p3><sg>", "sleep<vblex><pri><p3><sg>", ""},
+      {"sleep<vblex><pri><p1><pl>", "dormir<vblex><pri><p1><pl>", "sleep<vblex><pres>", ""},
+      {"be<vbser><pri><p1><sg>", "estar<vblex><pri><p1><sg>", "be<vbser><pri><p1><sg>", ""},
+      {"be<vbser><pii><p3><pl>", "ser<vbser><pii><p3><pl>", "be<vbser><past>", ""},
+      {"be<vbser><ifi><p3><sg>", "ser<vbser><ifi><p3><sg>", "be<vbser><past><p3><sg>", ""},
+      {"can<vbmod><pii><p3><sg>", "poder<vbmod><pii><p3><sg>", "can<vaux><past>", ""},
+      {"be# hungry<vblex><pri><p2><sg>", "tener# hambre<vblex><pri><p2><sg>", "be<vblex><pres># hungry", ""},
+      {"go<vblex><fti><p3><sg>", "ir<vblex><fti><p3><sg>", "", "will go"},
+      {"go<vblex><inf>", "ir<vblex><inf>", "", ""},
+      {"house<n><pl>", "casa<n><f><pl>", "house<n><pl>", ""},
+      {"house<n><sg>", "casa<n><f><sg>", "", ""},
+      {"the<det><def><pl>", "el<det><def><f><pl>", "", ""},
+      {"@cerilla", "cerilla<n><f><sg>", "", ""},
+  };
+  for (const Case& c : cases) {
+    Inflection inflection = EnglishInflection(c.target, c.source);
+    EXPECT_EQ(inflection.request, c.request) << c.target;
+    EXPECT_EQ(inflection.phrase, c.phrase) << c.target;
+  }
+}
+
+TEST(ApertiumStream, ModeFileStages) {
+  ApertiumPair pair;
+  std::string problem;
+  ASSERT_TRUE(ParseModeFile("lt-proc 'a.bin' | apertium-tagger -g $2 'p.prob' | apertium-pretransfer | lt-proc -b 'b.bin' | "
+                            "lrx-proc -m 'l.bin' | apertium-transfer -b 't.t1x' 't.bin' | lt-proc $1 'g.bin'\n",
+                            pair, problem))
+      << problem;
+  EXPECT_EQ(pair.analysis, (std::vector<std::vector<std::string>>{{"lt-proc", "-z", "a.bin"},
+                                                                 {"apertium-tagger", "-p", "-z", "-g", "p.prob"}}));
+  ASSERT_EQ(pair.lexicon.size(), 3u);
+  EXPECT_EQ(pair.lexicon[2][0], "lrx-proc");
+  EXPECT_EQ(pair.generation.back(), (std::vector<std::string>{"lt-proc", "-z", "-g", "g.bin"}));
+  EXPECT_FALSE(ParseModeFile("lt-proc 'a.bin' | cat", pair, problem));
+  EXPECT_FALSE(ParseModeFile("lt-proc 'a.bin", pair, problem));
+}
+
+TEST(ApertiumStream, PipelineRunsWithoutAShellAndReportsFailure) {
+  std::string output, problem;
+  std::string big(1 << 20, 'x');  // more than a pipe holds, both ways
+  ASSERT_TRUE(RunPipeline({{"cat"}, {"tr", "x", "y"}}, big, output, problem)) << problem;
+  EXPECT_EQ(output, std::string(1 << 20, 'y'));
+  ASSERT_TRUE(RunPipeline({{"echo", "a;b", "$(x)"}}, "", output, problem));
+  EXPECT_EQ(output, "a;b $(x)\n");
+  EXPECT_FALSE(RunPipeline({{"false"}}, "x", output, problem));
+  EXPECT_NE(problem.find("false ended with status 1"), std::string::npos);
+  EXPECT_FALSE(RunPipeline({{"no-such-program-here"}}, "x", output, problem));
+  EXPECT_NE(problem.find("cannot run no-such-program-here"), std::string::npos);
+}
+
+TEST(FreeDictIndex, NumbersLookUpAndBadLines) {
+  size_t value = 0;
+  EXPECT_TRUE(DecodeIndexNumber("Cjm", value));
+  EXPECT_EQ(value, 2u * 64 * 64 + 35 * 64 + 38);
+  EXPECT_TRUE(DecodeIndexNumber("/", value));
+  EXPECT_EQ(value, 63u);
+  EXPECT_FALSE(DecodeIndexNumber("a-b", value));
+  EXPECT_FALSE(DecodeIndexNumber("", value));
+  FreeDict dict;
+  std::string problem;
+  dict.text = "casa /kasa/\nhouse\nabandonar /x/\n1. cede, give up\n2. abandon\n";
+  ASSERT_TRUE(ParseFreeDictIndex("casa\tA\tS\nabandonar\tS\tp\ncasa\tB\tC\n", dict, problem)) << problem;
+  EXPECT_EQ(LookUpFreeDict(dict, "casa"), "house");
+  EXPECT_EQ(LookUpFreeDict(dict, "abandonar"), "cede, give up");
+  EXPECT_EQ(LookUpFreeDict(dict, "perro"), "");
+  EXPECT_FALSE(ParseFreeDictIndex("casa\tA\n", dict, problem));
+  EXPECT_NE(problem.find("index line 1"), std::string::npos);
+}
+
+TEST(Vocabulary, QuotingForTabsQuotesAndLineEnds) {
+  struct Case {
+    const char* field;
+    char separator;
+    const char* quoted;
+  } cases[] = {
+      {"plain, text", '\t', "plain, text"},  {"plain, text", ',', "\"plain, text\""},
+      {"a\tb", '\t', "\"a\tb\""},            {"say \"hi\"", '\t', "\"say \"\"hi\"\"\""},
+      {"two\nlines", ',', "\"two\nlines\""}, {"", ',', ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(QuoteField(c.field, c.separator), c.quoted) << c.field;
+}
+
+TEST(Vocabulary, OneRowPerFormOrRootWithItsFirstSentence) {
+  TitleSource source;
+  SegmentSource first = MakeSegment("El=the gato=cat duerme.=sleeps", "The cat sleeps.");
+  first.words[2].root = "dormir";
+  SegmentSource second = MakeSegment("el=the gato=cat dormido=asleep Juan=Juan", "the \"sleepy\" cat");
+  second.words[2].root = "dormir";
+  source.paragraphs = {{first, second}};
+  std::vector<VocabularyRow> rows = CollectVocabulary(source, false);
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0].word, "el");  // small letters: it also stands inside a sentence
+  EXPECT_EQ(rows[2].word, "duerme");
+  EXPECT_EQ(rows[2].root, "dormir");
+  EXPECT_EQ(rows[2].sentence, "El gato duerme.");
+  EXPECT_EQ(rows[4].word, "Juan");
+  EXPECT_EQ(CollectVocabulary(source, true).size(), 4u);
+  std::string tsv = FormatVocabulary(rows, false);
+  EXPECT_EQ(tsv.substr(0, tsv.find('\n', 30) + 1),
+            "#separator:tab\n#html:false\n#columns:Word\tTranslation\tRoot\tSentence\tSentence translation\n");
+  EXPECT_NE(tsv.find("\"the \"\"sleepy\"\" cat\""), std::string::npos);
+  EXPECT_EQ(FormatVocabulary({}, true), "Word,Translation,Root,Sentence,Sentence translation\r\n");
+}
+
+}  // namespace

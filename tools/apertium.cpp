@@ -1,0 +1,387 @@
+// Running a pair's pipeline without a shell, and reading its stream.
+#include "apertium.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* reservedCharacters = "^$/@<>[]{}\\~";
+
+bool IsProgram(const std::vector<std::string>& command, const char* name) { return !command.empty() && command[0] == name; }
+
+bool HasArgument(const std::vector<std::string>& command, const char* argument) {
+  for (size_t i = 1; i < command.size(); ++i)
+    if (command[i] == argument) return true;
+  return false;
+}
+
+// The commands of a shell pipeline: "|" between commands, blanks between
+// arguments, quotes around an argument.
+bool SplitPipeline(const std::string& text, std::vector<std::vector<std::string>>& commands) {
+  commands.assign(1, {});
+  std::string argument;
+  bool inArgument = false;
+  char quote = 0;
+  for (char c : text) {
+    if (quote) {
+      if (c == quote) {
+        quote = 0;
+      } else {
+        argument += c;
+      }
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+      inArgument = true;
+    } else if (c == ' ' || c == '\t' || c == '\n' || c == '|') {
+      if (inArgument) commands.back().push_back(argument);
+      argument.clear();
+      inArgument = false;
+      if (c == '|') commands.emplace_back();
+    } else {
+      argument += c;
+      inArgument = true;
+    }
+  }
+  if (quote) return false;
+  if (inArgument) commands.back().push_back(argument);
+  for (const auto& command : commands)
+    if (command.empty()) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string EscapeStream(const std::string& text) {
+  std::string escaped;
+  for (char c : text) {
+    if (std::strchr(reservedCharacters, c) && c != '\0') escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
+std::string UnescapeStream(const std::string& text) {
+  std::string plain;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size()) ++i;
+    plain += text[i];
+  }
+  return plain;
+}
+
+std::vector<StreamChunk> ParseStream(const std::string& output, bool withSurface) {
+  std::vector<StreamChunk> chunks(1);
+  bool inUnit = false, inSuperblank = false;
+  std::string unit;
+  for (size_t i = 0; i < output.size(); ++i) {
+    char c = output[i];
+    if (c == '\\' && i + 1 < output.size()) {
+      if (inUnit) unit += output.substr(i, 2);
+      ++i;
+    } else if (inUnit) {
+      if (c == '$') {
+        std::vector<std::string> fields(1);
+        for (size_t j = 0; j < unit.size(); ++j) {
+          if (unit[j] == '\\' && j + 1 < unit.size()) {
+            fields.back() += unit.substr(j++, 2);
+          } else if (unit[j] == '/') {
+            fields.emplace_back();
+          } else {
+            fields.back() += unit[j];
+          }
+        }
+        LexicalUnit lexical;
+        size_t first = 0;
+        if (withSurface) lexical.surface = UnescapeStream(fields[first++]);
+        for (size_t f = first; f < fields.size(); ++f) lexical.readings.push_back(UnescapeStream(fields[f]));
+        chunks.back().units.push_back(lexical);
+        inUnit = false;
+      } else {
+        unit += c;
+      }
+    } else if (inSuperblank) {
+      if (c == ']') inSuperblank = false;
+    } else if (c == '\0') {
+      chunks.emplace_back();
+    } else if (c == '^') {
+      inUnit = true;
+      unit.clear();
+    } else if (c == '[') {
+      inSuperblank = true;
+    }
+  }
+  while (!chunks.empty() && chunks.back().units.empty()) chunks.pop_back();
+  return chunks;
+}
+
+std::vector<std::string> ReadingParts(const std::string& reading) {
+  std::vector<std::string> parts(1);
+  bool inTag = false;
+  for (char c : reading) {
+    if (c == '<') inTag = true;
+    if (c == '>') inTag = false;
+    if (c == '+' && !inTag) {
+      parts.emplace_back();
+    } else {
+      parts.back() += c;
+    }
+  }
+  return parts;
+}
+
+std::string PartLemma(const std::string& part) {
+  std::string lemma;
+  bool inTag = false;
+  for (char c : part) {
+    if (c == '<') inTag = true;
+    if (!inTag && c != '#' && c != '*' && c != '@') lemma += c;
+    if (c == '>') inTag = false;
+  }
+  return lemma;
+}
+
+bool PartHasTag(const std::string& part, const std::string& tag) { return part.find("<" + tag + ">") != std::string::npos; }
+
+Inflection EnglishInflection(const std::string& target, const std::string& source) {
+  Inflection inflection;
+  size_t tags = target.find('<');
+  if (tags == std::string::npos || target.empty() || target[0] == '@') return inflection;
+  std::string lemma = target.substr(0, tags), main = target.substr(tags, target.find('>', tags) + 1 - tags);
+  // A verb of several words keeps the words after "#" behind its tags.
+  std::string head = lemma.substr(0, lemma.find('#')), tail = lemma.find('#') == std::string::npos ? "" : lemma.substr(lemma.find('#'));
+  auto has = [&](const char* tag) { return PartHasTag(source, tag); };
+  if (main == "<n>") {
+    if (has("pl")) inflection.request = head + "<n><pl>" + tail;
+    return inflection;
+  }
+  if (main != "<vblex>" && main != "<vbser>" && main != "<vbhaver>" && main != "<vbmod>") return inflection;
+  std::string person = has("p1") ? "<p1>" : has("p2") ? "<p2>" : "<p3>", number = has("pl") ? "<pl>" : "<sg>";
+  std::string plain = PartLemma(lemma);
+  // The English generator knows the person only where English shows it:
+  // "sleeps", "am", "is", "was".
+  bool modal = main == "<vbmod>";
+  if (modal) main = "<vaux>";
+  bool singular = number == "<sg>" && person != "<p2>";
+  std::string form;
+  if (has("fti") || has("cni")) {
+    inflection.phrase = (has("fti") ? "will " : "would ") + plain;
+  } else if (has("pri") || has("prs")) {
+    bool personal = !modal && singular && (person == "<p3>" || main == "<vbser>");
+    form = personal ? "<pri>" + person + number : "<pres>";
+  } else if (has("pii") || has("ifi") || has("pis")) {
+    form = main == "<vbser>" && singular ? "<past>" + person + number : "<past>";
+  } else if (has("pp") && !modal) {
+    form = "<pp>";
+  } else if (has("ger") && !modal) {
+    form = "<ger>";
+  }
+  if (!form.empty()) inflection.request = head + main + form + tail;
+  return inflection;
+}
+
+std::string WithoutSurfaces(const std::string& stream) {
+  std::string out;
+  bool inUnit = false, surface = false, inSuperblank = false;
+  for (size_t i = 0; i < stream.size(); ++i) {
+    char c = stream[i];
+    if (c == '\\' && i + 1 < stream.size()) {
+      if (!surface) out += stream.substr(i, 2);
+      ++i;
+      continue;
+    }
+    if (inSuperblank) {
+      inSuperblank = c != ']';
+    } else if (!inUnit && c == '[') {
+      inSuperblank = true;
+    } else if (!inUnit && c == '^') {
+      inUnit = surface = true;
+      out += c;
+      continue;
+    } else if (inUnit && surface && c == '/') {
+      surface = false;
+      continue;
+    } else if (inUnit && c == '$') {
+      inUnit = surface = false;
+    }
+    if (!surface) out += c;
+  }
+  return out;
+}
+
+std::string TranslationText(const std::string& chunk) {
+  std::string text;
+  bool inSuperblank = false;
+  for (size_t i = 0; i < chunk.size(); ++i) {
+    char c = chunk[i];
+    bool wordStart = text.empty() || text.back() == ' ' || text.back() == '\x01';
+    if (c == '\\' && i + 1 < chunk.size()) {
+      // The generator writes the mark of a word the bilingual dictionary
+      // lacks as "\@".
+      if (!inSuperblank && !(chunk[i + 1] == '@' && wordStart)) text += chunk[i + 1];
+      ++i;
+    } else if (inSuperblank) {
+      inSuperblank = c != ']';
+    } else if (c == '[') {
+      inSuperblank = true;
+      text += '\x01';
+    } else if (c != '^' && c != '$' && c != '\0') {
+      // A word the generator could not inflect is marked with "#", an
+      // unknown one with "*"; the reader wants the word itself.
+      if ((c == '#' || c == '*' || c == '@') && wordStart) continue;
+      text += c;
+    }
+  }
+  return text;
+}
+
+bool ParseModeFile(const std::string& mode, ApertiumPair& pair, std::string& problem) {
+  pair = ApertiumPair{};
+  std::vector<std::vector<std::string>> commands;
+  if (!SplitPipeline(mode, commands)) {
+    problem = "the mode file is not a pipeline of commands";
+    return false;
+  }
+  size_t tagger = commands.size(), lexicon = commands.size();
+  for (size_t i = 0; i < commands.size(); ++i) {
+    std::vector<std::string> command;
+    command.push_back(commands[i][0]);
+    command.push_back("-z");
+    for (size_t a = 1; a < commands[i].size(); ++a) {
+      // $1 is the generator's mode (-g, plain forms); $2 the tagger's extra options.
+      if (commands[i][a] == "$1") {
+        command.push_back("-g");
+      } else if (commands[i][a] != "$2") {
+        command.push_back(commands[i][a]);
+      }
+    }
+    if (IsProgram(command, "apertium-tagger") && tagger == commands.size()) {
+      tagger = i;
+      command.push_back("-p");
+      // The options come before the file names.
+      std::rotate(command.begin() + 1, command.end() - 1, command.end());
+    }
+    if (IsProgram(command, "lt-proc") && HasArgument(command, "-b") && lexicon == commands.size()) lexicon = i;
+    commands[i] = command;
+  }
+  if (tagger == commands.size() || lexicon == commands.size() || lexicon < tagger) {
+    problem = "the mode file has no tagger followed by a bilingual dictionary";
+    return false;
+  }
+  if (lexicon + 1 < commands.size() && IsProgram(commands[lexicon + 1], "lrx-proc")) ++lexicon;
+  pair.analysis.assign(commands.begin(), commands.begin() + static_cast<long>(tagger) + 1);
+  pair.lexicon.assign(commands.begin() + static_cast<long>(tagger) + 1, commands.begin() + static_cast<long>(lexicon) + 1);
+  pair.generation.assign(commands.begin() + static_cast<long>(lexicon) + 1, commands.end());
+  return true;
+}
+
+bool RunPipeline(const std::vector<std::vector<std::string>>& commands, const std::string& input, std::string& output,
+                 std::string& problem) {
+  output.clear();
+  if (commands.empty()) {
+    output = input;
+    return true;
+  }
+  // Every pipe is close-on-exec; a child gets only its own two ends, made
+  // its standard input and output.
+  std::vector<int> ends;  // read end of pipe n at 2n, write end at 2n + 1
+  auto closeAll = [&] {
+    for (int fd : ends)
+      if (fd >= 0) close(fd);
+  };
+  for (size_t i = 0; i <= commands.size(); ++i) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+      problem = std::string("cannot make a pipe: ") + std::strerror(errno);
+      closeAll();
+      return false;
+    }
+    ends.push_back(fds[0]);
+    ends.push_back(fds[1]);
+  }
+  std::vector<pid_t> children;
+  std::string failure;
+  for (size_t i = 0; i < commands.size() && failure.empty(); ++i) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[2 * i], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, ends[2 * (i + 1) + 1], STDOUT_FILENO);
+    std::vector<char*> argv;
+    for (const std::string& argument : commands[i]) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+      failure = "cannot run " + commands[i][0] + ": " + std::strerror(error);
+    } else {
+      children.push_back(pid);
+    }
+  }
+  // The parent keeps the write end of the first pipe and the read end of the last.
+  int toPipeline = ends[1], fromPipeline = ends[2 * commands.size()];
+  for (size_t i = 0; i < ends.size(); ++i)
+    if (static_cast<int>(i) != 1 && i != 2 * commands.size()) close(ends[i]);
+  if (!failure.empty()) close(toPipeline), toPipeline = -1;
+  fcntl(toPipeline, F_SETFL, O_NONBLOCK);
+  // A pipeline that stops reading must not end this program with SIGPIPE.
+  struct sigaction ignore = {}, previous = {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &previous);
+  size_t written = 0;
+  char buffer[65536];
+  while (fromPipeline >= 0) {
+    pollfd fds[2] = {{fromPipeline, POLLIN, 0}, {toPipeline, POLLOUT, 0}};
+    int count = toPipeline >= 0 ? 2 : 1;
+    if (toPipeline >= 0 && written == input.size()) {
+      close(toPipeline);
+      toPipeline = -1;
+      count = 1;
+    }
+    if (poll(fds, static_cast<nfds_t>(count), -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (count == 2 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
+      ssize_t n = write(toPipeline, input.data() + written, std::min<size_t>(input.size() - written, 65536));
+      if (n > 0) {
+        written += static_cast<size_t>(n);
+      } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+        close(toPipeline);
+        toPipeline = -1;
+      }
+    }
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+      ssize_t n = read(fromPipeline, buffer, sizeof buffer);
+      if (n > 0) {
+        output.append(buffer, static_cast<size_t>(n));
+      } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+        close(fromPipeline);
+        fromPipeline = -1;
+      }
+    }
+  }
+  if (toPipeline >= 0) close(toPipeline);
+  sigaction(SIGPIPE, &previous, nullptr);
+  for (size_t i = 0; i < children.size(); ++i) {
+    int status = 0;
+    while (waitpid(children[i], &status, 0) < 0 && errno == EINTR) {
+    }
+    if (failure.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+      failure = commands[i][0] + (WIFEXITED(status) ? " ended with status " + std::to_string(WEXITSTATUS(status))
+                                                    : " was ended by signal " + std::to_string(WTERMSIG(status)));
+  }
+  if (failure.empty() && written < input.size()) failure = commands[0][0] + " did not read all of its input";
+  problem = failure;
+  return failure.empty();
+}

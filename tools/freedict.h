@@ -1,0 +1,25 @@
+// FreeDict dictionaries as Debian installs them for the dict server: an
+// index of headwords with base-64 offsets, and the entries compressed with
+// gzip (dictzip) beside it. Read directly, without a dict server.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+struct FreeDict {
+  std::unordered_map<std::string, std::pair<size_t, size_t>> entries;  // headword: offset and length in text
+  std::string text;  // the expanded entries
+};
+
+// A number of the index ("Cjm" is 2*64*64 + 35*64 + 38); false on a
+// character outside the alphabet.
+bool DecodeIndexNumber(const std::string& digits, size_t& value);
+// Reads the index lines ("headword TAB offset TAB length"); the first entry of
+// a headword counts. False with the line that is not an index line.
+bool ParseFreeDictIndex(const std::string& index, FreeDict& dict, std::string& problem);
+// The first sense of a headword's entry (its headword line and any sense
+// number left out), or empty when the dictionary lacks the word.
+std::string LookUpFreeDict(const FreeDict& dict, const std::string& headword);
+// Reads PATH.index and PATH.dict.dz; false with the reason.
+bool LoadFreeDict(const std::string& path, FreeDict& dict, std::string& problem);
