@@ -21,6 +21,12 @@ for page in zuz qvtool; do
   grep -q '^EXIT STATUS' "$WORK/$page.txt" || fail "man $page has no EXIT STATUS"
 done
 "$prefix/bin/qvtool" info "$prefix/share/zuz/titles/GATOLUNA.QV1" | grep -q '^Title  *El gato y la luna' || fail "installed qvtool"
+# The installed tool drafts a Title from a text, and the draft builds.
+printf 'El gato duerme en la casa.\n\nLa luna es blanca.\n' > "$WORK/story.txt"
+"$prefix/bin/qvtool" draft --title "El gato" "$WORK/story.txt" > "$WORK/story.json" 2> "$WORK/draft.err" ||
+  fail "installed qvtool draft: $(cat "$WORK/draft.err")"
+"$prefix/bin/qvtool" build "$WORK/story.json" "$WORK/STORY.QV1" || fail "the installed draft does not build"
+grep -q '"translation": "cat"' "$WORK/story.json" || fail "the draft has no translation of gato: $(head -40 "$WORK/story.json")"
 
 mkdir -p "$WORK/nothing-here"
 cd "$WORK/nothing-here"
