@@ -52,7 +52,13 @@ int64_t FileSize(FileStream* file) {
   return info.st_size;
 }
 
+bool IsNonRegularFile(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data) {
+  if (IsNonRegularFile(path)) return false;
   // mkstemp creates a new file of our own (O_EXCL), so no link is followed
   // and nobody else's file is truncated.
   std::string temporary = path + ".XXXXXX";

@@ -20,8 +20,12 @@ int64_t FilePosition(FileStream* file);
 int64_t FileSize(FileStream* file);
 
 // Writes a whole file through a temporary file in the same folder and a
-// rename, so that it is never left half-written. False on failure.
+// rename, so that it is never left half-written. False on failure, and for a
+// path that is there but not a regular file (a device, a pipe, a folder),
+// which the rename would replace.
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data);
+// True when something other than a regular file is at path (links followed).
+bool IsNonRegularFile(const std::string& path);
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data);
 
 bool IsDirectory(const std::string& path);
