@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and runs every
 # test, then does the same with the address and undefined-behaviour
-# sanitizers.
+# sanitizers; last runs every fuzz target for QV_FUZZ_SECONDS (60 unless
+# set), which fails the script on any crash.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -12,3 +13,4 @@ cmake --build build -j"$jobs"
 cmake -S . -B build-sanitize -DQV_WERROR=ON -DQV_SANITIZE=ON -DQV_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize && ctest --output-on-failure -j"$jobs")
+scripts/fuzz.sh "${QV_FUZZ_SECONDS:-60}"
