@@ -181,21 +181,28 @@ std::vector<uint8_t> CompressBlock(std::string_view data) {
   if (data.empty()) data = std::string_view("\0", 1);
   std::vector<int> codes;
   // The dictionary: code of a string and the next byte -> code of the longer
-  // string, 0 while undefined.
-  std::vector<uint16_t> dictionary(static_cast<size_t>(endCode) * 256);
+  // string, 0 while undefined. It is kept from block to block and only the
+  // entries a block set are cleared after it: clearing all 2 MiB for every
+  // block made a Title of small blocks slow to build.
+  static std::vector<uint16_t> dictionary(static_cast<size_t>(endCode) * 256);
+  std::vector<size_t> defined;
   int next = firstEntry;
   int current = static_cast<uint8_t>(data[0]);
   for (size_t i = 1; i < data.size(); ++i) {
     uint8_t byte = static_cast<uint8_t>(data[i]);
-    uint16_t& entry = dictionary[static_cast<size_t>(current) * 256 + byte];
-    if (entry != 0) {
-      current = entry;
+    size_t index = static_cast<size_t>(current) * 256 + byte;
+    if (dictionary[index] != 0) {
+      current = dictionary[index];
       continue;
     }
     codes.push_back(current);
-    if (next <= lastEntry) entry = static_cast<uint16_t>(next++);
+    if (next <= lastEntry) {
+      dictionary[index] = static_cast<uint16_t>(next++);
+      defined.push_back(index);
+    }
     current = byte;
   }
+  for (size_t index : defined) dictionary[index] = 0;
   codes.push_back(current);
   codes.push_back(endCode);
   return PackCodes(std::move(codes));

@@ -16,8 +16,6 @@ expect_failure() {
   grep -qF -- "$expected" err.out || fail "$*: $(cat err.out), expected $expected"
 }
 
-# u32 FILE OFFSET: the little-endian number there
-u32() { od -An -tu4 -j"$2" -N4 "$1" | tr -d ' '; }
 # put_u32 FILE OFFSET VALUE
 put_u32() {
   printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($3 & 255)) $(($3 >> 8 & 255)) $(($3 >> 16 & 255)) $(($3 >> 24 & 255)))" |

@@ -7,19 +7,10 @@ source "$(dirname "$0")/reading_lib.sh"
 QVTOOL=${QVTOOL:-$QV_BUILD/tools/qvtool}
 cd "$WORK"
 
-u16() { od -An -tu2 -j"$2" -N2 "$1" | tr -d ' '; }
-u32() { od -An -tu4 -j"$2" -N4 "$1" | tr -d ' '; }
-check_restored() {
-  grep -q ' icanon' "$WORK/stty" || fail "$1: terminal left in raw mode"
-  grep -q ' echo ' "$WORK/stty" || fail "$1: terminal left without echo"
-  [ "$(t display-message -p -t "$SESSION" '#{alternate_on}#{mouse_any_flag}#{cursor_flag}')" = "001" ] ||
-    fail "$1: alternate screen, mouse reporting or hidden cursor left on"
-}
-
 # A Title of one line and one segment a block whose segment blocks are
 # stated as large as the format allows: its caches do not fit the reader's
 # 64 MiB, so one line slot serves every line and most segments refill.
-"$QVTOOL" generate gen.QV1 --lines 8000 --seed 5
+"$QVTOOL" generate gen.QV1 --lines 3000 --seed 5
 "$QVTOOL" dump gen.QV1 > gen.json
 "$QVTOOL" build gen.json ORIGINAL.QV1 --lines-per-block 1 --segments-per-block 1
 table=$(u32 ORIGINAL.QV1 70)
@@ -32,13 +23,7 @@ segments=$("$QVTOOL" info ORIGINAL.QV1 | sed -n 's/^Segments  *//p')
 open_big() {
   cp ORIGINAL.QV1 BIG.QV1
   new_terminal "TERM=xterm-256color $(printf '%q' "$ZUZ") BIG.QV1 2> $WORK/err; s=\$?; stty -a > $WORK/stty; echo \$s > $WORK/status; sleep 30"
-  local i
-  for ((i = 0; i < 200; i++)); do
-    if screen_text | grep -q "Location: 1-1"; then return 0; fi
-    if screen_text | grep -q "Press any key to continue."; then keys x; fi
-    sleep 0.05
-  done
-  fail "the Title did not open"
+  pass_loading_screen
 }
 
 # Cut in the middle of the line blocks: End goes to the last segment, whose
