@@ -17,8 +17,9 @@ cmake --build "$build" -j6 >/dev/null
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || mapfile -t targets < "$build/fuzz/targets.txt"
 
-# Seeds: the files of fuzz/seeds/TARGET, and Titles made from the samples
-# and by the generator, so that the fuzzers start from real files.
+# Seeds: the files of fuzz/seeds/TARGET and tests/fuzz-regressions/TARGET,
+# and Titles made from the samples and by the generator, so that the
+# fuzzers start from real files.
 qvtool=$build/tools/qvtool
 generated=$build/generated-seeds
 rm -rf "$generated"
@@ -41,7 +42,7 @@ for target in "${targets[@]}"; do
   crashes=$build/crashes/$target
   mkdir -p "$corpus" "$crashes"
   seeds=()
-  for folder in "fuzz/seeds/$target" "$generated/$target"; do [ -d "$folder" ] && seeds+=("$folder"); done
+  for folder in "fuzz/seeds/$target" "tests/fuzz-regressions/$target" "$generated/$target"; do [ -d "$folder" ] && seeds+=("$folder"); done
   options=(-max_total_time="$seconds" -rss_limit_mb=2048 -timeout=20 -print_final_stats=1
            -artifact_prefix="$crashes/")
   [ "$target" = qvtool_build ] && options+=(-dict=fuzz/json.dict -max_len=8192)
