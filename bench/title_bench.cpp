@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench_titles.h"
+#include "title/title_format.h"
 
 namespace {
 
@@ -58,3 +59,40 @@ void BM_ReadThroughSmallCache(benchmark::State& state) {
 BENCHMARK(BM_ReadThroughSmallCache)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// A tiny Title whose note text states size bytes: refusing it takes no time
+// and no memory of that size, in the loader and in qvtool's reader.
+void BM_RefuseStatedNoteSize(benchmark::State& state) {
+  TitleSource source;
+  source.paragraphs = {{MakeSegment("a", "abcd")}};
+  TitleImage image;
+  std::vector<uint8_t> bytes;
+  std::string problem;
+  if (!BuildTitleImage(source, image, problem) || !WriteTitleImage(image, bytes, problem)) std::abort();
+  size_t table = bytes[70] | bytes[71] << 8 | bytes[72] << 16 | size_t{bytes[73]} << 24;
+  for (int i = 0; i < 4; ++i) bytes[table + 12 + static_cast<size_t>(i)] = static_cast<uint8_t>(state.range(0) >> (8 * i));
+  std::string path = JoinPath(BenchFolder(), "STATED.QV1");
+  WriteFileAtomically(path, bytes);
+  StartExpander();
+  for (auto _ : state) {
+    if (LoadTitleStore(path, LoadObserver{}) == LoadOutcome::loaded || ReadTitleImage(path, image, problem)) std::abort();
+  }
+}
+BENCHMARK(BM_RefuseStatedNoteSize)->Arg(60 << 20)->Arg(0xFFFFFFFF)->Unit(benchmark::kMicrosecond);
+
+// Building the largest Title with one line and one segment a block: some
+// 20,000 blocks through the compressor.
+void BM_BuildSmallBlocks(benchmark::State& state) {
+  TitleSource source = SyntheticTitleSource(8191);
+  source.linesPerBlock = 1;
+  source.segmentsPerBlock = 1;
+  TitleImage image;
+  std::string problem;
+  if (!BuildTitleImage(source, image, problem)) std::abort();
+  for (auto _ : state) {
+    std::vector<uint8_t> bytes;
+    if (!WriteTitleImage(image, bytes, problem)) std::abort();
+    benchmark::DoNotOptimize(bytes.data());
+  }
+}
+BENCHMARK(BM_BuildSmallBlocks)->Unit(benchmark::kMillisecond);

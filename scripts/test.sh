@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and runs every
 # test, then does the same with the address and undefined-behaviour
-# sanitizers; last, builds the Debian package, installs and starts it.
+# sanitizers; then runs every fuzz target for QV_FUZZ_SECONDS (60 unless
+# set), which fails the script on any crash; last, builds the Debian
+# package, installs and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -12,5 +14,6 @@ cmake --build build -j"$jobs"
 cmake -S . -B build-sanitize -DQV_WERROR=ON -DQV_SANITIZE=ON -DQV_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize && ctest --output-on-failure -j"$jobs")
+scripts/fuzz.sh "${QV_FUZZ_SECONDS:-60}"
 # The Debian package, installed and started as a user would.
 scripts/package-test.sh build

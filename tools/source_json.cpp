@@ -151,7 +151,8 @@ bool ParseSourceJson(const std::string& text, TitleSource& source, std::string& 
   Json root;
   try {
     root = Json::parse(text);
-  } catch (const Json::parse_error& error) {
+  } catch (const Json::exception& error) {
+    // Besides syntax, a number too large for a double ("1e400") ends here.
     problem = "not valid JSON: " + std::string(error.what());
     return false;
   }
@@ -159,6 +160,9 @@ bool ParseSourceJson(const std::string& text, TitleSource& source, std::string& 
     ParseSource(root, source);
   } catch (const SourceFault& fault) {
     problem = fault.message;
+    return false;
+  } catch (const Json::exception& error) {
+    problem = std::string(error.what());
     return false;
   }
   return true;

@@ -87,7 +87,16 @@ WriteAtResult WriteBytesAt(FileStream* stream, const std::string& path, int64_t 
   return result;
 }
 
+bool IsNonRegularFile(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data, int* errorNumber) {
+  if (IsNonRegularFile(path)) {
+    if (errorNumber) *errorNumber = EEXIST;
+    return false;
+  }
   // mkstemp creates a new file of our own (O_EXCL), so no link is followed
   // and nobody else's file is truncated.
   std::string temporary = path + ".XXXXXX";

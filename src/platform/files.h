@@ -30,8 +30,12 @@ WriteAtResult WriteBytesAt(FileStream* stream, const std::string& path, int64_t 
 
 // Writes a whole file through a temporary file in the same folder and a
 // rename, so that it is never left half-written. False on failure, with the
-// error number in errorNumber when one is given.
+// error number in errorNumber when one is given, and for a path that is
+// there but not a regular file (a device, a pipe, a folder), which the
+// rename would replace.
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data, int* errorNumber = nullptr);
+// True when something other than a regular file is at path (links followed).
+bool IsNonRegularFile(const std::string& path);
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data);
 
 // A scratch file of the program's own, made in the temporary folder ($TMPDIR

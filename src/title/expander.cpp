@@ -2,6 +2,7 @@
 // the compressor that writes the blocks it reads.
 #include "title/expander.h"
 
+#include <algorithm>
 #include <new>
 
 #include "platform/files.h"
@@ -71,16 +72,35 @@ void StopExpander() {
   suffix = nullptr;
 }
 
-long ExpandBlock(FileStream* file, uint8_t* destination, size_t capacity) {
-  BitReader reader{file};
+namespace {
+
+// Where the expanded bytes go: a buffer of fixed size, or a vector that grows
+// as the block decodes, so a size the file merely states is never taken in
+// advance.
+struct Output {
+  uint8_t* fixed = nullptr;
+  std::vector<char>* grown = nullptr;
+  size_t capacity = 0;
   size_t written = 0;
+  // Room for length more bytes; null when they would pass the capacity.
+  uint8_t* Room(size_t length) {
+    if (length > capacity - written) return nullptr;
+    if (!grown) return fixed + written;
+    if (grown->size() < written + length) grown->resize(std::max(written + length, std::min(capacity, 2 * grown->size())));
+    return reinterpret_cast<uint8_t*>(grown->data()) + written;
+  }
+};
+
+long Expand(FileStream* file, Output& out) {
+  BitReader reader{file};
   long result = 0;
   int old = ReadCode(reader);
   uint8_t character = static_cast<uint8_t>(old);
-  if (capacity == 0) {
+  if (uint8_t* first = out.Room(1); !first) {
     result = blockUnreadable;
   } else {
-    destination[written++] = character;
+    *first = character;
+    ++out.written;
     int next = firstEntry;
     for (;;) {
       int code = ReadCode(reader);
@@ -98,11 +118,13 @@ long ExpandBlock(FileStream* file, uint8_t* destination, size_t capacity) {
       }
       character = *place;
       size_t length = static_cast<size_t>(place - decodeStack) + 1;
-      if (length > capacity - written) {
+      uint8_t* room = out.Room(length);
+      if (!room) {
         result = blockUnreadable;
         break;
       }
-      for (; place >= decodeStack; --place) destination[written++] = *place;
+      for (; place >= decodeStack; --place) *room++ = *place;
+      out.written += length;
       if (next <= lastEntry) {
         prefix[next] = static_cast<uint16_t>(old);
         suffix[next] = character;
@@ -113,7 +135,29 @@ long ExpandBlock(FileStream* file, uint8_t* destination, size_t capacity) {
   }
   SeekRelative(file, -1);
   if (result == 0 && reader.cutShort) result = blockUnreadable;
-  return result < 0 ? result : static_cast<long>(written);
+  return result < 0 ? result : static_cast<long>(out.written);
+}
+
+}  // namespace
+
+long ExpandBlock(FileStream* file, uint8_t* destination, size_t capacity) {
+  Output out{destination, nullptr, capacity};
+  return Expand(file, out);
+}
+
+long ExpandGrowingBlock(FileStream* file, std::vector<char>& destination, size_t capacity) {
+  destination.clear();
+  Output out{nullptr, &destination, capacity};
+  long result = Expand(file, out);
+  destination.resize(out.written);
+  return result;
+}
+
+size_t LongestExpansion(int64_t compressedBytes) {
+  if (compressedBytes <= 0) return 0;
+  // Every 12 bits are one code, and no code spells more than the chain
+  // limit and one byte.
+  return (static_cast<size_t>(compressedBytes) * 8 / 12 + 1) * (chainLimit + 1);
 }
 
 std::vector<uint8_t> PackCodes(std::vector<int> codes) {
@@ -137,21 +181,28 @@ std::vector<uint8_t> CompressBlock(std::string_view data) {
   if (data.empty()) data = std::string_view("\0", 1);
   std::vector<int> codes;
   // The dictionary: code of a string and the next byte -> code of the longer
-  // string, 0 while undefined.
-  std::vector<uint16_t> dictionary(static_cast<size_t>(endCode) * 256);
+  // string, 0 while undefined. It is kept from block to block and only the
+  // entries a block set are cleared after it: clearing all 2 MiB for every
+  // block made a Title of small blocks slow to build.
+  static std::vector<uint16_t> dictionary(static_cast<size_t>(endCode) * 256);
+  std::vector<size_t> defined;
   int next = firstEntry;
   int current = static_cast<uint8_t>(data[0]);
   for (size_t i = 1; i < data.size(); ++i) {
     uint8_t byte = static_cast<uint8_t>(data[i]);
-    uint16_t& entry = dictionary[static_cast<size_t>(current) * 256 + byte];
-    if (entry != 0) {
-      current = entry;
+    size_t index = static_cast<size_t>(current) * 256 + byte;
+    if (dictionary[index] != 0) {
+      current = dictionary[index];
       continue;
     }
     codes.push_back(current);
-    if (next <= lastEntry) entry = static_cast<uint16_t>(next++);
+    if (next <= lastEntry) {
+      dictionary[index] = static_cast<uint16_t>(next++);
+      defined.push_back(index);
+    }
     current = byte;
   }
+  for (size_t index : defined) dictionary[index] = 0;
   codes.push_back(current);
   codes.push_back(endCode);
   return PackCodes(std::move(codes));

@@ -33,6 +33,13 @@ inline ReadStatus BlockStatus(long length) {
 // short by the end of the file, or blockDamaged. What a damaged block means
 // is the caller's to decide.
 long ExpandBlock(FileStream* file, uint8_t* destination, size_t capacity);
+// The same into destination, which grows as the block decodes (never past
+// capacity) and is left the size of what was written. Throws std::bad_alloc
+// when the machine cannot give the room.
+long ExpandGrowingBlock(FileStream* file, std::vector<char>& destination, size_t capacity);
+// The most bytes that compressedBytes of blocks can stand for: a size stated
+// for data stored in less is false.
+size_t LongestExpansion(int64_t compressedBytes);
 
 // The block that ExpandBlock turns back into data. A block always stands for
 // at least one byte, so empty data is stored as one NUL byte.

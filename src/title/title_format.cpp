@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "platform/files.h"
 #include "title/expander.h"
@@ -174,15 +175,19 @@ bool ReadTableArea(FileStream* file, TableArea& table, std::string& problem) {
   return true;
 }
 
+bool TextFitsFile(FileStream* file, size_t size) {
+  return size <= LongestExpansion(FileSize(file) - FilePosition(file));
+}
+
 ReadStatus ExpandText(FileStream* file, std::vector<char>& text, size_t size) {
-  size_t capacity = std::max<size_t>(size, 1);
-  text.assign(capacity + 1, '\0');
-  long length = ExpandBlock(file, reinterpret_cast<uint8_t*>(text.data()), capacity);
-  text[size] = '\0';
+  if (!TextFitsFile(file, size)) return ReadStatus::unreadable;
+  long length = ExpandGrowingBlock(file, text, std::max<size_t>(size, 1));
   if (length < 0) return BlockStatus(length);
   // A block stands for one byte at least: an empty text's block has one.
-  bool whole = static_cast<size_t>(length) == size || (size == 0 && length == 1);
-  return whole ? ReadStatus::ok : ReadStatus::unreadable;
+  if (static_cast<size_t>(length) != size && !(size == 0 && length == 1)) return ReadStatus::unreadable;
+  text.resize(size + 1);
+  text[size] = '\0';
+  return ReadStatus::ok;
 }
 
 LineEntry DecodeLineEntry(const uint8_t* bytes) {
@@ -337,17 +342,13 @@ bool WriteTitleImage(const TitleImage& image, std::vector<uint8_t>& bytes, std::
   return true;
 }
 
-bool ReadTitleImage(const std::string& path, TitleImage& image, std::string& problem) {
+namespace {
+
+// The parts of a Title file after it is opened; false with the reason.
+bool ReadImageParts(FileStream* file, TitleImage& image, std::string& problem) {
   static const std::string damage = "its codes spell a string longer than 4000 bytes";
-  FileStream* file = OpenFileRead(path);
-  if (!file) {
-    problem = "cannot open the file";
-    return false;
-  }
-  image = TitleImage{};
   auto fail = [&](const std::string& why) {
     problem = why;
-    CloseFile(file);
     return false;
   };
   ReadStatus header = ReadTitleHeader(file, image.header, image.info);
@@ -356,7 +357,7 @@ bool ReadTitleImage(const std::string& path, TitleImage& image, std::string& pro
   if (!SeekAbsolute(file, image.header.tableOffset) || image.header.tableOffset >= FileSize(file))
     return fail("the table-area offset lies outside the file");
   TableArea& table = image.table;
-  if (!ReadTableArea(file, table, problem)) return fail(problem);
+  if (!ReadTableArea(file, table, problem)) return false;
   image.linesPerBlock = table.linesPerBlock;
   image.segmentsPerBlock = table.segmentsPerBlock;
   std::vector<char> text;
@@ -367,61 +368,80 @@ bool ReadTitleImage(const std::string& path, TitleImage& image, std::string& pro
     if (status == ReadStatus::damaged) problem = std::string(name) + " block at offset " + std::to_string(offset) + " is damaged: " + damage;
     return status;
   };
+  if (!TextFitsFile(file, table.noteTextSize))
+    return fail("the note text of " + std::to_string(table.noteTextSize) + " bytes is larger than the file can hold");
   ReadStatus status = expandText(table.noteTextSize, "the note text");
-  if (status == ReadStatus::damaged) return fail(problem);
+  if (status == ReadStatus::damaged) return false;
   if (status != ReadStatus::ok || !SplitLines(text, table.noteTextSize, table.noteLineCount, image.noteLines))
     return fail("the note text is not " + std::to_string(table.noteLineCount) + " lines in " +
                 std::to_string(table.noteTextSize) + " bytes");
   status = expandText(table.phraseTextSize, "the phrase text");
-  if (status == ReadStatus::damaged) return fail(problem);
+  if (status == ReadStatus::damaged) return false;
   if (status != ReadStatus::ok || !SplitLines(text, table.phraseTextSize, table.phraseCount, image.phraseLines))
     return fail("the phrase text is not " + std::to_string(table.phraseCount) + " lines in " +
                 std::to_string(table.phraseTextSize) + " bytes");
   size_t tableSize = size_t{table.displayLineCount} * lineEntrySize;
   status = expandText(tableSize, "the line table");
-  if (status == ReadStatus::damaged) return fail(problem);
+  if (status == ReadStatus::damaged) return false;
   if (status != ReadStatus::ok) return fail("the line table is not " + std::to_string(tableSize) + " bytes");
-  for (size_t i = 0; i < table.displayLineCount; ++i)
+  size_t textLines = 0;
+  for (size_t i = 0; i < table.displayLineCount; ++i) {
     image.lineTable.push_back(DecodeLineEntry(reinterpret_cast<const uint8_t*>(text.data()) + i * lineEntrySize));
+    textLines += image.lineTable.back().textMark != noTextMark;
+  }
 
+  // Every block is expanded, so that a damaged one is named, but only the
+  // strings the tables call for are kept: blocks may overlap in the file,
+  // and many of them can stand for far more than the file holds.
   std::vector<uint8_t> block;
-  auto readBlocks = [&](const std::vector<uint32_t>& offsets, size_t size, const char* kind,
+  auto readBlocks = [&](const std::vector<uint32_t>& offsets, size_t size, const char* kind, size_t wanted,
                         std::vector<std::string>& strings) {
     block.assign(size + 1, 0);
     for (size_t b = 0; b < offsets.size(); ++b) {
       SeekAbsolute(file, offsets[b]);
       long length = ExpandBlock(file, block.data(), size);
-      if (length == blockDamaged) {
-        problem = std::string(kind) + " block " + std::to_string(b) + " at offset " + std::to_string(offsets[b]) +
-                  " is damaged: " + damage;
-        return false;
-      }
-      if (length < 0) {
-        problem = std::string(kind) + " block " + std::to_string(b) + " is longer than " + std::to_string(size) + " bytes";
-        return false;
-      }
+      if (length == blockDamaged)
+        return fail(std::string(kind) + " block " + std::to_string(b) + " at offset " + std::to_string(offsets[b]) +
+                    " is damaged: " + damage);
+      if (length < 0)
+        return fail(std::string(kind) + " block " + std::to_string(b) + " is longer than " + std::to_string(size) + " bytes");
+      if (strings.size() >= wanted) continue;
       std::vector<std::string> more = SplitStrings(block, static_cast<size_t>(length));
+      more.resize(std::min(more.size(), wanted - strings.size()));
       strings.insert(strings.end(), more.begin(), more.end());
     }
     return true;
   };
   std::vector<std::string> lines, records;
-  if (!readBlocks(table.lineBlockOffsets, table.lineBlockSize, "line", lines) ||
-      !readBlocks(table.segmentBlockOffsets, table.segmentBlockSize, "segment", records)) {
-    CloseFile(file);
+  size_t wantedRecords = size_t{table.segmentCount} * 2;
+  if (!readBlocks(table.lineBlockOffsets, table.lineBlockSize, "line", textLines, lines) ||
+      !readBlocks(table.segmentBlockOffsets, table.segmentBlockSize, "segment", wantedRecords, records))
     return false;
-  }
-  CloseFile(file);
-  size_t textLines = 0;
-  for (const LineEntry& entry : image.lineTable) textLines += entry.textMark != noTextMark;
-  if (lines.size() < textLines) return (problem = "the line blocks hold fewer lines than the line table needs", false);
-  lines.resize(textLines);
+  if (lines.size() < textLines) return fail("the line blocks hold fewer lines than the line table needs");
   image.storedLines = std::move(lines);
-  if (records.size() < size_t{table.segmentCount} * 2)
-    return (problem = "the segment blocks hold fewer records than the segment count", false);
+  if (records.size() < wantedRecords) return fail("the segment blocks hold fewer records than the segment count");
   for (size_t i = 0; i < table.segmentCount; ++i) {
     image.segmentRecords.push_back(records[2 * i]);
     image.segmentTrailers.push_back(records[2 * i + 1]);
   }
   return true;
+}
+
+}  // namespace
+
+bool ReadTitleImage(const std::string& path, TitleImage& image, std::string& problem) {
+  FileStream* file = OpenFileRead(path);
+  if (!file) {
+    problem = "cannot open the file";
+    return false;
+  }
+  image = TitleImage{};
+  bool ok = false;
+  try {
+    ok = ReadImageParts(file, image, problem);
+  } catch (const std::bad_alloc&) {
+    problem = "not enough memory to read it";
+  }
+  CloseFile(file);
+  return ok;
 }

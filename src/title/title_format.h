@@ -64,8 +64,13 @@ void FillTitleInfo(const std::array<std::string, infoTextCount>& texts, TitleInf
 // block of each kind, block sizes that fit together); the message says what
 // is wrong.
 bool ReadTableArea(FileStream* file, TableArea& table, std::string& problem);
+// False when the rest of the file from its position cannot stand for size
+// bytes of text, however they were compressed.
+bool TextFitsFile(FileStream* file, size_t size);
 // Expands a text block of exactly size bytes into text (size + 1 bytes, the
-// last a NUL). The block of an empty text stands for one byte, not kept.
+// last a NUL). The block of an empty text stands for one byte, not kept. A
+// size the file cannot hold is unreadable at once; otherwise text grows as
+// the block decodes (std::bad_alloc when the machine cannot give the room).
 ReadStatus ExpandText(FileStream* file, std::vector<char>& text, size_t size);
 LineEntry DecodeLineEntry(const uint8_t* bytes);
 

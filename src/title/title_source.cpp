@@ -85,6 +85,12 @@ std::string DisplayLineFault(const std::string& line) {
   return "";
 }
 
+std::string BookmarkFault(int segment, size_t segmentCount) {
+  if (segment < 0 || static_cast<size_t>(segment) <= segmentCount) return "";
+  return "the bookmark names segment " + std::to_string(segment) + ", beyond the last (" + std::to_string(segmentCount) +
+         ")";
+}
+
 std::string EncodeSegmentRecord(const SegmentSource& segment, int number) {
   std::string record = std::to_string(number) + " " + std::to_string(segment.sentence.size()) + " " +
                        std::to_string(segment.words.size()) + " ";
@@ -199,6 +205,10 @@ bool BuildTitleImage(const TitleSource& source, TitleImage& image, std::string& 
     problem = "paragraphs: more than 32767 segments";
     return false;
   }
+  if (std::string fault = BookmarkFault(source.bookmarkSegment, image.segmentRecords.size()); !fault.empty()) {
+    problem = "bookmark.segment: " + fault;
+    return false;
+  }
   return true;
 }
 
@@ -295,6 +305,10 @@ bool WriteTitleFile(const std::string& path, const TitleSource& source, std::str
   TitleImage image;
   std::vector<uint8_t> bytes;
   if (!BuildTitleImage(source, image, problem) || !WriteTitleImage(image, bytes, problem)) return false;
+  if (IsNonRegularFile(path)) {
+    problem = "cannot write " + path + ": it is there and is not a regular file";
+    return false;
+  }
   if (!WriteFileAtomically(path, bytes)) {
     problem = "cannot write " + path;
     return false;

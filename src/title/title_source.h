@@ -62,6 +62,9 @@ bool IsBlankLine(const std::string& line);
 // at most 76 characters, not indented or by five blanks, words separated by
 // single blanks (blanks may follow the last word).
 std::string DisplayLineFault(const std::string& line);
+// What is wrong with a bookmark of a Title of segmentCount segments, or empty:
+// the one rule of the builder and of the check.
+std::string BookmarkFault(int segment, size_t segmentCount);
 // The raw record of one segment (its first string).
 std::string EncodeSegmentRecord(const SegmentSource& segment, int number);
 // Builds and writes a Title file, never leaving it half-written.

@@ -144,8 +144,9 @@ LoadOutcome LoadSteps(const std::string& path) {
   t.segmentsPerBlock = table.segmentsPerBlock;
   t.segmentBlockCount = table.segmentBlockCount;
   t.segmentBlockSize = table.segmentBlockSize;
-  // The note text alone has a 32-bit size: more than the reader's budget
-  // is more than it can hold.
+  // The note text alone has a 32-bit size: more than the file can stand for
+  // is a false one, more than the reader's budget more than it can hold.
+  if (!TextFitsFile(t.file, table.noteTextSize)) return LoadOutcome::notReadable;
   if (table.noteTextSize >= static_cast<uint64_t>(MemoryBudget()) ||
       !Allocate(t.noteLineStarts, size_t{table.noteLineCount} + 1) ||
       !Allocate(t.phraseLineStarts, size_t{table.phraseCount} + 1))
@@ -158,19 +159,22 @@ LoadOutcome LoadSteps(const std::string& path) {
     return LoadOutcome::outOfMemory;
 
   Progress();
-  if (ReadStatus status = ExpandText(t.file, t.noteText, table.noteTextSize); status != ReadStatus::ok)
-    return Failed(status);
-  ScanLineStarts(t.noteText, table.noteTextSize, t.noteLineStarts, t.noteLineCount);
-  Progress();
-  if (ReadStatus status = ExpandText(t.file, t.phraseText, table.phraseTextSize); status != ReadStatus::ok)
-    return Failed(status);
-  ScanLineStarts(t.phraseText, table.phraseTextSize, t.phraseLineStarts, t.phraseCount);
-
   std::vector<char> lineBytes;
   size_t lineTableSize = size_t{table.displayLineCount} * lineEntrySize;
-  if (!Allocate(t.lineTable, t.displayLineCount)) return LoadOutcome::outOfMemory;
-  Progress();
-  if (ReadStatus status = ExpandText(t.file, lineBytes, lineTableSize); status != ReadStatus::ok) return Failed(status);
+  try {
+    if (ReadStatus status = ExpandText(t.file, t.noteText, table.noteTextSize); status != ReadStatus::ok)
+      return Failed(status);
+    ScanLineStarts(t.noteText, table.noteTextSize, t.noteLineStarts, t.noteLineCount);
+    Progress();
+    if (ReadStatus status = ExpandText(t.file, t.phraseText, table.phraseTextSize); status != ReadStatus::ok)
+      return Failed(status);
+    ScanLineStarts(t.phraseText, table.phraseTextSize, t.phraseLineStarts, t.phraseCount);
+    if (!Allocate(t.lineTable, t.displayLineCount)) return LoadOutcome::outOfMemory;
+    Progress();
+    if (ReadStatus status = ExpandText(t.file, lineBytes, lineTableSize); status != ReadStatus::ok) return Failed(status);
+  } catch (const std::bad_alloc&) {
+    return LoadOutcome::outOfMemory;
+  }
   int storedLines = 0;
   for (int i = 0; i < t.displayLineCount; ++i) {
     t.lineTable[static_cast<size_t>(i)] =

@@ -148,3 +148,17 @@ zuz_pid() {
 }
 
 samples_dir() { echo "$QV_BUILD/titles"; }
+
+# u16 FILE OFFSET, u32 FILE OFFSET: the little-endian number there
+u16() { od -An -tu2 -j"$2" -N2 "$1" | tr -d ' '; }
+u32() { od -An -tu4 -j"$2" -N4 "$1" | tr -d ' '; }
+
+# check_restored WHAT: after zuz ended in a terminal of start_zuz or
+# new_terminal that saved stty -a, the terminal is as zuz found it
+check_restored() {
+  grep -q ' icanon' "$WORK/stty" || fail "$1: terminal left in raw mode"
+  grep -q ' echo ' "$WORK/stty" || fail "$1: terminal left without echo"
+  t capture-pane -p -e -t "$SESSION" -S 0 -E 0 >/dev/null
+  [ "$(t display-message -p -t "$SESSION" '#{alternate_on}#{mouse_any_flag}#{cursor_flag}')" = "001" ] \
+    || fail "$1: alternate screen, mouse reporting or hidden cursor left on"
+}

@@ -8,6 +8,11 @@ open_sample() {
   title="$(samples_dir)/$1.QV1"
   [ -f "$title" ] || fail "sample Title $title is missing"
   start_zuz "$title"
+  pass_loading_screen
+}
+
+# pass_loading_screen: from the loading screen to the Title's first word
+pass_loading_screen() {
   local i
   for ((i = 0; i < 100; i++)); do
     if screen_text | grep -q "Location: 1-1"; then return 0; fi

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 
 #include "platform/files.h"
+#include "title_check.h"
 #include "title_support.h"
 
 namespace {
@@ -212,6 +214,169 @@ TEST_F(TitleDamage, ADamagedBlockIsNamedByTheToolAndEndsTheReaderWhereItIsMet) {
       CloseTitle();
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The sample Title damaged byte by byte, through the loader (with a cache of
+// a few slots, so that fetches refill them) and through qvtool's reader and
+// check. What the check passes, the reader opens.
+class SampleDamage : public TitleTest {
+ protected:
+  void SetUp() override {
+    TitleTest::SetUp();
+    ASSERT_TRUE(ReadWholeFile(std::string(QV_BINARY_DIR) + "/titles/GATOLUNA.QV1", sample)) << "the sample Titles are built";
+    path = folder.File("DAMAGED.QV1");
+  }
+  // Loads the bytes with a small cache and reads every line and segment; a
+  // damaged block met on the way may only end the program with the fatal
+  // message. True when the Title loaded.
+  bool Load(const std::vector<uint8_t>& bytes) {
+    WriteRawFile(path, bytes);
+    SetMemoryBudget(40000);
+    LoadOutcome outcome = LoadTitleStore(path, LoadObserver{});
+    bool loaded = outcome == LoadOutcome::loaded;
+    if (loaded) ReadEverything();
+    CloseTitleStore();
+    EXPECT_EQ(titleOpen, 0);
+    return loaded;
+  }
+  static void ReadEverything() {
+    try {
+      for (int n = 0; n < titleStore.displayLineCount; ++n) FetchLine(n);
+      for (int n = 1; n <= titleStore.segmentCount; ++n) FetchSegment(n);
+      for (int n = 1; n <= titleStore.noteLineCount; ++n) NoteLine(n);
+    } catch (const ProgramExit& exit) {
+      EXPECT_EQ(exit.message, "fatal error during expansion");
+    }
+  }
+  // qvtool check: the image read back and its faults; false when unreadable.
+  bool Check(const std::vector<uint8_t>& bytes, std::vector<std::string>& faults) {
+    WriteRawFile(path, bytes);
+    TitleImage image;
+    std::string problem;
+    if (!ReadTitleImage(path, image, problem)) {
+      EXPECT_FALSE(problem.empty());
+      return false;
+    }
+    faults = CheckTitleImage(image);
+    return true;
+  }
+  // The end of the table area: the header, the information block and the
+  // table with its block offsets.
+  size_t TableEnd() const {
+    size_t t = sample[70] | sample[71] << 8 | sample[72] << 16 | size_t{sample[73]} << 24;
+    size_t lineBlocks = sample[t + 20] | sample[t + 21] << 8;
+    size_t segmentBlocks = sample[t + 28 + 4 * lineBlocks] | sample[t + 29 + 4 * lineBlocks] << 8;
+    return t + 34 + 4 * (lineBlocks + segmentBlocks);
+  }
+  std::vector<uint8_t> sample;
+  std::string path;
+};
+
+TEST_F(SampleDamage, CutAtEveryLengthThroughCheck) {
+  std::vector<std::string> faults;
+  for (size_t length = 0; length + 1 < sample.size(); ++length) {
+    SCOPED_TRACE(length);
+    EXPECT_FALSE(Check(std::vector<uint8_t>(sample.begin(), sample.begin() + static_cast<long>(length)), faults));
+  }
+  ASSERT_TRUE(Check(sample, faults));
+  EXPECT_TRUE(faults.empty());
+}
+
+TEST_F(SampleDamage, EveryHeaderAndTableByteChanged) {
+  size_t end = TableEnd();
+  ASSERT_LT(end, sample.size());
+  int loaded = 0, passed = 0;
+  for (size_t at = 0; at < end; ++at) {
+    for (uint8_t change : {uint8_t{0x01}, uint8_t{0x80}, uint8_t{0xFF}}) {
+      std::vector<uint8_t> bytes = sample;
+      bytes[at] ^= change;
+      SCOPED_TRACE("byte " + std::to_string(at) + " ^ " + std::to_string(change));
+      std::vector<std::string> faults;
+      bool clean = Check(bytes, faults) && faults.empty();
+      bool opened = Load(bytes);
+      EXPECT_TRUE(opened || !clean) << "qvtool check passes a Title the reader does not open";
+      loaded += opened;
+      passed += clean;
+    }
+  }
+  // Bytes the reader does not interpret (the leading header) change nothing.
+  EXPECT_GE(loaded, 66 * 3);
+  EXPECT_GE(loaded, passed);
+  EXPECT_TRUE(Load(sample));
+}
+
+// The open Title changes on disk while its blocks refill: cut short, the
+// lines beyond the cut read empty and the reader goes on; overwritten with
+// a damaged block, fetching from it ends the program with the fatal message.
+TEST_F(SampleDamage, OpenTitleCutOrOverwrittenWhileBlocksRefill) {
+  TitleSource source = SyntheticTitleSource(120, 7);
+  source.linesPerBlock = 1;
+  source.segmentsPerBlock = 1;
+  std::string problem;
+  ASSERT_TRUE(WriteTitleFile(path, source, problem)) << problem;
+  SetMemoryBudget(40000);
+  ASSERT_EQ(LoadTitleStore(path, LoadObserver{}), LoadOutcome::loaded);
+  TitleStore& t = titleStore;
+  ASSERT_EQ(t.lineCache.slotCount, 1);
+  ASSERT_LT(t.segmentCache.slotCount, t.segmentBlockCount);
+  std::vector<std::string> lines;
+  for (int n = 0; n < t.displayLineCount; ++n) {
+    ASSERT_TRUE(FetchLine(n));
+    lines.push_back(currentLine);
+  }
+  int last = t.displayLineCount - 1;
+  ASSERT_FALSE(lines[static_cast<size_t>(last)].empty());
+
+  // Cut in the middle of the line blocks, with the stream's buffer at the
+  // start of the file.
+  uint32_t cut = t.lineBlockOffsets[t.lineBlockOffsets.size() / 2];
+  ASSERT_TRUE(FetchLine(0));
+  std::filesystem::resize_file(path, cut);
+  for (int n = last; n >= 0; --n) {
+    ASSERT_TRUE(FetchLine(n)) << n;
+    int stored = n - static_cast<int>(std::count_if(t.lineTable.begin(), t.lineTable.begin() + n + 1,
+                                                    [](const LineEntry& e) { return e.textMark == noTextMark; }));
+    if (t.lineTable[static_cast<size_t>(n)].textMark == noTextMark) continue;
+    // Blocks wholly before the cut read as before; past it, empty (or what
+    // the stream still buffers).
+    size_t block = static_cast<size_t>(stored);
+    if (block + 1 < t.lineBlockOffsets.size() && t.lineBlockOffsets[block + 1] < cut - 8) {
+      EXPECT_EQ(currentLine, lines[static_cast<size_t>(n)]) << n;
+    } else if (t.lineBlockOffsets[block] > cut + 2048) {
+      EXPECT_STREQ(currentLine, "") << n;
+    }
+  }
+  for (int n = t.segmentCount; n >= 1; --n) ASSERT_TRUE(FetchSegment(n)) << n;
+
+  // Put the file back, read the first line, and overwrite the last line's
+  // block with a chain that never ends.
+  ASSERT_TRUE(WriteTitleFile(path + ".new", source, problem));
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(ReadWholeFile(path + ".new", bytes));
+  std::vector<int> codes = {97, 300, 97};
+  codes.insert(codes.end(), 41, 97);
+  codes.insert(codes.end(), {257, 97, 257, 4095});
+  std::vector<uint8_t> chain = PackCodes(codes);
+  uint32_t lastBlock = t.lineBlockOffsets.back();
+  std::copy(chain.begin(), chain.end(), bytes.begin() + lastBlock);
+  {
+    std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  ASSERT_TRUE(FetchLine(0));
+  EXPECT_EQ(currentLine, lines[0]);
+  try {
+    FetchLine(last);
+    ADD_FAILURE() << "a damaged block read as a line";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 1);
+    EXPECT_EQ(exit.message, "fatal error during expansion");
+  }
+  EXPECT_STREQ(currentLine, "");
 }
 
 }  // namespace

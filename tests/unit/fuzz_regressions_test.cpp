@@ -1,0 +1,43 @@
+// Every input a fuzz target once failed on, kept in
+// tests/fuzz-regressions/TARGET/, and the target's seeds, run again through
+// the target's own code: a property that breaks aborts, and the sanitizer
+// build catches what the fuzzer's sanitizers caught.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fuzz_entries.h"
+#include "platform/files.h"
+#include "title/expander.h"
+
+namespace {
+
+class FuzzRegressions : public ::testing::TestWithParam<FuzzEntry> {};
+
+TEST_P(FuzzRegressions, ReplayKeptInputs) {
+  ASSERT_TRUE(StartExpander());
+  const FuzzEntry& entry = GetParam();
+  int replayed = 0;
+  for (const std::string& folder : {std::string(QV_SOURCE_DIR) + "/tests/fuzz-regressions/" + entry.name,
+                                   std::string(QV_SOURCE_DIR) + "/fuzz/seeds/" + entry.name}) {
+    if (!std::filesystem::is_directory(folder)) continue;
+    for (const auto& file : std::filesystem::directory_iterator(folder)) {
+      std::vector<uint8_t> bytes;
+      ASSERT_TRUE(ReadWholeFile(file.path().string(), bytes)) << file.path();
+      // Named before it runs: a broken property aborts the process.
+      std::fprintf(stderr, "replaying %s\n", file.path().c_str());
+      EXPECT_EQ(entry.run(bytes.data(), bytes.size()), 0) << file.path();
+      ++replayed;
+    }
+  }
+  SetMemoryBudget(64LL * 1024 * 1024);
+  RecordProperty("inputs", replayed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegressions, ::testing::ValuesIn(fuzzEntries),
+                         [](const ::testing::TestParamInfo<FuzzEntry>& info) { return std::string(info.param.name); });
+
+}  // namespace
