@@ -1,5 +1,6 @@
 // qvtool, the authoring tool for Title files: build a Title from its JSON
 // source, print it back, check it, and show its text and information.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,22 +17,81 @@
 
 namespace {
 
+// Each command's usage and what it does, for the overall usage and for
+// "qvtool COMMAND --help".
+struct CommandHelp {
+  const char* name;
+  const char* usage;
+  const char* summary;
+  const char* details;
+};
+
+const CommandHelp commandHelp[] = {
+    {"build", "build SOURCE.json OUT.QV1 [--lines-per-block N] [--segments-per-block N]",
+     "build a Title from its JSON authoring source",
+     "Lays the text out for the screen and writes OUT.QV1 through a temporary file\n"
+     "and a rename. An error names its place in the source and leaves no output.\n"
+     "  --lines-per-block N     display lines in one compressed block (32)\n"
+     "  --segments-per-block N  segments in one compressed block (8)\n"},
+    {"dump", "dump FILE.QV1", "print the JSON source of a Title",
+     "Prints the authoring source of FILE.QV1; building it gives the same file.\n"},
+    {"check", "check FILE.QV1", "validate a Title and say what is wrong",
+     "Checks FILE.QV1 against every limit the reader keeps and names each fault;\n"
+     "status 1 when there is one.\n"},
+    {"text", "text FILE.QV1", "print the original-language text",
+     "Prints the display lines of FILE.QV1 as the reader shows them.\n"},
+    {"info", "info FILE.QV1", "print the information texts and counts",
+     "Prints the title, languages, author, translator and presenter of FILE.QV1,\n"
+     "and its counts of lines, segments, words, notes, phrases and blocks.\n"},
+    {"generate", "generate OUT.QV1 [--lines N] [--seed N]",
+     "write a large synthetic Title (at most N display lines, 8191 by default)",
+     "Writes a Title of made-up words, for tests and benchmarks.\n"
+     "  --lines N  display lines at most (8191, the most a Title holds)\n"
+     "  --seed N   the seed of its words (1)\n"},
+    {"draft", "draft [--pair spa-eng] [--title T] [--author A] [--split] STORY.txt > STORY.json",
+     "draft a JSON source from a plain UTF-8 text with Apertium and FreeDict",
+     "Cuts STORY.txt into paragraphs (at blank lines) and sentences, and gives every\n"
+     "word its translation, root and phrase and every sentence its translation,\n"
+     "offline. Correct the draft, then build it.\n"
+     "  --pair PAIR          spa-eng (the default); fra-eng, deu-eng, ita-eng and\n"
+     "                       por-eng give word translations only\n"
+     "  --title T, --title2 T, --author A, --translator T, --presenter P\n"
+     "                       the information texts of the Title\n"
+     "  --split              write a text too long for one Title as STORY-1.json, ...\n"
+     "  --timings            say on standard error where the time went\n"},
+    {"vocab", "vocab FILE.QV1 [--format tsv|csv] [--by-root]",
+     "print the Title's glossary for flash-card programs",
+     "One row per word form with its translation, root, first sentence and that\n"
+     "sentence's translation, tab-separated with the header lines Anki reads.\n"
+     "  --format csv  comma-separated values instead\n"
+     "  --by-root     one row per root\n"},
+};
+
 void PrintUsage(std::FILE* stream) {
-  std::fputs(
-      "Usage: qvtool COMMAND ...\n"
-      "  build SOURCE.json OUT.QV1 [--lines-per-block N] [--segments-per-block N]\n"
-      "                       build a Title from its JSON authoring source\n"
-      "  dump FILE.QV1        print the JSON source of a Title\n"
-      "  check FILE.QV1       validate a Title and say what is wrong\n"
-      "  text FILE.QV1        print the original-language text\n"
-      "  info FILE.QV1        print the information texts and counts\n"
-      "  generate OUT.QV1 [--lines N] [--seed N]\n"
-      "                       write a large synthetic Title (at most N display lines, 8191 by default)\n"
-      "  draft [--pair spa-eng] [--title T] [--author A] [--split] STORY.txt > STORY.json\n"
-      "                       draft a JSON source from a plain UTF-8 text with Apertium and FreeDict\n"
-      "  vocab FILE.QV1 [--format tsv|csv] [--by-root]\n"
-      "                       print the Title's glossary for flash-card programs\n",
-      stream);
+  std::fputs("Usage: qvtool COMMAND ...\nBuilds Quorvane Titles and takes them apart.\n\n", stream);
+  for (const CommandHelp& help : commandHelp) {
+    std::string usage = std::string("  ") + help.usage;
+    if (usage.size() <= 22) {
+      std::fprintf(stream, "%-23s%s\n", usage.c_str(), help.summary);
+    } else {
+      std::fprintf(stream, "%s\n%23s%s\n", usage.c_str(), "", help.summary);
+    }
+  }
+  std::fputs("\n  --help               show this help; qvtool COMMAND --help describes a command\n"
+             "  --version            show the version\n\n"
+             "More in qvtool(1) and docs/title-format.md.\n",
+             stream);
+}
+
+// "qvtool COMMAND --help": false when the command is unknown.
+bool PrintCommandHelp(const std::string& command) {
+  for (const CommandHelp& help : commandHelp) {
+    if (command != help.name) continue;
+    std::printf("Usage: qvtool %s\n%c%s.\n\n%s", help.usage, std::toupper(help.summary[0]), help.summary + 1,
+                help.details);
+    return true;
+  }
+  return false;
 }
 
 int Fail(const std::string& message) {
@@ -158,6 +218,9 @@ int main(int argc, char** argv) {
   if (argc < 2) return PrintUsage(stderr), 2;
   std::string command = argv[1];
   if (command == "--help" || command == "help") return PrintUsage(stdout), 0;
+  if (command == "--version") return std::printf("qvtool (Quorvane) %s\n", QV_VERSION), 0;
+  for (int i = 2; i < argc; ++i)
+    if (std::strcmp(argv[i], "--help") == 0) return PrintCommandHelp(command) ? 0 : (PrintUsage(stderr), 2);
   if (!StartExpander()) return Fail("not enough memory");
   // A Title or a source far larger than the machine can hold is a message,
   // not an abort.

@@ -13,4 +13,17 @@ grep -qx 'zuz (Quorvane) [0-9.]*' out.txt || fail "zuz --version: $(cat out.txt)
 status=0
 "$ZUZ" --frob > out.txt 2> err.txt || status=$?
 [ "$status" = 2 ] && [ ! -s out.txt ] && grep -q '^Usage: zuz' err.txt || fail "zuz --frob: status $status, $(cat err.txt)"
+
+# qvtool: the same conventions, and a help of each command.
+"$QVTOOL" --help > out.txt || fail "qvtool --help: status $?"
+head -1 out.txt | grep -qx 'Usage: qvtool COMMAND ...' && grep -q 'qvtool(1)' out.txt || fail "qvtool --help: $(cat out.txt)"
+"$QVTOOL" --version | grep -qx 'qvtool (Quorvane) [0-9.]*' || fail "qvtool --version"
+for command in build dump check text info generate draft vocab; do
+  "$QVTOOL" $command --help > out.txt || fail "qvtool $command --help: status $?"
+  head -1 out.txt | grep -q "^Usage: qvtool $command" || fail "qvtool $command --help: $(head -1 out.txt)"
+  [ "$(wc -l < out.txt)" -ge 4 ] || fail "qvtool $command --help says too little"
+done
+status=0
+"$QVTOOL" frob --help > out.txt 2> err.txt || status=$?
+[ "$status" = 2 ] && grep -q '^Usage: qvtool' err.txt || fail "qvtool frob --help: status $status"
 echo "command line: ok"
