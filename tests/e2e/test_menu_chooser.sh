@@ -102,8 +102,10 @@ expect_row 25 "Location: 1-2"
 keys Right
 expect_row 25 "Location: 1-3"
 
-# An empty directory: the chooser says so and C leads on.
+# An empty directory: the chooser says so and C leads on. (Esc and g sent
+# together would be Alt-G, one unknown key.)
 keys Escape
+expect_row 1 "GENERAL"
 keys g
 keys c
 expect_screen "SELECT TITLE DIRECTORY"
