@@ -81,8 +81,17 @@ MouseReport ReadMouseDriver() {
   // A held button means a release is on its way; waiting for it keeps the
   // click loop from spinning.
   while (mouseQueue.empty() && mouseDriver.buttons != 0) WaitOnce();
-  if (!mouseQueue.empty()) {
-    ApplyMouseReport(mouseQueue.front());
+  if (mouseQueue.empty()) return mouseDriver;
+  const MouseReport& next = mouseQueue.front();
+  bool moves = next.column != reportedCell.column || next.row != reportedCell.row;
+  if (mouseDriver.buttons == 0 && next.buttons != 0 && moves) {
+    // A press at a cell no motion report reached: the pointer moves there
+    // first and the press comes with the next read, so that the click is
+    // made where the press was, as a driver that saw the pointer move
+    // would have it.
+    ApplyMouseReport({next.column, next.row, 0});
+  } else {
+    ApplyMouseReport(next);
     mouseQueue.pop_front();
   }
   return mouseDriver;
