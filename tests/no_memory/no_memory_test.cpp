@@ -1,0 +1,54 @@
+// The out-of-memory handler where no allocation can succeed any more: this
+// program's every allocation fails once failAllocations is set, so a handler
+// that allocated would call itself until the stack ran out.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "platform/platform.h"
+
+namespace {
+
+bool failAllocations = false;
+
+class RestoreWitness : public Presenter {
+ public:
+  void Present() override {}
+  bool Poll(int) override { return false; }
+  void Bell() override {}
+  bool MouseAvailable() override { return false; }
+  void Restore() override {
+    static constexpr char note[] = "device restored\n";
+    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, note, sizeof note - 1);
+  }
+};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  for (;;) {
+    if (!failAllocations) {
+      if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+    }
+    std::new_handler handler = std::get_new_handler();
+    if (!handler) throw std::bad_alloc();
+    handler();
+  }
+}
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+
+TEST(NoMemoryDeathTest, TheHandlerEndsWithoutAllocating) {
+  EXPECT_EXIT(
+      {
+        InstallPresenter(std::make_unique<RestoreWitness>());
+        InstallOutOfMemoryHandler();
+        failAllocations = true;
+        static_cast<void>(::operator new(64));
+        failAllocations = false;
+      },
+      testing::ExitedWithCode(1), "^device restored\nNot Enough Memory!\a\n$");
+}
