@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "shell/input.h"
 #include "title/title.h"
+#include "title/title_format.h"
 
 LoopState loopState;
 
@@ -193,7 +194,7 @@ void DispatchExtendedKey(int scanCode) {
       GoToLocation(1, 1);
       break;
     case scanEnd:
-      GoToLocation(30000, 30000);
+      GoToLocation(maxCount, maxCount);  // past the last word of any Title, so clamped to it
       break;
     case scanF5:
       ToggleWordCursor();
