@@ -2,14 +2,6 @@
 # only y, Y, Enter and a left click as yes, and bad start-ups fail cleanly.
 source "$(dirname "$0")/lib.sh"
 
-check_restored() {
-  grep -q ' icanon' "$WORK/stty" || fail "$1: terminal left in raw mode"
-  grep -q ' echo ' "$WORK/stty" || fail "$1: terminal left without echo"
-  t capture-pane -p -e -t "$SESSION" -S 0 -E 0 >/dev/null
-  [ "$(t display-message -p -t "$SESSION" '#{alternate_on}#{mouse_any_flag}#{cursor_flag}')" = "001" ] \
-    || fail "$1: alternate screen, mouse reporting or hidden cursor left on"
-}
-
 # Ctrl-C: break, status 0.
 start_zuz
 expect_screen "Welcome to Quorvane (tm)"
