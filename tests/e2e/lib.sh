@@ -169,3 +169,16 @@ expect_silence() {
   sleep 0.4
   [ "$(bells)" = "$heard" ] || fail "a beep for $1"
 }
+
+# expect_directories PROGRAM TITLES: the chooser's status row names both
+# directories by their ends, a long one losing its start to "..."
+expect_directories() {
+  local status pattern='^Current Program Directory: (.*)  Current Title Directory: ([^ ]*) *$'
+  status=$(row 25)
+  [[ $status =~ $pattern ]] || fail "chooser status row: $status"
+  local program=${BASH_REMATCH[1]} titles=${BASH_REMATCH[2]}
+  [[ $1 == *"${program#...}" && ($program == "$1" || $program == "..."*) ]] \
+    || fail "the program directory $1 shows as '$program'"
+  [[ $2 == *"${titles#...}" && ($titles == "$2" || $titles == "..."*) ]] \
+    || fail "the Title directory $2 shows as '$titles'"
+}

@@ -44,12 +44,7 @@ expect_row 5 "Le boulanger et les oiseaux"
 expect_row 5 "French     ──> English"
 expect_row 6 "GATOLUNA.QV1"
 expect_row 6 "El gato y la luna"
-# The status row names both folders and is cut to 78 characters, however long
-# the paths of the machine running the test are.
-status="Current Program Directory: $(dirname "$(realpath "$ZUZ")")  Current Title Directory: $(realpath "$(samples_dir)")"
-# The terminal does not keep the row's trailing blanks.
-status=${status:0:78}
-expect_row 25 "${status%"${status##*[! ]}"}"
+expect_directories "$(dirname "$(realpath "$ZUZ")")" "$(realpath "$(samples_dir)")"
 screen_text | grep -q "More\.\.\." && fail "More... with two Titles"
 
 # The mouse moves the highlight from where the chooser put it; a right click

@@ -46,12 +46,8 @@ shrink_and_grow "the menu" 79 25
 keys g
 expect_screen "CHOOSE TITLE"
 # The ends of both directories, which name their folders, are on row 25.
-status=$(row 25)
-pattern='^Current Program Directory: (.*)  Current Title Directory: ([^ ]*) *$'
-[[ $status =~ $pattern ]] || fail "chooser status row: $status"
-program=${BASH_REMATCH[1]} title=${BASH_REMATCH[2]}
-[[ $title == "..."* && $long == *"${title#...}" ]] || fail "the Title directory shows as '$title'"
-[[ $QV_BUILD == *"${program#...}" ]] || fail "the program directory shows as '$program'"
+expect_directories "$(dirname "$(realpath "$ZUZ")")" "$long"
+[[ $(row 25) == *"Title Directory: ..."* ]] || fail "the long Title directory is not shortened: $(row 25)"
 shrink_and_grow "the chooser" 60 20
 leave_dialog "the chooser"
 
