@@ -3,30 +3,30 @@
 # row with a long Title directory.
 source "$(dirname "$0")/reading_lib.sh"
 
+# expect_screen_of SCREEN WHAT: the screen shows SCREEN (waits for it)
+expect_screen_of() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [ "$(screen_text)" = "$1" ] && return 0
+    sleep 0.05
+  done
+  fail "$2"
+}
 # shrink_and_grow WHAT COLUMNS ROWS: the terminal shrunk to COLUMNS x ROWS
 # shows the notice; grown back, it shows the screen as it was
 shrink_and_grow() {
-  local before i
+  local before
   sleep 0.3
   before=$(screen_text)
   t resize-window -t "$SESSION" -x "$2" -y "$3"
   expect_screen "Quorvane needs a terminal"
   t resize-window -t "$SESSION" -x 80 -y 25
-  for ((i = 0; i < 100; i++)); do
-    [ "$(screen_text)" = "$before" ] && return 0
-    sleep 0.05
-  done
-  fail "$1: the screen is not as it was once the terminal grew back"
+  expect_screen_of "$before" "$1: the screen is not as it was once the terminal grew back"
 }
 # leave_dialog WHAT: Esc closes it, leaving the reading screen as it was
 leave_dialog() {
-  local i
   keys Escape
-  for ((i = 0; i < 100; i++)); do
-    [ "$(screen_text)" = "$reading" ] && return 0
-    sleep 0.05
-  done
-  fail "the reading screen is not whole after $1"
+  expect_screen_of "$reading" "the reading screen is not whole after $1"
 }
 
 long="$WORK/a-folder-with-a-rather-long-name/titles-of-the-reader"

@@ -2,29 +2,18 @@
 // program's every allocation fails once failAllocations is set, so a handler
 // that allocated would call itself until the stack ran out.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
 #include <new>
 
+#include "../unit/restore_witness.h"
 #include "platform/platform.h"
 
 namespace {
 
 bool failAllocations = false;
 
-class RestoreWitness : public Presenter {
- public:
-  void Present() override {}
-  bool Poll(int) override { return false; }
-  void Bell() override {}
-  bool MouseAvailable() override { return false; }
-  void Restore() override {
-    static constexpr char note[] = "device restored\n";
-    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, note, sizeof note - 1);
-  }
-};
 
 }  // namespace
 
