@@ -14,7 +14,6 @@ namespace {
 
 bool failAllocations = false;
 
-
 }  // namespace
 
 void* operator new(std::size_t size) {
