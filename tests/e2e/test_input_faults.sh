@@ -54,8 +54,8 @@ for bad in "ff" "c3" "e2 82" "ed a0 80" "80" "c0 af" "f4 90 80 80"; do
   i=$((i + 1))
   keys l
   expect_screen "LOCATE A SEGMENT"
-  python3 -c 'import sys; open(sys.argv[1], "wb").write(bytes.fromhex(sys.argv[2]) + sys.argv[3].encode() + b"\r")' \
-    "$WORK/bad" "$bad" "2-$i"
+  # shellcheck disable=SC2059,SC2086
+  printf "$(printf '\\x%s' $bad)%s\r" "2-$i" > "$WORK/bad"
   paste_file "$WORK/bad"
   wait_gone "LOCATE A SEGMENT"
   expect_location "2-$i"
@@ -78,12 +78,9 @@ expect_entry() { expect_colour "$1" 30 "93;46" "$2"; }
 # among them, the terminal's reads cutting sequences where they fall: the
 # menu stays open (no Esc came out of a cut sequence) and the highlight went
 # down ten thousand times.
-python3 - "$WORK/downs" <<'EOF'
-import sys
-forms = [b"\x1b[B", b"\x1bOB", b"\xff\x1b[B", b"\xe2\x82\x1b[1;2B", b"\x1b[B\xc3"]
-with open(sys.argv[1], "wb") as out:
-    out.write(b"".join(forms[i % len(forms)] for i in range(10000)))
-EOF
+forms=('\e[B' '\eOB' '\xff\e[B' '\xe2\x82\e[1;2B' '\e[B\xc3')
+# shellcheck disable=SC2059
+for ((i = 0; i < 10000; i++)); do printf "${forms[i % 5]}"; done > "$WORK/downs"
 paste_file "$WORK/downs"
 entry=$(((entry - 3 + 10000) % 7 + 3))
 expect_entry "$entry" "the entry after 10000 Down"
@@ -94,13 +91,10 @@ expect_row 1 "Original-Language Text"
 
 # A burst of a thousand motion reports: the mouse cursor ends where the
 # pointer did, alone on the screen.
-python3 - "$WORK/motion" <<'EOF'
-import sys
-with open(sys.argv[1], "wb") as out:
-    for i in range(1000):
-        out.write(b"\x1b[<35;%d;%dM" % (2 + i % 78, 2 + i % 22))
-    out.write(b"\x1b[<35;50;20M")
-EOF
+{
+  for ((i = 0; i < 1000; i++)); do printf '\e[<35;%d;%dM' $((2 + i % 78)) $((2 + i % 22)); done
+  printf '\e[<35;50;20M'
+} > "$WORK/motion"
 paste_file "$WORK/motion"
 expect_cells 20 50 50 "♦"
 [ "$(screen_text | grep -o "♦" | wc -l)" = 1 ] || fail "more than one mouse cursor after a burst of reports"
