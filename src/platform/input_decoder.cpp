@@ -72,20 +72,6 @@ int WithModifier(const KeyCodes& key, int modifier) {
   return bits & 1 ? key.shift : key.plain;
 }
 
-// Alt with a letter or digit has its PC code; with anything else, none.
-int AltCode(unsigned char byte) {
-  static constexpr const char* rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-  static constexpr int firstCodes[] = {16, 30, 44};
-  if (byte >= 'a' && byte <= 'z') byte = static_cast<unsigned char>(byte - 'a' + 'A');
-  for (int i = 0; i < 3; ++i) {
-    for (const char* letter = rows[i]; *letter; ++letter)
-      if (*letter == byte) return firstCodes[i] + static_cast<int>(letter - rows[i]);
-  }
-  if (byte >= '1' && byte <= '9') return 120 + (byte - '1');
-  if (byte == '0') return 129;
-  return scanUnknownKey;
-}
-
 void EmitKey(std::vector<DecodedInput>& out, int code, bool extended, bool shifted = false) {
   DecodedInput input;
   input.key = {code, extended, shifted};
@@ -301,7 +287,7 @@ bool TakeByte(InputDecoder& decoder, std::vector<DecodedInput>& out, unsigned ch
       } else if (byte == 'O') {
         BeginSequence(decoder, Stage::ss3);
       } else if (byte < 0x80) {
-        EmitExtended(out, AltCode(byte));
+        EmitExtended(out, scanUnknownKey);  // Alt with a character
       } else {
         decoder.alt = true;
         StartCharacter(decoder, out, byte);

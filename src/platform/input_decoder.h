@@ -14,9 +14,9 @@
 // come as it stands (a lone Esc above all, which must arrive promptly).
 constexpr int escapeWaitMilliseconds = 25;
 
-// The extended key of a key or sequence the PC keyboard has no code for
-// (an unknown escape sequence, Alt with a character): no part of the reader
-// binds it, so it gets the error beep like any other unbound key.
+// The extended key of an unknown escape sequence and of Alt with a
+// character: no part of the reader binds it, so it gets the error beep like
+// any other unbound key.
 constexpr int scanUnknownKey = 255;
 
 struct DecodedInput {
