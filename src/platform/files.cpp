@@ -222,7 +222,7 @@ bool IsReadableDirectory(const std::string& path) {
 namespace {
 
 bool EndsWithAnyCase(const std::string& name, const std::string& suffix) {
-  if (name.size() <= suffix.size()) return false;
+  if (name.size() < suffix.size()) return false;
   return std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
                     [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
                                                 std::tolower(static_cast<unsigned char>(b)); });

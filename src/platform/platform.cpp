@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <exception>
 #include <new>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +27,14 @@ volatile std::sig_atomic_t pendingSignal = 0;
 bool throwOnExit = false;
 
 void OnSignal(int signal) { pendingSignal = signal; }
+
+// An exception nobody caught still leaves the terminal as it was found.
+std::terminate_handler outerTerminate = nullptr;
+void OnTerminate() {
+  if (presenter) presenter->Restore();
+  if (outerTerminate) outerTerminate();
+  std::abort();
+}
 
 void PollNow() {
   if (presenter) presenter->Poll(0);
@@ -81,8 +92,17 @@ MouseReport ReadMouseDriver() {
   // A held button means a release is on its way; waiting for it keeps the
   // click loop from spinning.
   while (mouseQueue.empty() && mouseDriver.buttons != 0) WaitOnce();
-  if (!mouseQueue.empty()) {
-    ApplyMouseReport(mouseQueue.front());
+  if (mouseQueue.empty()) return mouseDriver;
+  const MouseReport& next = mouseQueue.front();
+  bool moves = next.column != reportedCell.column || next.row != reportedCell.row;
+  if (mouseDriver.buttons == 0 && next.buttons != 0 && moves) {
+    // A press at a cell no motion report reached: the pointer moves there
+    // first and the press comes with the next read, so that the click is
+    // made where the press was, as a driver that saw the pointer move
+    // would have it.
+    ApplyMouseReport({next.column, next.row, 0});
+  } else {
+    ApplyMouseReport(next);
     mouseQueue.pop_front();
   }
   return mouseDriver;
@@ -135,6 +155,7 @@ void ServicePendingSignals() {
 }
 
 void InstallSignalHandlers() {
+  if (std::get_terminate() != OnTerminate) outerTerminate = std::set_terminate(OnTerminate);
   struct sigaction action = {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
@@ -158,5 +179,11 @@ void FatalExit(const std::string& message) {
 }
 
 void InstallOutOfMemoryHandler() {
-  std::set_new_handler([] { FatalExit("Not Enough Memory!\a"); });
+  // Memory is gone: nothing on this way out may allocate.
+  std::set_new_handler([] {
+    if (presenter) presenter->Restore();
+    static constexpr char message[] = "Not Enough Memory!\a\n";
+    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
+    std::_Exit(1);
+  });
 }

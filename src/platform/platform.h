@@ -84,6 +84,8 @@ void SetBreakHandler(std::function<void()> handler);
 void RaiseBreak();
 // Called by the presenter's waits: acts on signals that arrived meanwhile.
 void ServicePendingSignals();
+// Catches Ctrl-C, SIGTERM and SIGHUP, and restores the device when an
+// exception goes uncaught.
 void InstallSignalHandlers();
 
 // What ExitProgram and FatalExit throw, in place of ending the process, once
@@ -99,6 +101,6 @@ void ThrowOnExit(bool on);
 [[noreturn]] void ExitProgram(int status);
 // Restores the device, prints message on standard error, exits with status 1.
 [[noreturn]] void FatalExit(const std::string& message);
-// From then on an allocation that cannot be met ends the program through
-// FatalExit with the general out-of-memory message and a bell.
+// From then on an allocation that cannot be met restores the device, prints
+// the general out-of-memory message with a bell and ends with status 1.
 void InstallOutOfMemoryHandler();

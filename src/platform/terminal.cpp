@@ -9,9 +9,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/input_decoder.h"
 #include "platform/platform.h"
 
 namespace {
@@ -20,40 +23,10 @@ namespace {
 constexpr short pcToCurses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-constexpr int keyShiftEnter = KEY_MAX + 1;
-constexpr int keyShiftEnterAlt = KEY_MAX + 2;
-constexpr int keyMouseSgr = KEY_MAX + 3;
+// Enough for a pasted text, small enough that the screen keeps up meanwhile.
+constexpr int maxBytesPerPoll = 4096;
 
 constexpr const char* smallNotice = "Quorvane needs a terminal of at least 80 x 25";
-
-struct ScanCode {
-  int curses;
-  int scan;
-};
-
-constexpr ScanCode scanCodes[] = {
-    {KEY_F(1), 59},   {KEY_F(2), 60},   {KEY_F(3), 61},  {KEY_F(4), 62},   {KEY_F(5), 63},
-    {KEY_F(6), 64},   {KEY_F(7), 65},   {KEY_F(8), 66},  {KEY_F(9), 67},   {KEY_F(10), 68},
-    {KEY_HOME, 71},   {KEY_UP, 72},     {KEY_PPAGE, 73}, {KEY_LEFT, 75},   {KEY_RIGHT, 77},
-    {KEY_END, 79},    {KEY_DOWN, 80},   {KEY_NPAGE, 81}, {KEY_IC, 82},     {KEY_DC, 83},
-    {KEY_BTAB, 15},   {KEY_B2, 76},     {KEY_A1, 71},    {KEY_A3, 73},     {KEY_C1, 79},
-    {KEY_C3, 81},     {KEY_FIND, 71},   {KEY_SELECT, 79},
-};
-
-struct KeySequence {
-  const char* sequence;
-  int curses;
-};
-
-constexpr KeySequence alternativeKeys[] = {
-    {"\033[1~", KEY_HOME},  {"\033[7~", KEY_HOME},  {"\033[H", KEY_HOME},   {"\033OH", KEY_HOME},
-    {"\033[4~", KEY_END},   {"\033[8~", KEY_END},   {"\033[F", KEY_END},    {"\033OF", KEY_END},
-    {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)}, {"\033[14~", KEY_F(4)},
-    {"\033OP", KEY_F(1)},   {"\033OQ", KEY_F(2)},   {"\033OR", KEY_F(3)},   {"\033OS", KEY_F(4)},
-    {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},   {"\033[C", KEY_RIGHT},  {"\033[D", KEY_LEFT},
-    {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},   {"\033OC", KEY_RIGHT},  {"\033OD", KEY_LEFT},
-    {"\033[Z", KEY_BTAB},
-};
 
 class TerminalPresenter : public Presenter {
  public:
@@ -70,23 +43,25 @@ class TerminalPresenter : public Presenter {
       message = "zuz: this terminal type is not known to the terminfo database";
       return false;
     }
+    // A terminal that cannot place the cursor cannot show the screen.
+    if (!HasCapability("cup")) {
+      endwin();
+      delscreen(screen);
+      screen = nullptr;
+      message = "zuz: this terminal type cannot place the cursor";
+      return false;
+    }
     started = true;
     raw();
     noecho();
     nonl();
-    keypad(stdscr, TRUE);
+    // The input bytes are decoded here, not by curses: it would let one
+    // malformed character swallow the bytes after it.
+    keypad(stdscr, FALSE);
     meta(stdscr, TRUE);
-    set_escdelay(25);
     leaveok(stdscr, FALSE);
-    define_key("\033[13;2u", keyShiftEnter);
-    define_key("\033[27;2;13~", keyShiftEnterAlt);
-    define_key("\033[<", keyMouseSgr);
-    // Terminals, and multiplexers between them and the reader, do not always
-    // send what the terminfo entry says; these are the other common forms.
-    for (const KeySequence& alternative : alternativeKeys) define_key(alternative.sequence, alternative.curses);
     SetUpColours();
-    const char* mouseKey = tigetstr(const_cast<char*>("kmous"));
-    mouse = mouseKey != nullptr && mouseKey != reinterpret_cast<char*>(-1);
+    mouse = HasCapability("kmous");
     if (mouse) WriteRaw("\033[?1003h\033[?1006h");
     InstallSignalHandlers();
     fullRepaint = true;
@@ -121,14 +96,49 @@ class TerminalPresenter : public Presenter {
     refresh();
   }
 
+  // Reads the bytes waiting (the first wait as asked), and, inside a begun
+  // sequence, its rest for a short while more.
   bool Poll(int timeoutMs) override {
     if (!started) return false;
-    wtimeout(stdscr, timeoutMs);
-    wint_t character = 0;
-    int kind = wget_wch(stdscr, &character);
-    if (kind == ERR) return false;
-    if (kind == KEY_CODE_YES) return TakeCode(static_cast<int>(character));
-    return TakeCharacter(static_cast<char32_t>(character));
+    std::vector<DecodedInput> decoded;
+    int wait = InputPending(decoder) ? escapeWaitMilliseconds : timeoutMs;
+    for (int count = 0; count < maxBytesPerPoll; ++count) {
+      wtimeout(stdscr, wait);
+      int c = wgetch(stdscr);
+      if (c == KEY_RESIZE) {
+        fullRepaint = true;
+        clearok(curscr, TRUE);
+        Present();
+        continue;
+      }
+      if (c == ERR) {
+        if (!InputPending(decoder)) break;
+        if (wait == escapeWaitMilliseconds) {
+          FlushInput(decoder, decoded);
+          break;
+        }
+        wait = escapeWaitMilliseconds;
+        continue;
+      }
+      if (c < 0 || c > 255) continue;
+      char byte = static_cast<char>(c);
+      DecodeInput(decoder, std::string_view(&byte, 1), decoded);
+      wait = InputPending(decoder) ? escapeWaitMilliseconds : 0;
+    }
+    for (const DecodedInput& input : decoded) {
+      switch (input.kind) {
+        case DecodedInput::Kind::key:
+          QueueKey(input.key);
+          break;
+        case DecodedInput::Kind::mouse:
+          QueueMouse(input.mouse);
+          break;
+        case DecodedInput::Kind::breakRequest:
+          RaiseBreak();
+          break;
+      }
+    }
+    return !decoded.empty();
   }
 
   void Bell() override {
@@ -156,9 +166,13 @@ class TerminalPresenter : public Presenter {
   bool sixteenColours = false;
   bool fullRepaint = true;
   int shownShape = -1;
-  int heldButtons = 0;
-  MouseReport lastReport = {-1, -1, 0};
+  InputDecoder decoder;
   unsigned char shown[screenBytes] = {};
+
+  static bool HasCapability(const char* name) {
+    const char* value = tigetstr(const_cast<char*>(name));
+    return value != nullptr && value != reinterpret_cast<char*>(-1);
+  }
 
   static void WriteRaw(const char* text) {
     std::fputs(text, stdout);
@@ -224,98 +238,6 @@ class TerminalPresenter : public Presenter {
     if (column > screenColumns - 1) column = screenColumns - 1;
     if (row > screenRows - 1) row = screenRows - 1;
     move(row, column);
-  }
-
-  bool TakeCode(int code) {
-    if (code == KEY_RESIZE) {
-      fullRepaint = true;
-      clearok(curscr, TRUE);
-      Present();
-      return false;
-    }
-    if (code == keyMouseSgr || code == KEY_MOUSE) return TakeMouse();
-    if (code == keyShiftEnter || code == keyShiftEnterAlt) {
-      QueueKey({13, false, true});
-      return true;
-    }
-    if (code == KEY_ENTER) {
-      QueueKey({13, false, false});
-      return true;
-    }
-    if (code == KEY_BACKSPACE) {
-      QueueKey({8, false, false});
-      return true;
-    }
-    for (const ScanCode& entry : scanCodes) {
-      if (entry.curses == code) {
-        QueueKey({entry.scan, true, false});
-        return true;
-      }
-    }
-    return false;
-  }
-
-  bool TakeCharacter(char32_t character) {
-    switch (character) {
-      case 3:
-        RaiseBreak();
-        return false;
-      case 10:
-      case 13:
-        QueueKey({13, false, false});
-        return true;
-      case 127:
-        QueueKey({8, false, false});
-        return true;
-      default:
-        break;
-    }
-    int byte = UnicodeToCp437(character);
-    if (byte <= 0) return false;
-    QueueKey({byte, false, false});
-    return true;
-  }
-
-  // Reads the rest of an SGR report, "b;x;y" then M (press, motion) or m
-  // (release), and keeps the buttons held from the stream of reports.
-  bool TakeMouse() {
-    int fields[3] = {0, 0, 0};
-    int field = 0;
-    wtimeout(stdscr, 50);
-    for (;;) {
-      int c = wgetch(stdscr);
-      if (c == ERR) return false;
-      if (c >= '0' && c <= '9') {
-        fields[field] = fields[field] * 10 + (c - '0');
-        if (fields[field] > 100000) return false;
-      } else if (c == ';') {
-        if (++field > 2) return false;
-      } else if (c == 'M' || c == 'm') {
-        if (field != 2) return false;
-        return MouseEvent(fields[0], fields[1] - 1, fields[2] - 1, c == 'M');
-      } else {
-        return false;
-      }
-    }
-  }
-
-  bool MouseEvent(int code, int column, int row, bool press) {
-    if (code & (64 | 128)) return false;  // the wheel, and buttons beyond the third
-    static constexpr int driverBit[] = {1, 4, 2, 0};
-    int button = driverBit[code & 3];
-    if (!(code & 32)) {
-      if (press) {
-        heldButtons |= button;
-      } else {
-        heldButtons &= ~button;
-      }
-    }
-    MouseReport report = {column, row, heldButtons};
-    if (report.column == lastReport.column && report.row == lastReport.row && report.buttons == lastReport.buttons)
-      return false;
-    lastReport = report;
-    QueueMouse(report);
-    return true;
   }
 };
 

@@ -17,6 +17,7 @@
 #include "shell/settings.h"
 #include "title/bookmarks.h"
 #include "title/title.h"
+#include "title/title_format.h"
 
 LoopState loopState;
 
@@ -215,7 +216,7 @@ void DispatchExtendedKey(int scanCode) {
       GoToLocation(1, 1);
       break;
     case scanEnd:
-      GoToLocation(30000, 30000);
+      GoToLocation(maxCount, maxCount);  // past the last word of any Title, so clamped to it
       break;
     case scanF5:
       ToggleWordCursor();

@@ -74,6 +74,24 @@ std::vector<ChooserEntry> BuildList() {
   return list;
 }
 
+// The end of a path, which names the folder, in width characters: a longer
+// one loses its start to "...".
+std::string PathEnd(const std::string& path, size_t width) {
+  if (path.size() <= width) return path;
+  if (width < 3) return path.substr(path.size() - width);
+  return "..." + path.substr(path.size() - (width - 3));
+}
+
+// Both directories on the status row: a short one leaves its room to the other.
+std::string DirectoriesRow() {
+  static const std::string programLabel = "Current Program Directory: ";
+  static const std::string titleLabel = "  Current Title Directory: ";
+  std::string program = Shown(programDirectory), title = Shown(titleDirectory);
+  size_t room = 78 - programLabel.size() - titleLabel.size();
+  size_t programRoom = std::min(program.size(), std::max(room / 2, room - std::min(title.size(), room)));
+  return programLabel + PathEnd(program, programRoom) + titleLabel + PathEnd(title, room - programRoom);
+}
+
 void DrawChooserScreen() {
   SelectRegularText();
   ClearWindow();
@@ -88,8 +106,7 @@ void DrawChooserScreen() {
   GotoXY(70, 3);
   WriteText("File Name");
   SelectRegularText();
-  WriteLiteral(1, 25, Fitted("Current Program Directory: " + Shown(programDirectory) +
-                                   "  Current Title Directory: " + Shown(titleDirectory), 78));
+  WriteLiteral(1, 25, Fitted(DirectoriesRow(), 78));
 }
 
 bool IsPlainC() {

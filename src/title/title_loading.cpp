@@ -19,6 +19,7 @@ int loadingSpinnerStep = 0;
 namespace {
 
 void SpinnerStep() {
+  ServicePendingSignals();  // a long load still ends at once on a signal
   static const char spinner[] = {'|', '/', '\xC4', '\\'};
   GotoXY(15, 24);
   WriteChar(static_cast<unsigned char>(spinner[loadingSpinnerStep]));

@@ -153,12 +153,49 @@ samples_dir() { echo "$QV_BUILD/titles"; }
 u16() { od -An -tu2 -j"$2" -N2 "$1" | tr -d ' '; }
 u32() { od -An -tu4 -j"$2" -N4 "$1" | tr -d ' '; }
 
-# check_restored WHAT: after zuz ended in a terminal of start_zuz or
-# new_terminal that saved stty -a, the terminal is as zuz found it
+# check_restored WHAT: zuz has ended with the terminal as it was: cooked
+# mode with echo (from the stty -a of start_zuz), and no alternate screen,
+# mouse reporting or hidden cursor left on
 check_restored() {
   grep -q ' icanon' "$WORK/stty" || fail "$1: terminal left in raw mode"
   grep -q ' echo ' "$WORK/stty" || fail "$1: terminal left without echo"
   t capture-pane -p -e -t "$SESSION" -S 0 -E 0 >/dev/null
   [ "$(t display-message -p -t "$SESSION" '#{alternate_on}#{mouse_any_flag}#{cursor_flag}')" = "001" ] \
     || fail "$1: alternate screen, mouse reporting or hidden cursor left on"
+}
+
+# listen_for_bells: from now on the terminal's bells are counted; bells
+# prints the count, expect_beep and expect_silence check it since the last
+# check (heard)
+listen_for_bells() {
+  t set-option -g monitor-bell on
+  t set-hook -g alert-bell "run-shell 'echo bell >> $WORK/bells'"
+  heard=0
+}
+bells() { if [ -f "$WORK/bells" ]; then wc -l < "$WORK/bells"; else echo 0; fi; }
+# expect_beep WHAT: the terminal rang its bell once more since the last check
+expect_beep() {
+  local i
+  for ((i = 0; i < 40; i++)); do
+    [ "$(bells)" -gt "$heard" ] && heard=$(bells) && sleep 0.3 && return 0
+    sleep 0.05
+  done
+  fail "no beep for $1"
+}
+expect_silence() {
+  sleep 0.4
+  [ "$(bells)" = "$heard" ] || fail "a beep for $1"
+}
+
+# expect_directories PROGRAM TITLES: the chooser's status row names both
+# directories by their ends, a long one losing its start to "..."
+expect_directories() {
+  local status pattern='^Current Program Directory: (.*)  Current Title Directory: ([^ ]*) *$'
+  status=$(row 25)
+  [[ $status =~ $pattern ]] || fail "chooser status row: $status"
+  local program=${BASH_REMATCH[1]} titles=${BASH_REMATCH[2]}
+  [[ $1 == *"${program#...}" && ($program == "$1" || $program == "..."*) ]] \
+    || fail "the program directory $1 shows as '$program'"
+  [[ $2 == *"${titles#...}" && ($titles == "$2" || $titles == "..."*) ]] \
+    || fail "the Title directory $2 shows as '$titles'"
 }

@@ -44,12 +44,7 @@ expect_row 5 "Le boulanger et les oiseaux"
 expect_row 5 "French     ──> English"
 expect_row 6 "GATOLUNA.QV1"
 expect_row 6 "El gato y la luna"
-# The status row names both folders and is cut to 78 characters, however long
-# the paths of the machine running the test are.
-status="Current Program Directory: $(dirname "$(realpath "$ZUZ")")  Current Title Directory: $(realpath "$(samples_dir)")"
-# The terminal does not keep the row's trailing blanks.
-status=${status:0:78}
-expect_row 25 "${status%"${status##*[! ]}"}"
+expect_directories "$(dirname "$(realpath "$ZUZ")")" "$(realpath "$(samples_dir)")"
 screen_text | grep -q "More\.\.\." && fail "More... with two Titles"
 
 # The mouse moves the highlight from where the chooser put it; a right click
@@ -102,8 +97,10 @@ expect_row 25 "Location: 1-2"
 keys Right
 expect_row 25 "Location: 1-3"
 
-# An empty directory: the chooser says so and C leads on.
+# An empty directory: the chooser says so and C leads on. (Esc and g sent
+# together would be Alt-G, one unknown key.)
 keys Escape
+expect_row 1 "GENERAL"
 keys g
 keys c
 expect_screen "SELECT TITLE DIRECTORY"

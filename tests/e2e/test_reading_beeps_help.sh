@@ -3,9 +3,7 @@
 source "$(dirname "$0")/reading_lib.sh"
 
 open_sample GATOLUNA
-t set-option -g monitor-bell on
-t set-hook -g alert-bell "run-shell 'echo bell >> $WORK/bells'"
-bells() { if [ -f "$WORK/bells" ]; then wc -l < "$WORK/bells"; else echo 0; fi; }
+listen_for_bells
 
 for key in h H '?' /; do
   type_text "$key"
@@ -17,20 +15,7 @@ for key in h H '?' /; do
 done
 expect_location "1-1"
 
-# expect_beep WHAT: the terminal rang its bell once more since the last check
 heard=$(bells)
-expect_beep() {
-  local i
-  for ((i = 0; i < 40; i++)); do
-    [ "$(bells)" -gt "$heard" ] && heard=$(bells) && sleep 0.3 && return 0
-    sleep 0.05
-  done
-  fail "no beep for $1"
-}
-expect_silence() {
-  sleep 0.4
-  [ "$(bells)" = "$heard" ] || fail "a beep for $1"
-}
 
 keys Right
 expect_location "1-2"

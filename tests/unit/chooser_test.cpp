@@ -301,6 +301,44 @@ TEST_F(ChooserTest, FilesThatAreNotTitlesAreLeftOut) {
   EXPECT_EQ(ReadTitleInfo((dir / "CUT.QV1").string(), info), ReadStatus::unreadable);
 }
 
+// A long directory loses its start, so that the ends of both, which name
+// the folders, stay on the status row.
+TEST_F(ChooserTest, TheStatusRowKeepsTheEndsOfBothDirectories) {
+  std::filesystem::path deep = dir / "a-folder-with-a-rather-long-name" / "titles-of-the-reader";
+  std::filesystem::create_directories(deep);
+  MakeFiles(1, deep);
+  std::string title = deep.string();
+  auto tail = [](const std::string& path, size_t width) { return "..." + path.substr(path.size() - (width - 3)); };
+  struct Case {
+    std::string program, shownProgram, shownTitle;
+  } cases[] = {
+      {"", "", tail(title, 24)},
+      {"/opt/", "/opt/", tail(title, 19)},
+      {"/usr/local/lib/quorvane/bin", tail("/usr/local/lib/quorvane/bin", 12), tail(title, 12)},
+  };
+  for (const Case& c : cases) {
+    programDirectory = c.program;
+    titleDirectory = title;
+    Run({});
+    ASSERT_EQ(waits.size(), 1u);
+    std::string row = "Current Program Directory: " + c.shownProgram + "  Current Title Directory: " + c.shownTitle;
+    EXPECT_EQ(waits[0].Row(25), row + std::string(80 - row.size(), ' ')) << c.program;
+  }
+  programDirectory.clear();
+}
+
+// A file named ".QV1" alone is a Title file like any other.
+TEST_F(ChooserTest, AFileNamedJustTheExtensionIsListed) {
+  MakeFiles(1, dir);
+  std::filesystem::copy_file(dir / "T00.QV1", dir / ".QV1");
+  std::filesystem::copy_file(dir / "T00.QV1", dir / ".qv1");
+  Run({});
+  ASSERT_EQ(waits.size(), 1u);
+  EXPECT_EQ(waits[0].Row(5).substr(68, 12), ".QV1        ");
+  EXPECT_EQ(waits[0].Row(6).substr(68, 12), ".qv1        ");
+  EXPECT_EQ(waits[0].Row(7).substr(68, 12), "T00.QV1     ");
+}
+
 TEST_F(ChooserTest, OnlyUnreadableFilesCountAsNone) {
   std::ofstream(dir / "SHORT.QV1") << "x";
   Run({});

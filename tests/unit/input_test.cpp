@@ -61,6 +61,10 @@ TEST_F(InputTest, EventTable) {
       {"middle click", {Mouse(10, 10, 4), Mouse(10, 10, 0)}, 0, 0, 0, 4, 11, 11, 10, 10},
       {"menu mode: movement tracked, left click is Enter",
        {Mouse(20, 3, 0), Mouse(20, 3, 1), Mouse(20, 3, 0)}, 1, 0, 13, 1, 21, 4, 20, 3},
+      {"a press with no motion before it: the pointer moves first",
+       {Mouse(20, 3, 1), Mouse(20, 3, 0)}, 0, 2, 1, 0, 11, 11, 20, 3},
+      {"menu mode: a press with no motion before it is Enter at once",
+       {Mouse(20, 3, 1), Mouse(20, 3, 0)}, 1, 0, 13, 1, 21, 4, 20, 3},
       {"menu mode: right click is Esc", {Mouse(10, 10, 2), Mouse(10, 10, 0)}, 1, 0, 27, 2, 11, 11, 10, 10},
       {"menu mode: both buttons stay a click", {Mouse(10, 10, 3), Mouse(10, 10, 0)}, 1, 0, 0, 3, 11, 11, 10, 10},
   };
@@ -89,6 +93,26 @@ TEST_F(InputTest, MovementIsReportedOnceWhileTheCellStays) {
   ReadInput();
   EXPECT_EQ(inputEvent.keyKind, 0);
   EXPECT_EQ(inputEvent.keyCode, 'k');
+}
+
+// The first click after start-up, with no motion report before it: once the
+// owner of the mouse cursor has followed the movement, the click is there.
+TEST_F(InputTest, APressWithNoMotionBeforeItIsAClickWhereItWasMade) {
+  for (bool released : {true, false}) {
+    SetUp();
+    HeadlessMouse(30, 5, 1);
+    if (released) HeadlessMouse(30, 5, 0);
+    ReadInput();
+    ASSERT_EQ(inputEvent.keyKind, 2);
+    inputEvent.mouseColumn = mouseState.column + 1;
+    inputEvent.mouseRow = mouseState.row + 1;
+    if (!released) HeadlessMouse(30, 5, 0);
+    ReadInput();
+    EXPECT_EQ(inputEvent.buttons, 1) << (released ? "released at once" : "released later");
+    EXPECT_EQ(inputEvent.mouseColumn, 31);
+    EXPECT_EQ(mouseState.column, 30);
+    EXPECT_EQ(mouseState.row, 5);
+  }
 }
 
 TEST_F(InputTest, PollingOffLeavesTheMouseUnread) {

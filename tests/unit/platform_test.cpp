@@ -1,25 +1,36 @@
-// The platform's ways out of the program.
+// The platform's ways out of the program: each restores the device first.
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <memory>
 #include <new>
 
 #include "platform/platform.h"
+#include "restore_witness.h"
 
 namespace {
 
-TEST(Platform, AnAllocationThatFailsEndsWithTheOutOfMemoryMessage) {
-  // A real failed allocation calls the handler; calling it shows the same.
-  InstallPresenter(CreateHeadlessPresenter());
-  std::new_handler before = std::get_new_handler();
-  InstallOutOfMemoryHandler();
-  try {
-    std::get_new_handler()();
-    ADD_FAILURE() << "the handler returned";
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.status, 1);
-    EXPECT_EQ(exit.message, "Not Enough Memory!\a");
-  }
-  std::set_new_handler(before);
+TEST(PlatformDeathTest, TheOutOfMemoryHandlerRestoresPrintsAndEnds) {
+  // A real failed allocation calls the handler; calling it shows the same
+  // (the handler under exhausted memory has a test of its own).
+  EXPECT_EXIT(
+      {
+        InstallPresenter(std::make_unique<RestoreWitness>());
+        InstallOutOfMemoryHandler();
+        std::get_new_handler()();
+      },
+      testing::ExitedWithCode(1), "^device restored\nNot Enough Memory!\a\n$");
+}
+
+TEST(PlatformDeathTest, AnUncaughtExceptionRestoresTheDevice) {
+  EXPECT_DEATH(
+      {
+        InstallPresenter(std::make_unique<RestoreWitness>());
+        InstallSignalHandlers();
+        InstallSignalHandlers();  // installed twice, still restored once and ended
+        std::terminate();
+      },
+      "^device restored\n");
 }
 
 }  // namespace

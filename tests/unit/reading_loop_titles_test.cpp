@@ -14,6 +14,7 @@
 #include "dialogs/menu.h"
 #include "shell/reading_loop.h"
 #include "shell/settings.h"
+#include "title/title_format.h"
 #include "title_support.h"
 
 namespace {
@@ -65,6 +66,24 @@ TEST_F(ReadingLoopTitles, ANewTitleRestartsTheReadingDisplayOnIt) {
   EXPECT_EQ(ScreenText(14, 3, 5), "The");
   EXPECT_EQ(ScreenText(1, 30, 51), "Original-Language Text");
   EXPECT_EQ(readerState.cursorColumn, 8);
+}
+
+// End reaches the last word of a Title as long as the format allows.
+TEST_F(ReadingLoopTitles, EndReachesTheLastWordOfTheLongestTitle) {
+  TitleSource source;
+  source.info = {"Largo", "Spanish", "English", "", "", "", ""};
+  std::vector<SegmentSource> segments;
+  for (int i = 1; i < maxCount; ++i) segments.push_back(MakeSegment("s=s", "S."));
+  segments.push_back(MakeSegment("el=the fin=end", "The end."));
+  source.paragraphs = {segments};
+  PrepareTitle(folder, "LARGO.QV1", source);
+  ASSERT_EQ(LoadWithKey(), 1);
+  ASSERT_EQ(titleStore.segmentCount, maxCount);
+  HeadlessKey(scanEnd, true);
+  Run([] { return false; });
+  EXPECT_EQ(readerState.currentSegment, maxCount);
+  EXPECT_EQ(readerState.currentWord, 2);
+  EXPECT_EQ(ScreenText(25, 71, 80), "32767-2   ");
 }
 
 TEST_F(ReadingLoopTitles, ALostTitleLeavesTheReadingDisplayEmpty) {
