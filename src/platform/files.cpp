@@ -2,6 +2,7 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,44 +12,113 @@
 #include <cstdlib>
 #include <cstring>
 
+// The stream keeps one window of the file in memory and reads with pread,
+// so moving the position costs nothing and a read in the window none.
 struct FileStream {
-  std::FILE* file;
-  char buffer[2048];
+  int descriptor;
+  int64_t size;      // as last seen; looked at again when a read goes past it
+  int64_t position;
+  int64_t windowStart;  // the file offset of window[0]
+  std::vector<uint8_t> window;
+  bool failed = false;
 };
+
+namespace {
+
+constexpr size_t smallestRead = 64 * 1024;
+
+// Makes the window hold up to count bytes from the position, fewer only
+// where the file ends; returns how many it holds from there.
+size_t Fill(FileStream* file, size_t count) {
+  int64_t inWindow = file->position - file->windowStart;
+  int64_t held = static_cast<int64_t>(file->window.size()) - inWindow;
+  if (inWindow >= 0 && held >= static_cast<int64_t>(count)) return count;
+  if (count > static_cast<uint64_t>(std::max<int64_t>(file->size - file->position, 0))) {
+    struct stat info;
+    if (fstat(file->descriptor, &info) == 0) file->size = info.st_size;
+  }
+  int64_t rest = std::max<int64_t>(file->size - file->position, 0);
+  size_t wanted = static_cast<size_t>(std::min<int64_t>(rest, static_cast<int64_t>(std::max(count, smallestRead))));
+  if (inWindow < 0 || held <= 0) {
+    file->windowStart = file->position;
+    file->window.clear();
+    inWindow = 0;
+    held = 0;
+  } else if (inWindow > 0) {
+    // Keep what is already read, from the position on.
+    file->window.erase(file->window.begin(), file->window.begin() + inWindow);
+    file->windowStart = file->position;
+    inWindow = 0;
+  }
+  size_t have = file->window.size();
+  if (wanted > have) {
+    file->window.resize(wanted);
+    while (have < wanted) {
+      ssize_t n = pread(file->descriptor, file->window.data() + have, wanted - have,
+                        static_cast<off_t>(file->windowStart + static_cast<int64_t>(have)));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) file->failed = true;
+      if (n <= 0) break;
+      have += static_cast<size_t>(n);
+    }
+    file->window.resize(have);
+  }
+  return std::min(count, have);
+}
+
+}  // namespace
 
 FileStream* OpenFileRead(const std::string& path) {
   struct stat info;
+  // Only a regular file is opened: opening a FIFO would wait for a writer.
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return nullptr;
-  auto* stream = new FileStream{file, {}};
-  std::setvbuf(file, stream->buffer, _IOFBF, sizeof stream->buffer);
-  return stream;
+  int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return nullptr;
+  if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(descriptor);
+    return nullptr;
+  }
+  return new FileStream{descriptor, info.st_size, 0, 0, {}};
 }
 
 void CloseFile(FileStream* file) {
   if (!file) return;
-  std::fclose(file->file);
+  close(file->descriptor);
   delete file;
 }
 
-size_t ReadBytes(FileStream* file, void* buffer, size_t count) { return std::fread(buffer, 1, count, file->file); }
+size_t ViewBytes(FileStream* file, size_t count, const uint8_t** data) {
+  size_t held = Fill(file, count);
+  *data = file->window.data() + (file->position - file->windowStart);
+  return held;
+}
 
-int ReadByte(FileStream* file) { return std::fgetc(file->file); }
+size_t ReadBytes(FileStream* file, void* buffer, size_t count) {
+  const uint8_t* data = nullptr;
+  size_t n = ViewBytes(file, count, &data);
+  if (n > 0) std::memcpy(buffer, data, n);
+  file->position += static_cast<int64_t>(n);
+  return n;
+}
+
+int ReadByte(FileStream* file) {
+  uint8_t byte;
+  return ReadBytes(file, &byte, 1) == 1 ? byte : -1;
+}
 
 bool SeekAbsolute(FileStream* file, int64_t offset) {
-  return offset >= 0 && fseeko(file->file, static_cast<off_t>(offset), SEEK_SET) == 0;
+  if (offset < 0) return false;
+  file->position = offset;
+  return true;
 }
 
-bool SeekRelative(FileStream* file, int64_t offset) {
-  return fseeko(file->file, static_cast<off_t>(offset), SEEK_CUR) == 0;
-}
+bool SeekRelative(FileStream* file, int64_t offset) { return SeekAbsolute(file, file->position + offset); }
 
-int64_t FilePosition(FileStream* file) { return ftello(file->file); }
+int64_t FilePosition(FileStream* file) { return file->position; }
 
 int64_t FileSize(FileStream* file) {
   struct stat info;
-  if (fstat(fileno(file->file), &info) != 0) return -1;
+  if (fstat(file->descriptor, &info) != 0) return -1;
   return info.st_size;
 }
 
@@ -85,7 +155,7 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data) {
   uint8_t chunk[4096];
   size_t n;
   while ((n = ReadBytes(file, chunk, sizeof chunk)) > 0) data.insert(data.end(), chunk, chunk + n);
-  bool ok = !std::ferror(file->file);
+  bool ok = !file->failed;
   CloseFile(file);
   return ok;
 }

@@ -1,8 +1,16 @@
 // The block expander and its tables, alive from start-up to shutdown, and
 // the compressor that writes the blocks it reads.
+//
+// Every dictionary string of a sound block is an earlier run of the output,
+// so the expander keeps each entry's start and length in the output and
+// copies it forwards. The prefix and suffix tables are still kept: a code
+// that names an entry not defined in this block (a damaged block) is spelt
+// through them, with whatever earlier blocks left there, as it always was.
 #include "title/expander.h"
 
+#include <cstring>
 #include <new>
+#include <optional>
 
 #include "platform/files.h"
 
@@ -14,36 +22,78 @@ constexpr int firstEntry = 256;
 constexpr int chainLimit = 4000;
 constexpr int tableEntries = 5021;
 
-uint16_t* prefix = nullptr;
-uint8_t* suffix = nullptr;
-uint8_t decodeStack[chainLimit + 1];
-
-struct BitReader {
-  FileStream* file;
-  uint32_t accumulator = 0;
-  int bitCount = 0;
-  bool cutShort = false;  // the file ended inside the block
+// Where an entry's string stands in the output; length 0 for an entry whose
+// string is not one (it goes through a code this block has not defined).
+struct Run {
+  uint32_t start;
+  uint16_t length;
+  uint8_t first;  // the string's first byte
 };
 
-int ReadCode(BitReader& reader) {
-  while (reader.bitCount <= 24) {
-    int byte = ReadByte(reader.file);
-    // A whole block has its end code complete when the file ends after it.
-    if (byte < 0 && (reader.bitCount < 12 || (reader.accumulator >> 20) != endCode)) reader.cutShort = true;
-    // At the end of the file the byte and every bit above it read as ones,
-    // so the end code comes out whatever was pending.
-    uint32_t bits = byte < 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(byte);
-    reader.accumulator |= bits << (24 - reader.bitCount);
-    reader.bitCount += 8;
+uint16_t* prefix = nullptr;
+uint8_t* suffix = nullptr;
+Run* runs = nullptr;
+uint8_t decodeStack[chainLimit + 1];
+
+// The bit reader near the end of the input, where what it reads past the
+// last byte matters: that byte and every bit above it read as ones, so the
+// end code comes out whatever was pending, and a block whose end code was
+// not complete before the end is cut short.
+struct TailReader {
+  const uint8_t* data;
+  size_t available;
+  size_t place;  // bytes taken from data
+  uint32_t accumulator = 0;
+  int bitCount = 0;
+  bool cutShort = false;
+
+  // The reader as it stands before code k, all of whose earlier reads lay
+  // inside the input.
+  TailReader(const uint8_t* bytes, size_t count, size_t k) : data(bytes), available(count), place(k * 3 / 2) {
+    if (k % 2 == 1) {
+      accumulator = static_cast<uint32_t>(data[place++] & 0x0F) << 28;
+      bitCount = 4;
+    }
   }
-  int code = static_cast<int>(reader.accumulator >> 20);
-  reader.accumulator <<= 12;
-  reader.bitCount -= 12;
-  return code;
+
+  int ReadCode() {
+    while (bitCount <= 24) {
+      bool atEnd = place >= available;
+      if (atEnd && (bitCount < 12 || (accumulator >> 20) != endCode)) cutShort = true;
+      uint32_t bits = atEnd ? 0xFFFFFFFFu : data[place++];
+      accumulator |= bits << (24 - bitCount);
+      bitCount += 8;
+    }
+    int code = static_cast<int>(accumulator >> 20);
+    accumulator <<= 12;
+    bitCount -= 12;
+    return code;
+  }
+};
+
+// The count of codes from the start that the reader takes without reading
+// past count bytes: returning code k it has read 3k/2 + 4 bytes.
+size_t WholeCodes(size_t count) { return count < 4 ? 0 : (2 * (count - 4) + 1) / 3 + 1; }
+
+// Code k of the block, k below WholeCodes: two codes in every three bytes,
+// highest bit first; the four bytes from the code's first lie in the input.
+inline int CodeAt(const uint8_t* data, size_t k) {
+  const uint8_t* place = data + k * 3 / 2;
+  uint32_t bits = static_cast<uint32_t>(place[0]) << 24 | static_cast<uint32_t>(place[1]) << 16;
+  return static_cast<int>(bits >> (20 - 4 * (k & 1)) & 0xFFF);
 }
 
-// Spells out the string of code backwards from start; returns the place of
-// its first byte, or null for a damaged block.
+// Every byte value followed by room to copy 16 bytes from any of them.
+struct Literals {
+  uint8_t bytes[256 + 16];
+  constexpr Literals() : bytes() {
+    for (int i = 0; i < 256; ++i) bytes[i] = static_cast<uint8_t>(i);
+  }
+};
+constexpr Literals literals;
+
+// Spells out the string of code backwards from place through the tables;
+// returns the place of its first byte, or null for a damaged block.
 uint8_t* DecodeString(uint8_t* place, int code) {
   int steps = 0;
   while (code > 255) {
@@ -58,62 +108,153 @@ uint8_t* DecodeString(uint8_t* place, int code) {
 }  // namespace
 
 bool StartExpander() {
-  if (prefix && suffix) return true;
+  if (prefix && suffix && runs) return true;
   if (!prefix) prefix = new (std::nothrow) uint16_t[tableEntries]();
   if (!suffix) suffix = new (std::nothrow) uint8_t[tableEntries]();
-  return prefix && suffix;
+  if (!runs) runs = new (std::nothrow) Run[tableEntries]();
+  return prefix && suffix && runs;
 }
 
 void StopExpander() {
   delete[] prefix;
   delete[] suffix;
+  delete[] runs;
   prefix = nullptr;
   suffix = nullptr;
+  runs = nullptr;
 }
 
-long ExpandBlock(FileStream* file, uint8_t* destination, size_t capacity) {
-  BitReader reader{file};
+namespace {
+
+// One block's expansion: the output so far and the string of the previous
+// code, where it stands and whether it is the string the tables spell for
+// that code.
+struct Expansion {
+  uint8_t* destination;
+  size_t capacity;
   size_t written = 0;
-  long result = 0;
-  int old = ReadCode(reader);
-  uint8_t character = static_cast<uint8_t>(old);
-  if (capacity == 0) {
-    result = blockUnreadable;
-  } else {
-    destination[written++] = character;
-    int next = firstEntry;
-    for (;;) {
-      int code = ReadCode(reader);
-      if (code == endCode) break;
+  int old = 0;
+  size_t oldStart = 0;
+  size_t oldLength = 1;
+  uint8_t oldFirst = 0;
+  bool oldSound = true;
+  int next = firstEntry;
+
+  // Copies count bytes from from to the end of the output. A run of earlier
+  // output ends at or before the end, so nothing is read that this writes;
+  // up to 16 bytes past the count may be written where the area has room.
+  void Append(const uint8_t* from, size_t count) {
+    uint8_t* to = destination + written;
+    // One move of 8 or 16 bytes; the bytes past count are written again later.
+    if (capacity - written >= 16 && count <= 8) {
+      std::memmove(to, from, 8);
+    } else if (capacity - written >= 16 && count <= 16) {
+      std::memmove(to, from, 16);
+    } else if (count <= 16) {
+      for (size_t i = 0; i < count; ++i) to[i] = from[i];
+    } else {
+      std::memcpy(to, from, count);
+    }
+    written += count;
+  }
+
+  // Takes one code after the first; 0, or the result that ends the block.
+  long Take(int code) {
+    size_t start = written;
+    bool sound;
+    uint8_t first;
+    Run run = code < firstEntry ? Run{static_cast<uint32_t>(code), 1, static_cast<uint8_t>(code)} : runs[code];
+    if (code < next && run.length != 0) {
+      if (run.length > capacity - written) return blockUnreadable;
+      Append(code < firstEntry ? literals.bytes + code : destination + run.start, run.length);
+      first = run.first;
+      sound = true;
+    } else if (code >= next && oldSound) {
+      // The entry being defined: the previous string and its first byte.
+      if (oldLength + 1 > capacity - written) return blockUnreadable;
+      Append(destination + oldStart, oldLength);
+      destination[written++] = oldFirst;
+      first = oldFirst;
+      sound = code == next;
+    } else {
       uint8_t* place;
       if (code >= next) {
-        decodeStack[0] = character;
+        decodeStack[0] = oldFirst;
         place = DecodeString(decodeStack + 1, old);
       } else {
         place = DecodeString(decodeStack, code);
       }
-      if (!place) {
-        result = blockDamaged;
-        break;
-      }
-      character = *place;
-      size_t length = static_cast<size_t>(place - decodeStack) + 1;
-      if (length > capacity - written) {
-        result = blockUnreadable;
-        break;
-      }
+      if (!place) return blockDamaged;
+      if (static_cast<size_t>(place - decodeStack) + 1 > capacity - written) return blockUnreadable;
+      first = *place;
       for (; place >= decodeStack; --place) destination[written++] = *place;
-      if (next <= lastEntry) {
-        prefix[next] = static_cast<uint16_t>(old);
-        suffix[next] = character;
-        ++next;
-      }
-      old = code;
+      sound = false;
+    }
+    if (next <= lastEntry) {
+      prefix[next] = static_cast<uint16_t>(old);
+      suffix[next] = first;
+      runs[next] = oldSound ? Run{static_cast<uint32_t>(oldStart), static_cast<uint16_t>(oldLength + 1), oldFirst}
+                            : Run{0, 0, 0};
+      ++next;
+    }
+    old = code;
+    oldStart = start;
+    oldLength = written - start;
+    oldFirst = first;
+    oldSound = sound;
+    return 0;
+  }
+};
+
+}  // namespace
+
+long ExpandBlockInMemory(const uint8_t* data, size_t available, uint8_t* destination, size_t capacity,
+                         size_t* bytesRead) {
+  const size_t wholeCodes = WholeCodes(available);
+  std::optional<TailReader> tail;
+  size_t k = 0;  // codes read
+  auto tailCode = [&]() {
+    if (!tail) tail.emplace(data, available, k);
+    ++k;
+    return tail->ReadCode();
+  };
+
+  Expansion expansion{destination, capacity};
+  long result = 0;
+  int first = wholeCodes > 0 ? CodeAt(data, k++) : tailCode();
+  if (capacity == 0) {
+    result = blockUnreadable;
+  } else {
+    destination[expansion.written++] = static_cast<uint8_t>(first);
+    expansion.old = first;
+    expansion.oldFirst = static_cast<uint8_t>(first);
+    expansion.oldSound = first < firstEntry;
+    for (;;) {
+      int code = k < wholeCodes ? CodeAt(data, k++) : tailCode();
+      if (code == endCode) break;
+      result = expansion.Take(code);
+      if (result != 0) break;
     }
   }
-  SeekRelative(file, -1);
-  if (result == 0 && reader.cutShort) result = blockUnreadable;
-  return result < 0 ? result : static_cast<long>(written);
+  if (result == 0 && tail && tail->cutShort) result = blockUnreadable;
+  if (bytesRead) *bytesRead = tail ? tail->place : (k - 1) * 3 / 2 + 4;
+  return result < 0 ? result : static_cast<long>(expansion.written);
+}
+
+long ExpandBlock(FileStream* file, uint8_t* destination, size_t capacity) {
+  // The reader never takes more than 3/2 of capacity codes' worth of bytes
+  // before it stops: every code after the first adds a byte at least.
+  size_t window = capacity > SIZE_MAX / 4 ? SIZE_MAX / 2 : capacity + capacity / 2 + 5;
+  int64_t start = FilePosition(file);
+  const uint8_t* data = nullptr;
+  size_t available = ViewBytes(file, window, &data);
+  size_t bytesRead = 0;
+  long result = ExpandBlockInMemory(data, available, destination, capacity, &bytesRead);
+  // The reader takes one byte past the block; the step back over it fails
+  // at the start of the file.
+  int64_t end = start + static_cast<int64_t>(bytesRead);
+  SeekAbsolute(file, end > 0 ? end - 1 : end);
+  return result;
 }
 
 std::vector<uint8_t> PackCodes(std::vector<int> codes) {
