@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -169,6 +170,7 @@ void BM_WordStepTerminalBytes(benchmark::State& state) {
   CurrentPresenter()->Present();
   terminal.Drain();
   long bytes = 0, steps = 0;
+  std::vector<long> stepBytes;
   for (auto _ : state) {
     if (AtLastWord()) {
       state.PauseTiming();
@@ -180,13 +182,18 @@ void BM_WordStepTerminalBytes(benchmark::State& state) {
     }
     WordStep();
     CurrentPresenter()->Present();
-    bytes += terminal.Drain();
+    stepBytes.push_back(terminal.Drain());
+    bytes += stepBytes.back();
     ++steps;
   }
   CloseTitle();
   InstallPresenter(CreateHeadlessPresenter());
   terminal.Close();
   state.counters["bytes_per_step"] = benchmark::Counter(static_cast<double>(bytes) / std::max(1L, steps));
+  if (!stepBytes.empty()) {
+    std::nth_element(stepBytes.begin(), stepBytes.begin() + static_cast<long>(stepBytes.size() / 2), stepBytes.end());
+    state.counters["median_bytes_per_step"] = static_cast<double>(stepBytes[stepBytes.size() / 2]);
+  }
 }
 BENCHMARK(BM_WordStepTerminalBytes);
 

@@ -78,6 +78,9 @@ class TerminalPresenter : public Presenter {
     meta(stdscr, TRUE);
     set_escdelay(25);
     leaveok(stdscr, FALSE);
+    // A refresh goes out whole in one write: curses would otherwise stop to
+    // look for typed-ahead input and write the screen in pieces.
+    typeahead(-1);
     define_key("\033[13;2u", keyShiftEnter);
     define_key("\033[27;2;13~", keyShiftEnterAlt);
     define_key("\033[<", keyMouseSgr);
@@ -170,6 +173,9 @@ class TerminalPresenter : public Presenter {
     start_color();
     sixteenColours = COLORS >= 16 && COLOR_PAIRS > 128;
     if (sixteenColours) {
+      // No cell uses pair 0: leaving it the terminal's own colours makes the
+      // attribute reset at the end of every refresh shorter.
+      use_default_colors();
       for (int background = 0; background < 8; ++background)
         for (int foreground = 0; foreground < 16; ++foreground)
           init_pair(static_cast<short>(1 + background * 16 + foreground),
