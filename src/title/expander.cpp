@@ -24,10 +24,17 @@ constexpr int tableEntries = 5021;
 
 // Where an entry's string stands in the output; length 0 for an entry whose
 // string is not one (it goes through a code this block has not defined).
+// A literal's run is its one byte.
+// One word, so that an entry is written and read in one move: the first
+// byte in bits 0..7, the length in 8..23, the start from bit 24.
 struct Run {
-  uint32_t start;
-  uint16_t length;
-  uint8_t first;  // the string's first byte
+  uint64_t bits;
+  static Run Of(size_t start, size_t length, uint8_t first) {
+    return Run{static_cast<uint64_t>(start) << 24 | static_cast<uint64_t>(length) << 8 | first};
+  }
+  size_t Start() const { return static_cast<size_t>(bits >> 24); }
+  size_t Length() const { return static_cast<size_t>(bits >> 8 & 0xFFFF); }
+  uint8_t First() const { return static_cast<uint8_t>(bits); }
 };
 
 uint16_t* prefix = nullptr;
@@ -83,6 +90,12 @@ inline int CodeAt(const uint8_t* data, size_t k) {
   return static_cast<int>(bits >> (20 - 4 * (k & 1)) & 0xFFF);
 }
 
+// Code k from the reader of the last few codes, which knows the input's end.
+[[gnu::noinline]] int TailCode(std::optional<TailReader>& tail, const uint8_t* data, size_t available, size_t k) {
+  if (!tail) tail.emplace(data, available, k);
+  return tail->ReadCode();
+}
+
 // Every byte value followed by room to copy 16 bytes from any of them.
 struct Literals {
   uint8_t bytes[256 + 16];
@@ -111,7 +124,11 @@ bool StartExpander() {
   if (prefix && suffix && runs) return true;
   if (!prefix) prefix = new (std::nothrow) uint16_t[tableEntries]();
   if (!suffix) suffix = new (std::nothrow) uint8_t[tableEntries]();
-  if (!runs) runs = new (std::nothrow) Run[tableEntries]();
+  if (!runs) {
+    runs = new (std::nothrow) Run[tableEntries]();
+    if (runs)
+      for (int i = 0; i < firstEntry; ++i) runs[i] = Run::Of(0, 1, static_cast<uint8_t>(i));
+  }
   return prefix && suffix && runs;
 }
 
@@ -126,85 +143,19 @@ void StopExpander() {
 
 namespace {
 
-// One block's expansion: the output so far and the string of the previous
-// code, where it stands and whether it is the string the tables spell for
-// that code.
-struct Expansion {
-  uint8_t* destination;
-  size_t capacity;
-  size_t written = 0;
-  int old = 0;
-  size_t oldStart = 0;
-  size_t oldLength = 1;
-  uint8_t oldFirst = 0;
-  bool oldSound = true;
-  int next = firstEntry;
-
-  // Copies count bytes from from to the end of the output. A run of earlier
-  // output ends at or before the end, so nothing is read that this writes;
-  // up to 16 bytes past the count may be written where the area has room.
-  void Append(const uint8_t* from, size_t count) {
-    uint8_t* to = destination + written;
-    // One move of 8 or 16 bytes; the bytes past count are written again later.
-    if (capacity - written >= 16 && count <= 8) {
-      std::memmove(to, from, 8);
-    } else if (capacity - written >= 16 && count <= 16) {
-      std::memmove(to, from, 16);
-    } else if (count <= 16) {
-      for (size_t i = 0; i < count; ++i) to[i] = from[i];
-    } else {
-      std::memcpy(to, from, count);
-    }
-    written += count;
+// Moves count bytes of earlier output (or of the literals) to to. The run
+// ends at or before to, so nothing is read that this writes; up to 16
+// bytes past count are written where room allows, to be written again by
+// the strings that follow.
+inline void Append(uint8_t* __restrict to, const uint8_t* from, size_t count, size_t room) {
+  if (room >= 16 && count <= 8) {
+    std::memmove(to, from, 8);
+  } else if (room >= 16 && count <= 16) {
+    std::memmove(to, from, 16);
+  } else {
+    std::memmove(to, from, count);
   }
-
-  // Takes one code after the first; 0, or the result that ends the block.
-  long Take(int code) {
-    size_t start = written;
-    bool sound;
-    uint8_t first;
-    Run run = code < firstEntry ? Run{static_cast<uint32_t>(code), 1, static_cast<uint8_t>(code)} : runs[code];
-    if (code < next && run.length != 0) {
-      if (run.length > capacity - written) return blockUnreadable;
-      Append(code < firstEntry ? literals.bytes + code : destination + run.start, run.length);
-      first = run.first;
-      sound = true;
-    } else if (code >= next && oldSound) {
-      // The entry being defined: the previous string and its first byte.
-      if (oldLength + 1 > capacity - written) return blockUnreadable;
-      Append(destination + oldStart, oldLength);
-      destination[written++] = oldFirst;
-      first = oldFirst;
-      sound = code == next;
-    } else {
-      uint8_t* place;
-      if (code >= next) {
-        decodeStack[0] = oldFirst;
-        place = DecodeString(decodeStack + 1, old);
-      } else {
-        place = DecodeString(decodeStack, code);
-      }
-      if (!place) return blockDamaged;
-      if (static_cast<size_t>(place - decodeStack) + 1 > capacity - written) return blockUnreadable;
-      first = *place;
-      for (; place >= decodeStack; --place) destination[written++] = *place;
-      sound = false;
-    }
-    if (next <= lastEntry) {
-      prefix[next] = static_cast<uint16_t>(old);
-      suffix[next] = first;
-      runs[next] = oldSound ? Run{static_cast<uint32_t>(oldStart), static_cast<uint16_t>(oldLength + 1), oldFirst}
-                            : Run{0, 0, 0};
-      ++next;
-    }
-    old = code;
-    oldStart = start;
-    oldLength = written - start;
-    oldFirst = first;
-    oldSound = sound;
-    return 0;
-  }
-};
+}
 
 }  // namespace
 
@@ -213,32 +164,94 @@ long ExpandBlockInMemory(const uint8_t* data, size_t available, uint8_t* destina
   const size_t wholeCodes = WholeCodes(available);
   std::optional<TailReader> tail;
   size_t k = 0;  // codes read
-  auto tailCode = [&]() {
-    if (!tail) tail.emplace(data, available, k);
-    ++k;
-    return tail->ReadCode();
-  };
 
-  Expansion expansion{destination, capacity};
+  // The tables in locals: the output's bytes alias nothing the loop keeps.
+  uint8_t* __restrict out = destination;
+  Run* __restrict runTable = runs;
+  uint16_t* __restrict prefixTable = prefix;
+  uint8_t* __restrict suffixTable = suffix;
+  size_t written = 0;
   long result = 0;
-  int first = wholeCodes > 0 ? CodeAt(data, k++) : tailCode();
+  int old = k < wholeCodes ? CodeAt(data, k) : TailCode(tail, data, available, k);
+  ++k;
   if (capacity == 0) {
     result = blockUnreadable;
   } else {
-    destination[expansion.written++] = static_cast<uint8_t>(first);
-    expansion.old = first;
-    expansion.oldFirst = static_cast<uint8_t>(first);
-    expansion.oldSound = first < firstEntry;
+    out[written++] = static_cast<uint8_t>(old);
+    // The string of the previous code: where it stands, its first byte, and
+    // whether it is the string the tables spell for that code.
+    size_t oldStart = 0;
+    size_t oldLength = 1;
+    uint8_t oldFirst = static_cast<uint8_t>(old);
+    bool oldSound = old < firstEntry;
+    int next = firstEntry;
     for (;;) {
-      int code = k < wholeCodes ? CodeAt(data, k++) : tailCode();
+      int code = k < wholeCodes ? CodeAt(data, k) : TailCode(tail, data, available, k);
+      ++k;
       if (code == endCode) break;
-      result = expansion.Take(code);
-      if (result != 0) break;
+      size_t start = written;
+      size_t room = capacity - written;
+      bool sound;
+      uint8_t first;
+      // Literals have runs of their own, of one byte, read from the literals.
+      Run run = runTable[code];
+      if (code < next && run.Length() != 0) {
+        if (run.Length() > room) {
+          result = blockUnreadable;
+          break;
+        }
+        const uint8_t* from = code < firstEntry ? literals.bytes + code : out + run.Start();
+        Append(out + written, from, run.Length(), room);
+        written += run.Length();
+        first = run.First();
+        sound = true;
+      } else if (code >= next && oldSound) {
+        // The entry being defined: the previous string and its first byte.
+        if (oldLength + 1 > room) {
+          result = blockUnreadable;
+          break;
+        }
+        Append(out + written, out + oldStart, oldLength, room);
+        written += oldLength;
+        out[written++] = oldFirst;
+        first = oldFirst;
+        sound = code == next;
+      } else {
+        uint8_t* place;
+        if (code >= next) {
+          decodeStack[0] = oldFirst;
+          place = DecodeString(decodeStack + 1, old);
+        } else {
+          place = DecodeString(decodeStack, code);
+        }
+        if (!place) {
+          result = blockDamaged;
+          break;
+        }
+        if (static_cast<size_t>(place - decodeStack) + 1 > room) {
+          result = blockUnreadable;
+          break;
+        }
+        first = *place;
+        for (; place >= decodeStack; --place) out[written++] = *place;
+        sound = false;
+      }
+      if (next <= lastEntry) {
+        prefixTable[next] = static_cast<uint16_t>(old);
+        suffixTable[next] = first;
+        runTable[next] = oldSound ? Run::Of(oldStart, oldLength + 1, oldFirst) : Run{0};
+        ++next;
+      }
+      old = code;
+      oldStart = start;
+      oldLength = written - start;
+      oldFirst = first;
+      oldSound = sound;
     }
   }
   if (result == 0 && tail && tail->cutShort) result = blockUnreadable;
   if (bytesRead) *bytesRead = tail ? tail->place : (k - 1) * 3 / 2 + 4;
-  return result < 0 ? result : static_cast<long>(expansion.written);
+  return result < 0 ? result : static_cast<long>(written);
 }
 
 long ExpandBlock(FileStream* file, uint8_t* destination, size_t capacity) {
