@@ -1,7 +1,10 @@
 // The whole-process expansion the comparison times: loads a Title as the
 // reader does with room for every block, so that every block is expanded
 // once. With --write OUT it writes instead what the blocks expand to, one
-// after another, for the peer to compress and expand.
+// after another, for the peer to compress and expand; with --memory it
+// prints its peak resident size and what the store holds, in kilobytes.
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -44,8 +47,9 @@ bool WriteExpandedBlocks(const std::string& path, const std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 && !(argc == 4 && std::strcmp(argv[2], "--write") == 0)) {
-    std::fprintf(stderr, "usage: expand_title FILE.QV1 [--write OUT]\n");
+  bool memory = argc == 3 && std::strcmp(argv[2], "--memory") == 0;
+  if (argc != 2 && !memory && !(argc == 4 && std::strcmp(argv[2], "--write") == 0)) {
+    std::fprintf(stderr, "usage: expand_title FILE.QV1 [--write OUT | --memory]\n");
     return 2;
   }
   if (!StartExpander()) return 1;
@@ -54,6 +58,13 @@ int main(int argc, char** argv) {
   if (LoadTitleStore(argv[1], observer) != LoadOutcome::loaded) return 1;
   bool whole = titleStore.lineCache.slotCount == titleStore.lineBlockCount &&
                titleStore.segmentCache.slotCount == titleStore.segmentBlockCount;
+  if (memory) {
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    const TitleStore& t = titleStore;
+    size_t held = t.lineCache.slots.size() + t.segmentCache.slots.size() + t.noteText.size() + t.phraseText.size();
+    std::printf("%ld %zu\n", usage.ru_maxrss, held / 1024);
+  }
   CloseTitleStore();
   return whole ? 0 : 1;
 }

@@ -24,7 +24,7 @@ constexpr int tableEntries = 5021;
 
 // Where an entry's string stands in the output; length 0 for an entry whose
 // string is not one (it goes through a code this block has not defined).
-// A literal's run is its one byte.
+// A literal's run is its one byte and starts nowhere in particular.
 // One word, so that an entry is written and read in one move: the first
 // byte in bits 0..7, the length in 8..23, the start from bit 24.
 struct Run {
@@ -96,14 +96,6 @@ inline int CodeAt(const uint8_t* data, size_t k) {
   return tail->ReadCode();
 }
 
-// Every byte value followed by room to copy 16 bytes from any of them.
-struct Literals {
-  uint8_t bytes[256 + 16];
-  constexpr Literals() : bytes() {
-    for (int i = 0; i < 256; ++i) bytes[i] = static_cast<uint8_t>(i);
-  }
-};
-constexpr Literals literals;
 
 // Spells out the string of code backwards from place through the tables;
 // returns the place of its first byte, or null for a damaged block.
@@ -143,14 +135,13 @@ void StopExpander() {
 
 namespace {
 
-// Moves count bytes of earlier output (or of the literals) to to. The run
-// ends at or before to, so nothing is read that this writes; up to 16
-// bytes past count are written where room allows, to be written again by
-// the strings that follow.
-inline void Append(uint8_t* __restrict to, const uint8_t* from, size_t count, size_t room) {
-  if (room >= 16 && count <= 8) {
+// Moves count bytes of earlier output to to. The run ends at or before to,
+// so nothing is read that this writes; up to 16 bytes past count are
+// written where room allows, to be written again by the strings that follow.
+inline void Append(uint8_t* to, const uint8_t* from, size_t count, size_t room) {
+  if (room >= 17 && count <= 8) {
     std::memmove(to, from, 8);
-  } else if (room >= 16 && count <= 16) {
+  } else if (room >= 17 && count <= 16) {
     std::memmove(to, from, 16);
   } else {
     std::memmove(to, from, count);
@@ -185,32 +176,25 @@ long ExpandBlockInMemory(const uint8_t* data, size_t available, uint8_t* destina
     uint8_t oldFirst = static_cast<uint8_t>(old);
     bool oldSound = old < firstEntry;
     int next = firstEntry;
-    for (;;) {
-      int code = k < wholeCodes ? CodeAt(data, k) : TailCode(tail, data, available, k);
-      ++k;
-      if (code == endCode) break;
+    // Takes one code after the first; 0, or the result that ends the block.
+    auto take = [&](int code) __attribute__((always_inline)) -> long {
       size_t start = written;
       size_t room = capacity - written;
       bool sound;
       uint8_t first;
-      // Literals have runs of their own, of one byte, read from the literals.
       Run run = runTable[code];
       if (code < next && run.Length() != 0) {
-        if (run.Length() > room) {
-          result = blockUnreadable;
-          break;
-        }
-        const uint8_t* from = code < firstEntry ? literals.bytes + code : out + run.Start();
-        Append(out + written, from, run.Length(), room);
-        written += run.Length();
+        // A literal's run is its one byte, the first byte, written on its
+        // own: the copy after it moves nothing that counts.
+        if (run.Length() > room) return blockUnreadable;
         first = run.First();
+        out[written] = first;
+        Append(out + written + 1, out + run.Start() + 1, run.Length() - 1, room - 1);
+        written += run.Length();
         sound = true;
       } else if (code >= next && oldSound) {
         // The entry being defined: the previous string and its first byte.
-        if (oldLength + 1 > room) {
-          result = blockUnreadable;
-          break;
-        }
+        if (oldLength + 1 > room) return blockUnreadable;
         Append(out + written, out + oldStart, oldLength, room);
         written += oldLength;
         out[written++] = oldFirst;
@@ -224,14 +208,8 @@ long ExpandBlockInMemory(const uint8_t* data, size_t available, uint8_t* destina
         } else {
           place = DecodeString(decodeStack, code);
         }
-        if (!place) {
-          result = blockDamaged;
-          break;
-        }
-        if (static_cast<size_t>(place - decodeStack) + 1 > room) {
-          result = blockUnreadable;
-          break;
-        }
+        if (!place) return blockDamaged;
+        if (static_cast<size_t>(place - decodeStack) + 1 > room) return blockUnreadable;
         first = *place;
         for (; place >= decodeStack; --place) out[written++] = *place;
         sound = false;
@@ -239,7 +217,7 @@ long ExpandBlockInMemory(const uint8_t* data, size_t available, uint8_t* destina
       if (next <= lastEntry) {
         prefixTable[next] = static_cast<uint16_t>(old);
         suffixTable[next] = first;
-        runTable[next] = oldSound ? Run::Of(oldStart, oldLength + 1, oldFirst) : Run{0};
+        runTable[next] = Run{Run::Of(oldStart, oldLength + 1, oldFirst).bits & (uint64_t{0} - oldSound)};
         ++next;
       }
       old = code;
@@ -247,6 +225,24 @@ long ExpandBlockInMemory(const uint8_t* data, size_t available, uint8_t* destina
       oldLength = written - start;
       oldFirst = first;
       oldSound = sound;
+      return 0;
+    };
+    // Two codes in every three bytes, at fixed shifts, while the input holds
+    // them whole; the odd code after the first comes alone.
+    for (;;) {
+      if (k % 2 == 1 || k + 2 > wholeCodes) {
+        int code = k < wholeCodes ? CodeAt(data, k) : TailCode(tail, data, available, k);
+        ++k;
+        if (code == endCode || (result = take(code)) != 0) break;
+        continue;
+      }
+      const uint8_t* place = data + k / 2 * 3;
+      int even = place[0] << 4 | place[1] >> 4;
+      int odd = (place[1] & 0x0F) << 8 | place[2];
+      ++k;
+      if (even == endCode || (result = take(even)) != 0) break;
+      ++k;
+      if (odd == endCode || (result = take(odd)) != 0) break;
     }
   }
   if (result == 0 && tail && tail->cutShort) result = blockUnreadable;
