@@ -92,6 +92,11 @@ class TerminalPresenter : public Presenter {
     mouse = mouseKey != nullptr && mouseKey != reinterpret_cast<char*>(-1);
     if (mouse) WriteRaw("\033[?1003h\033[?1006h");
     InstallSignalHandlers();
+    // Until curses has come back from an endwin it writes out every cursor
+    // movement of a refresh on its own; one round trip at the start, before
+    // anything is shown, lets a refresh reach the terminal in one write.
+    endwin();
+    refresh();
     fullRepaint = true;
     return true;
   }
