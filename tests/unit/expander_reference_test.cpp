@@ -19,7 +19,10 @@ namespace {
 class ExpanderAgainstReference : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(StartExpander()); }
-  void TearDown() override { StopExpander(); }
+  void TearDown() override {
+    TearDownFile();
+    StopExpander();
+  }
 
   // Expands the block at offset of bytes with both, from memory and then
   // through a file, and checks the result, the bytes written and the end of
