@@ -53,19 +53,23 @@ run_once() {
 }
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 
-# Two commands run in turn; prints the median of each in microseconds.
+# Two commands, each a function name, run in turn; prints the median of each
+# in microseconds.
 alternate() {
   local a=() b=() i
-  local split
   for ((i = 0; i < runs; i++)); do
-    a+=("$(run_once bash -c "$1")")
-    b+=("$(run_once bash -c "$2")")
+    a+=("$(run_once "$1")")
+    b+=("$(run_once "$2")")
   done
   echo "$(printf '%s\n' "${a[@]}" | median) $(printf '%s\n' "${b[@]}" | median)"
 }
+ours_expand_run() { "$expand" "$work/LARGEST.QV1"; }
+peer_expand_run() { compress -d -c "$work/LARGEST.Z"; }
+ours_text_run() { "$qvtool" text "$work/W65000.QV1"; }
+peer_text_run() { compress -d -c "$work/W65000.Z"; }
 
-read -r ours_expand peer_expand < <(alternate "'$expand' '$work/LARGEST.QV1'" "compress -d -c '$work/LARGEST.Z'")
-read -r ours_text peer_text < <(alternate "'$qvtool' text '$work/W65000.QV1'" "compress -d -c '$work/W65000.Z'")
+read -r ours_expand peer_expand < <(alternate ours_expand_run peer_expand_run)
+read -r ours_text peer_text < <(alternate ours_text_run peer_text_run)
 
 # The benchmarks, interleaved at random, five times; the medians are kept.
 "$benchmarks" --benchmark_filter='ExpandBlockInMemory/16384|ExpandBlockFromFile/16384|LoadLargest|ExpandLargestBlocksAlone|LoadWords|WordStepWords|BM_WordStep$|WordStepTerminalBytes' \

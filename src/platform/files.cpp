@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 // The stream keeps one window of the file in memory and reads with pread,
 // so moving the position costs nothing and a read in the window none.
@@ -19,7 +20,10 @@ struct FileStream {
   int64_t size;      // as last seen; looked at again when a read goes past it
   int64_t position;
   int64_t windowStart;  // the file offset of window[0]
-  std::vector<uint8_t> window;
+  // The bytes read, not cleared first: they are read over at once.
+  std::unique_ptr<uint8_t[]> window;
+  size_t windowRoom = 0;
+  size_t windowLength = 0;
   bool failed = false;
 };
 
@@ -31,7 +35,7 @@ constexpr size_t smallestRead = 64 * 1024;
 // where the file ends; returns how many it holds from there.
 size_t Fill(FileStream* file, size_t count) {
   int64_t inWindow = file->position - file->windowStart;
-  int64_t held = static_cast<int64_t>(file->window.size()) - inWindow;
+  int64_t held = static_cast<int64_t>(file->windowLength) - inWindow;
   if (inWindow >= 0 && held >= static_cast<int64_t>(count)) return count;
   if (count > static_cast<uint64_t>(std::max<int64_t>(file->size - file->position, 0))) {
     struct stat info;
@@ -39,29 +43,27 @@ size_t Fill(FileStream* file, size_t count) {
   }
   int64_t rest = std::max<int64_t>(file->size - file->position, 0);
   size_t wanted = static_cast<size_t>(std::min<int64_t>(rest, static_cast<int64_t>(std::max(count, smallestRead))));
-  if (inWindow < 0 || held <= 0) {
-    file->windowStart = file->position;
-    file->window.clear();
-    inWindow = 0;
-    held = 0;
-  } else if (inWindow > 0) {
-    // Keep what is already read, from the position on.
-    file->window.erase(file->window.begin(), file->window.begin() + inWindow);
-    file->windowStart = file->position;
-    inWindow = 0;
-  }
-  size_t have = file->window.size();
+  // Keep what is already read from the position on, at the window's start.
+  size_t have = inWindow < 0 || held <= 0 ? 0 : static_cast<size_t>(held);
+  if (have > 0 && inWindow > 0) std::memmove(file->window.get(), file->window.get() + inWindow, have);
+  file->windowStart = file->position;
+  file->windowLength = have;
   if (wanted > have) {
-    file->window.resize(wanted);
+    if (wanted > file->windowRoom) {
+      std::unique_ptr<uint8_t[]> larger(new uint8_t[wanted]);
+      if (have > 0) std::memcpy(larger.get(), file->window.get(), have);
+      file->window = std::move(larger);
+      file->windowRoom = wanted;
+    }
     while (have < wanted) {
-      ssize_t n = pread(file->descriptor, file->window.data() + have, wanted - have,
+      ssize_t n = pread(file->descriptor, file->window.get() + have, wanted - have,
                         static_cast<off_t>(file->windowStart + static_cast<int64_t>(have)));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) file->failed = true;
       if (n <= 0) break;
       have += static_cast<size_t>(n);
     }
-    file->window.resize(have);
+    file->windowLength = have;
   }
   return std::min(count, have);
 }
@@ -89,7 +91,7 @@ void CloseFile(FileStream* file) {
 
 size_t ViewBytes(FileStream* file, size_t count, const uint8_t** data) {
   size_t held = Fill(file, count);
-  *data = file->window.data() + (file->position - file->windowStart);
+  *data = file->window.get() + (file->position - file->windowStart);
   return held;
 }
 
