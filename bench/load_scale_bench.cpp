@@ -12,14 +12,11 @@
 #include <map>
 #include <string>
 
-#include "display/highlights.h"
-#include "display/info_panes.h"
-#include "display/reader_state.h"
-#include "display/screen.h"
-#include "display/text_pane.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "pseudo_terminal.h"
+#include "reading_steps.h"
 #include "shell/input.h"
 #include "title/expander.h"
 #include "title/title.h"
@@ -69,41 +66,6 @@ void BM_LoadLargestHeadless(benchmark::State& state) {
   CloseTitle();
 }
 BENCHMARK(BM_LoadLargestHeadless)->Unit(benchmark::kMillisecond);
-
-// The terminal presenter on a pseudo-terminal of 80 x 25 whose other end is
-// read between loads.
-struct PseudoTerminal {
-  int master = -1, savedIn = -1, savedOut = -1;
-  bool Open() {
-    master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return false;
-    int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
-    if (slave < 0) return false;
-    winsize size = {25, 80, 0, 0};
-    ioctl(slave, TIOCSWINSZ, &size);
-    fcntl(master, F_SETFL, O_NONBLOCK);
-    savedIn = dup(STDIN_FILENO);
-    savedOut = dup(STDOUT_FILENO);
-    dup2(slave, STDIN_FILENO);
-    dup2(slave, STDOUT_FILENO);
-    close(slave);
-    return true;
-  }
-  void Drain() {
-    char buffer[65536];
-    while (read(master, buffer, sizeof buffer) > 0) {
-    }
-  }
-  void Close() {
-    std::fflush(stdout);
-    dup2(savedIn, STDIN_FILENO);
-    dup2(savedOut, STDOUT_FILENO);
-    close(savedIn);
-    close(savedOut);
-    Drain();
-    close(master);
-  }
-};
 
 void BM_LoadLargestTerminal(benchmark::State& state) {
   PseudoTerminal terminal;
@@ -192,28 +154,16 @@ void BM_WordStepWords(benchmark::State& state) {
   auto start = [] {
     QueueKey({' ', false, false});
     if (LoadTitle() != 1) std::abort();
-    SetWindow(1, 1, screenColumns, screenRows);
-    SelectRegularText();
-    ClearWindow();
-    DrawFrame();
-    RedrawTextPane();
-    RefreshInfoPanes(1);
-    readerState.previousSegment = readerState.currentSegment;
+    StartReading();
   };
   start();
   for (auto _ : state) {
-    if (readerState.currentSegment == titleStore.segmentCount && readerState.currentWord == segmentRecord.wordCount) {
+    if (AtLastWord()) {
       state.PauseTiming();
       start();
       state.ResumeTiming();
     }
-    PaintWordCursor(displayAttributes.regularText);
-    readerState.previousSegment = readerState.currentSegment;
-    NextWord(1);
-    PaintPhraseHighlight();
-    readerState.wordCursorJustOff = 0;
-    PaintWordCursor(displayAttributes.primaryHighlight);
-    ShowLocation();
+    WordStep();
   }
   CloseTitle();
 }
