@@ -7,11 +7,14 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "display/highlights.h"
+#include "pseudo_terminal.h"
+#include "reading_steps.h"
 #include "display/info_panes.h"
 #include "display/reader_state.h"
 #include "display/screen.h"
@@ -66,32 +69,6 @@ void OpenBenchTitle() {
   if (!LoadTitle()) std::abort();
 }
 
-// The reading display as the loop shows it after a Title was loaded.
-void StartReading() {
-  SetWindow(1, 1, screenColumns, screenRows);
-  SelectRegularText();
-  ClearWindow();
-  DrawFrame();
-  RedrawTextPane();
-  RefreshInfoPanes(1);
-  readerState.previousSegment = readerState.currentSegment;
-}
-
-// One pass of the loop for a Right arrow, as far as the screen goes.
-void WordStep() {
-  PaintWordCursor(displayAttributes.regularText);
-  readerState.previousSegment = readerState.currentSegment;
-  NextWord(1);
-  PaintPhraseHighlight();
-  readerState.wordCursorJustOff = 0;
-  PaintWordCursor(displayAttributes.primaryHighlight);
-  ShowLocation();
-}
-
-bool AtLastWord() {
-  return readerState.currentSegment == titleStore.segmentCount && readerState.currentWord == segmentRecord.wordCount;
-}
-
 void BM_WordStep(benchmark::State& state) {
   InstallPresenter(CreateHeadlessPresenter());
   mousePresent = 0;
@@ -109,44 +86,6 @@ void BM_WordStep(benchmark::State& state) {
   CloseTitle();
 }
 BENCHMARK(BM_WordStep);
-
-// The terminal presenter on a pseudo-terminal of 80 x 25, whose other end
-// is read and counted.
-struct PseudoTerminal {
-  int master = -1, savedIn = -1, savedOut = -1;
-  long bytes = 0;
-
-  bool Open() {
-    master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return false;
-    int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
-    if (slave < 0) return false;
-    winsize size = {25, 80, 0, 0};
-    ioctl(slave, TIOCSWINSZ, &size);
-    fcntl(master, F_SETFL, O_NONBLOCK);
-    savedIn = dup(STDIN_FILENO);
-    savedOut = dup(STDOUT_FILENO);
-    dup2(slave, STDIN_FILENO);
-    dup2(slave, STDOUT_FILENO);
-    close(slave);
-    return true;
-  }
-  long Drain() {
-    char buffer[65536];
-    long total = 0;
-    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) total += n;
-    return total;
-  }
-  void Close() {
-    std::fflush(stdout);
-    dup2(savedIn, STDIN_FILENO);
-    dup2(savedOut, STDOUT_FILENO);
-    close(savedIn);
-    close(savedOut);
-    Drain();
-    close(master);
-  }
-};
 
 void BM_WordStepTerminalBytes(benchmark::State& state) {
   PseudoTerminal terminal;
@@ -169,6 +108,7 @@ void BM_WordStepTerminalBytes(benchmark::State& state) {
   CurrentPresenter()->Present();
   terminal.Drain();
   long bytes = 0, steps = 0;
+  std::vector<long> stepBytes;
   for (auto _ : state) {
     if (AtLastWord()) {
       state.PauseTiming();
@@ -180,13 +120,18 @@ void BM_WordStepTerminalBytes(benchmark::State& state) {
     }
     WordStep();
     CurrentPresenter()->Present();
-    bytes += terminal.Drain();
+    stepBytes.push_back(terminal.Drain());
+    bytes += stepBytes.back();
     ++steps;
   }
   CloseTitle();
   InstallPresenter(CreateHeadlessPresenter());
   terminal.Close();
   state.counters["bytes_per_step"] = benchmark::Counter(static_cast<double>(bytes) / std::max(1L, steps));
+  if (!stepBytes.empty()) {
+    std::nth_element(stepBytes.begin(), stepBytes.begin() + static_cast<long>(stepBytes.size() / 2), stepBytes.end());
+    state.counters["median_bytes_per_step"] = static_cast<double>(stepBytes[stepBytes.size() / 2]);
+  }
 }
 BENCHMARK(BM_WordStepTerminalBytes);
 

@@ -12,45 +12,116 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
+// The stream keeps one window of the file in memory and reads with pread,
+// so moving the position costs nothing and a read in the window none.
 struct FileStream {
-  std::FILE* file;
-  char buffer[2048];
+  int descriptor;
+  int64_t size;      // as last seen; looked at again when a read goes past it
+  int64_t position;
+  int64_t windowStart;  // the file offset of window[0]
+  // The bytes read, not cleared first: they are read over at once.
+  std::unique_ptr<uint8_t[]> window;
+  size_t windowRoom = 0;
+  size_t windowLength = 0;
+  bool failed = false;
 };
+
+namespace {
+
+constexpr size_t smallestRead = 64 * 1024;
+
+// Makes the window hold up to count bytes from the position, fewer only
+// where the file ends; returns how many it holds from there.
+size_t Fill(FileStream* file, size_t count) {
+  int64_t inWindow = file->position - file->windowStart;
+  int64_t held = static_cast<int64_t>(file->windowLength) - inWindow;
+  if (inWindow >= 0 && held >= static_cast<int64_t>(count)) return count;
+  if (count > static_cast<uint64_t>(std::max<int64_t>(file->size - file->position, 0))) {
+    struct stat info;
+    if (fstat(file->descriptor, &info) == 0) file->size = info.st_size;
+  }
+  int64_t rest = std::max<int64_t>(file->size - file->position, 0);
+  size_t wanted = static_cast<size_t>(std::min<int64_t>(rest, static_cast<int64_t>(std::max(count, smallestRead))));
+  // Keep what is already read from the position on, at the window's start.
+  size_t have = inWindow < 0 || held <= 0 ? 0 : static_cast<size_t>(held);
+  if (have > 0 && inWindow > 0) std::memmove(file->window.get(), file->window.get() + inWindow, have);
+  file->windowStart = file->position;
+  file->windowLength = have;
+  if (wanted > have) {
+    if (wanted > file->windowRoom) {
+      std::unique_ptr<uint8_t[]> larger(new uint8_t[wanted]);
+      if (have > 0) std::memcpy(larger.get(), file->window.get(), have);
+      file->window = std::move(larger);
+      file->windowRoom = wanted;
+    }
+    while (have < wanted) {
+      ssize_t n = pread(file->descriptor, file->window.get() + have, wanted - have,
+                        static_cast<off_t>(file->windowStart + static_cast<int64_t>(have)));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) file->failed = true;
+      if (n <= 0) break;
+      have += static_cast<size_t>(n);
+    }
+    file->windowLength = have;
+  }
+  return std::min(count, have);
+}
+
+}  // namespace
 
 FileStream* OpenFileRead(const std::string& path) {
   struct stat info;
+  // Only a regular file is opened: opening a FIFO would wait for a writer.
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return nullptr;
-  auto* stream = new FileStream{file, {}};
-  std::setvbuf(file, stream->buffer, _IOFBF, sizeof stream->buffer);
-  return stream;
+  int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return nullptr;
+  if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(descriptor);
+    return nullptr;
+  }
+  return new FileStream{descriptor, info.st_size, 0, 0, {}};
 }
 
 void CloseFile(FileStream* file) {
   if (!file) return;
-  std::fclose(file->file);
+  close(file->descriptor);
   delete file;
 }
 
-size_t ReadBytes(FileStream* file, void* buffer, size_t count) { return std::fread(buffer, 1, count, file->file); }
+size_t ViewBytes(FileStream* file, size_t count, const uint8_t** data) {
+  size_t held = Fill(file, count);
+  *data = file->window.get() + (file->position - file->windowStart);
+  return held;
+}
 
-int ReadByte(FileStream* file) { return std::fgetc(file->file); }
+size_t ReadBytes(FileStream* file, void* buffer, size_t count) {
+  const uint8_t* data = nullptr;
+  size_t n = ViewBytes(file, count, &data);
+  if (n > 0) std::memcpy(buffer, data, n);
+  file->position += static_cast<int64_t>(n);
+  return n;
+}
+
+int ReadByte(FileStream* file) {
+  uint8_t byte;
+  return ReadBytes(file, &byte, 1) == 1 ? byte : -1;
+}
 
 bool SeekAbsolute(FileStream* file, int64_t offset) {
-  return offset >= 0 && fseeko(file->file, static_cast<off_t>(offset), SEEK_SET) == 0;
+  if (offset < 0) return false;
+  file->position = offset;
+  return true;
 }
 
-bool SeekRelative(FileStream* file, int64_t offset) {
-  return fseeko(file->file, static_cast<off_t>(offset), SEEK_CUR) == 0;
-}
+bool SeekRelative(FileStream* file, int64_t offset) { return SeekAbsolute(file, file->position + offset); }
 
-int64_t FilePosition(FileStream* file) { return ftello(file->file); }
+int64_t FilePosition(FileStream* file) { return file->position; }
 
 int64_t FileSize(FileStream* file) {
   struct stat info;
-  if (fstat(fileno(file->file), &info) != 0) return -1;
+  if (fstat(file->descriptor, &info) != 0) return -1;
   return info.st_size;
 }
 
@@ -75,7 +146,7 @@ WriteAtResult WriteOpened(int fd, const struct stat& reading, int64_t offset, co
 WriteAtResult WriteBytesAt(FileStream* stream, const std::string& path, int64_t offset, const void* bytes,
                            size_t count) {
   struct stat reading, named;
-  if (!stream || fstat(fileno(stream->file), &reading) != 0) return WriteAtResult::notOpened;
+  if (!stream || fstat(stream->descriptor, &reading) != 0) return WriteAtResult::notOpened;
   // Looked at before the open as well, so that no other kind of file (a
   // device, a pipe) is ever opened for writing in the Title's place.
   if (stat(path.c_str(), &named) != 0) return WriteAtResult::notOpened;
@@ -137,7 +208,7 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data) {
   uint8_t chunk[4096];
   size_t n;
   while ((n = ReadBytes(file, chunk, sizeof chunk)) > 0) data.insert(data.end(), chunk, chunk + n);
-  bool ok = !std::ferror(file->file);
+  bool ok = !file->failed;
   CloseFile(file);
   return ok;
 }

@@ -8,12 +8,16 @@
 #include <vector>
 
 // A read-only stream with its own buffer; reads past the end give short counts.
+// The position may stand past the end; only a negative one is refused.
 struct FileStream;
 
 FileStream* OpenFileRead(const std::string& path);
 void CloseFile(FileStream* file);
 size_t ReadBytes(FileStream* file, void* buffer, size_t count);
 int ReadByte(FileStream* file);  // -1 at end of file
+// Up to count bytes from the position, held by the stream until its next
+// read; fewer only where the file ends. The position does not move.
+size_t ViewBytes(FileStream* file, size_t count, const uint8_t** data);
 bool SeekAbsolute(FileStream* file, int64_t offset);
 bool SeekRelative(FileStream* file, int64_t offset);
 int64_t FilePosition(FileStream* file);

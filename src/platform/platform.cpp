@@ -8,6 +8,7 @@
 #include <deque>
 #include <exception>
 #include <new>
+#include <chrono>
 #include <thread>
 
 #include <unistd.h>
@@ -132,6 +133,10 @@ void PauseMilliseconds(int milliseconds) {
   if (presenter) presenter->Present();
   if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
   ServicePendingSignals();
+}
+
+int64_t MonotonicMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void SetBreakHandler(std::function<void()> handler) { breakHandler = std::move(handler); }

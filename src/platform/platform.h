@@ -4,6 +4,7 @@
 // wait in queues here until the shell's input routine takes them.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,6 +78,8 @@ void WaitForInput(bool mouse);
 // Sound and time.
 void Beep();
 void PauseMilliseconds(int milliseconds);
+// Milliseconds on a clock that only goes forwards, from an arbitrary start.
+int64_t MonotonicMilliseconds();
 
 // A break request (Ctrl-C) or a terminating signal seen by the presenter.
 // The shell installs what happens then.

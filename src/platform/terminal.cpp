@@ -60,10 +60,18 @@ class TerminalPresenter : public Presenter {
     keypad(stdscr, FALSE);
     meta(stdscr, TRUE);
     leaveok(stdscr, FALSE);
+    // A refresh goes out whole in one write: curses would otherwise stop to
+    // look for typed-ahead input and write the screen in pieces.
+    typeahead(-1);
     SetUpColours();
     mouse = HasCapability("kmous");
     if (mouse) WriteRaw("\033[?1003h\033[?1006h");
     InstallSignalHandlers();
+    // Until curses has come back from an endwin it writes out every cursor
+    // movement of a refresh on its own; one round trip at the start, before
+    // anything is shown, lets a refresh reach the terminal in one write.
+    endwin();
+    refresh();
     fullRepaint = true;
     return true;
   }
@@ -184,6 +192,9 @@ class TerminalPresenter : public Presenter {
     start_color();
     sixteenColours = COLORS >= 16 && COLOR_PAIRS > 128;
     if (sixteenColours) {
+      // No cell uses pair 0: leaving it the terminal's own colours makes the
+      // attribute reset at the end of every refresh shorter.
+      use_default_colors();
       for (int background = 0; background < 8; ++background)
         for (int foreground = 0; foreground < 16; ++foreground)
           init_pair(static_cast<short>(1 + background * 16 + foreground),

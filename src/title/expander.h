@@ -31,11 +31,19 @@ inline ReadStatus BlockStatus(long length) {
 // the block. Returns the count of bytes written, or blockUnreadable when the
 // block stands for more than capacity bytes (expansion stops there) or is cut
 // short by the end of the file, or blockDamaged. What a damaged block means
-// is the caller's to decide.
+// is the caller's to decide. Bytes of the area past the count written may
+// have been overwritten.
 long ExpandBlock(FileStream* file, uint8_t* destination, size_t capacity);
-// The same into destination, which grows as the block decodes (never past
-// capacity) and is left the size of what was written. Throws std::bad_alloc
-// when the machine cannot give the room.
+// The same for a block at the start of data, of which available bytes
+// exist; reading past them is reading past the end of the file. bytesRead
+// gets the count of bytes the expander took: one past the block when the
+// block is whole.
+long ExpandBlockInMemory(const uint8_t* data, size_t available, uint8_t* destination, size_t capacity,
+                         size_t* bytesRead);
+
+// The same into destination, which grows as the block needs (never past
+// capacity) and is left the size of what was written, empty on a failure.
+// Throws std::bad_alloc when the machine cannot give the room.
 long ExpandGrowingBlock(FileStream* file, std::vector<char>& destination, size_t capacity);
 // The most bytes that compressedBytes of blocks can stand for: a size stated
 // for data stored in less is false.

@@ -23,11 +23,12 @@ constexpr uint8_t wordSeparator = 2;
 constexpr uint8_t rootSeparator = 1;
 constexpr uint8_t fieldEnd = 0xFF;
 
-// The string after n NUL-terminated strings from start; the buffer always
-// ends in a NUL, so the result is a string (empty once the buffer runs out).
-const char* SkipStrings(const std::vector<uint8_t>& buffer, int n) {
-  const char* place = reinterpret_cast<const char*>(buffer.data());
-  const char* last = place + buffer.size() - 1;
+// The string after n NUL-terminated strings from the start of a slot; the
+// slot always ends in a NUL, so the result is a string (empty once the slot
+// runs out).
+const char* SkipStrings(BlockCache& cache, int slot, int n) {
+  const char* place = reinterpret_cast<const char*>(SlotData(cache, slot));
+  const char* last = place + cache.slotSize - 1;
   for (int i = 0; i < n && place < last; ++i) place += std::strlen(place) + 1;
   return std::min(place, last);
 }
@@ -118,8 +119,8 @@ void ParseSegmentRecord(const char* record) {
 }
 
 int FindSlot(BlockCache& cache, const std::vector<uint32_t>& offsets, int b) {
-  for (int i = 0; i < cache.slotCount; ++i)
-    if (cache.blockNumbers[static_cast<size_t>(i)] == b) return i;
+  if (int held = cache.slotOfBlock[static_cast<size_t>(b)]; held >= 0) return held;
+  // A miss expands a block; beside that, looking through the slots costs little.
   int chosen = 0;
   int farthest = 0;
   for (int i = 0; i < cache.slotCount; ++i) {
@@ -129,15 +130,18 @@ int FindSlot(BlockCache& cache, const std::vector<uint32_t>& offsets, int b) {
       chosen = i;
     }
   }
-  std::vector<uint8_t>& slot = cache.slots[static_cast<size_t>(chosen)];
+  uint8_t* slot = SlotData(cache, chosen);
   long length = blockUnreadable;
   if (SeekAbsolute(titleStore.file, offsets[static_cast<size_t>(b)]))
-    length = ExpandBlock(titleStore.file, slot.data(), slot.size() - 1);
+    length = ExpandBlock(titleStore.file, slot, cache.slotSize - 1);
   // What the block did not fill stays empty, so no string of the block
   // held before is found in it.
-  std::fill(slot.begin() + std::max(length, 0L), slot.end(), 0);
+  std::fill(slot + std::max(length, 0L), slot + cache.slotSize, 0);
+  uint16_t before = cache.blockNumbers[static_cast<size_t>(chosen)];
+  if (before < cache.slotOfBlock.size() && cache.slotOfBlock[before] == chosen) cache.slotOfBlock[before] = -1;
   // A damaged block is not kept as held, so the next fetch meets it again.
   cache.blockNumbers[static_cast<size_t>(chosen)] = length == blockDamaged ? 0xFFFF : static_cast<uint16_t>(b);
+  if (length != blockDamaged) cache.slotOfBlock[static_cast<size_t>(b)] = chosen;
   return length == blockDamaged ? -1 : chosen;
 }
 
@@ -153,15 +157,14 @@ bool FetchLine(int n) {
   if (!titleOpen || n < 0 || n >= t.displayLineCount || t.lineTable[static_cast<size_t>(n)].textMark == noTextMark)
     return true;
   int group = n / t.linesPerBlock;
-  int before = 0;
-  for (int g = 0; g < group; ++g) before += t.noTextCounts[static_cast<size_t>(g)];
+  int before = t.noTextBefore[static_cast<size_t>(group)];
   for (int i = group * t.linesPerBlock; i <= n; ++i) before += t.lineTable[static_cast<size_t>(i)].textMark == noTextMark;
   int stored = n - before;
   int b = stored / t.linesPerBlock;
   if (b >= t.lineBlockCount) return true;
   int slot = FindSlot(t.lineCache, t.lineBlockOffsets, b);
   if (slot < 0) return Fault();
-  const char* line = SkipStrings(t.lineCache.slots[static_cast<size_t>(slot)], stored - b * t.linesPerBlock);
+  const char* line = SkipStrings(t.lineCache, slot, stored - b * t.linesPerBlock);
   std::strncpy(currentLine, line, sizeof currentLine - 1);
   currentLine[sizeof currentLine - 1] = '\0';
   return true;
@@ -180,6 +183,6 @@ bool FetchSegment(int n) {
     ParseSegmentRecord("");
     return Fault();
   }
-  ParseSegmentRecord(SkipStrings(t.segmentCache.slots[static_cast<size_t>(slot)], 2 * (m - b * t.segmentsPerBlock)));
+  ParseSegmentRecord(SkipStrings(t.segmentCache, slot, 2 * (m - b * t.segmentsPerBlock)));
   return true;
 }

@@ -31,12 +31,17 @@ struct LineEntry {
 
 constexpr uint32_t noTextMark = 0xFFFFFFFFu;
 
-// One block cache: slots of expanded blocks and the block each holds.
+// One block cache: slots of expanded blocks in one buffer, the block each
+// slot holds and the slot each block is held in.
 struct BlockCache {
   int slotCount = 0;
-  std::vector<std::vector<uint8_t>> slots;  // each one byte longer than a block, ending in NUL
-  std::vector<uint16_t> blockNumbers;
+  size_t slotSize = 0;         // one byte longer than a block: a slot ends in NUL
+  std::vector<uint8_t> slots;  // slot i at i * slotSize
+  std::vector<uint16_t> blockNumbers;  // 0xFFFF: none
+  std::vector<int> slotOfBlock;        // -1: not held
 };
+
+inline uint8_t* SlotData(BlockCache& cache, int slot) { return cache.slots.data() + size_t(slot) * cache.slotSize; }
 
 struct TitleStore {
   FileStream* file = nullptr;
@@ -59,7 +64,7 @@ struct TitleStore {
   std::vector<char> phraseText;
   std::vector<uint16_t> phraseLineStarts;  // index 0 unused
   std::vector<LineEntry> lineTable;
-  std::vector<uint16_t> noTextCounts;  // per group of L line-table entries
+  std::vector<int> noTextBefore;  // no-text entries before each group of L line-table entries
   std::vector<uint32_t> lineBlockOffsets;
   std::vector<uint32_t> segmentBlockOffsets;
   BlockCache lineCache;

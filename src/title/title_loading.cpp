@@ -18,12 +18,22 @@ int loadingSpinnerStep = 0;
 
 namespace {
 
+// A load takes a step for every block; showing each one would cost a
+// terminal write a block, so a step is shown when this long has passed.
+constexpr int64_t spinnerShowInterval = 30;
+int64_t spinnerShownAt = 0;
+bool spinnerShown = false;
+
 void SpinnerStep() {
   ServicePendingSignals();  // a long load still ends at once on a signal
   static const char spinner[] = {'|', '/', '\xC4', '\\'};
   GotoXY(15, 24);
   WriteChar(static_cast<unsigned char>(spinner[loadingSpinnerStep]));
   loadingSpinnerStep = (loadingSpinnerStep + 1) % 4;
+  int64_t now = MonotonicMilliseconds();
+  if (spinnerShown && now - spinnerShownAt < spinnerShowInterval) return;
+  spinnerShown = true;
+  spinnerShownAt = now;
   if (CurrentPresenter()) CurrentPresenter()->Present();
 }
 
@@ -89,6 +99,7 @@ int LoadTitle() {
   LoadObserver observer;
   observer.infoRead = [](const TitleInfo& info) { DrawLoadingScreen(info); };
   observer.progress = SpinnerStep;
+  spinnerShown = false;
   switch (LoadTitleStore(JoinPath(titleDirectory, titleFileName), observer)) {
     case LoadOutcome::loaded:
       break;

@@ -44,21 +44,38 @@ bool Allocate(std::vector<T>& buffer, size_t count) {
 // The room a slot needs with the margin beside it; probed, not kept.
 bool ProbeSlot(int64_t size) { return slotBytes + size + slotMargin <= MemoryBudget(); }
 
-bool TakeSlot(BlockCache& cache, int size) {
-  std::vector<uint8_t> buffer;
-  if (!Allocate(buffer, static_cast<size_t>(size) + 1)) return false;
-  cache.slots.push_back(std::move(buffer));
-  slotBytes += size;
+// The one buffer of a cache, for up to wanted slots of size bytes; fewer
+// when the machine cannot give that much, none when not even one.
+bool TakeSlots(BlockCache& cache, int wanted, int size) {
+  cache.slotSize = static_cast<size_t>(size) + 1;
+  for (; wanted > 0; wanted /= 2) {
+    try {
+      cache.slots.reserve(static_cast<size_t>(wanted) * cache.slotSize);
+      return true;
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  return false;
+}
+
+// The room of one more slot, taken from the buffer; false when it is used up.
+bool TakeSlot(BlockCache& cache) {
+  if (cache.slots.size() + cache.slotSize > cache.slots.capacity()) return false;
+  cache.slots.resize(cache.slots.size() + cache.slotSize);
+  slotBytes += static_cast<int64_t>(cache.slotSize) - 1;
   return true;
 }
 
 // Fills slot i with block i during loading.
-ReadStatus FillSlot(BlockCache& cache, const std::vector<uint32_t>& offsets, int i, int size) {
+ReadStatus FillSlot(BlockCache& cache, const std::vector<uint32_t>& offsets, int i) {
   Progress();
-  std::vector<uint8_t>& slot = cache.slots[static_cast<size_t>(i)];
+  uint8_t* slot = SlotData(cache, i);
   if (!SeekAbsolute(titleStore.file, offsets[static_cast<size_t>(i)])) return ReadStatus::unreadable;
-  long length = ExpandBlock(titleStore.file, slot.data(), static_cast<size_t>(size));
+  long length = ExpandBlock(titleStore.file, slot, cache.slotSize - 1);
+  // What the block did not fill stays empty.
+  std::fill(slot + std::max(length, 0L), slot + cache.slotSize, 0);
   cache.blockNumbers[static_cast<size_t>(i)] = static_cast<uint16_t>(i);
+  cache.slotOfBlock[static_cast<size_t>(i)] = i;
   return BlockStatus(length);
 }
 
@@ -157,6 +174,8 @@ LoadOutcome LoadSteps(const std::string& path) {
   if (!Allocate(t.lineCache.blockNumbers, t.lineBlockOffsets.size()) ||
       !Allocate(t.segmentCache.blockNumbers, t.segmentBlockOffsets.size()))
     return LoadOutcome::outOfMemory;
+  t.lineCache.slotOfBlock.assign(t.lineBlockOffsets.size(), -1);
+  t.segmentCache.slotOfBlock.assign(t.segmentBlockOffsets.size(), -1);
 
   Progress();
   std::vector<char> lineBytes;
@@ -184,9 +203,10 @@ LoadOutcome LoadSteps(const std::string& path) {
   if (storedLines > t.linesPerBlock * t.lineBlockCount) return LoadOutcome::notReadable;
 
   int groups = std::max((t.displayLineCount + t.linesPerBlock - 1) / t.linesPerBlock, t.lineBlockCount);
-  if (!Allocate(t.noTextCounts, static_cast<size_t>(groups))) return LoadOutcome::outOfMemory;
+  if (!Allocate(t.noTextBefore, static_cast<size_t>(groups) + 1)) return LoadOutcome::outOfMemory;
   for (int i = 0; i < t.displayLineCount; ++i)
-    t.noTextCounts[static_cast<size_t>(i / t.linesPerBlock)] += t.lineTable[static_cast<size_t>(i)].textMark == noTextMark;
+    t.noTextBefore[static_cast<size_t>(i / t.linesPerBlock) + 1] += t.lineTable[static_cast<size_t>(i)].textMark == noTextMark;
+  for (size_t g = 1; g < t.noTextBefore.size(); ++g) t.noTextBefore[g] += t.noTextBefore[g - 1];
 
   SizeCaches(t);
   if (t.lineCache.slotCount == 0 || t.segmentCache.slotCount == 0) {
@@ -200,24 +220,25 @@ LoadOutcome LoadSteps(const std::string& path) {
   int wantedSegments = t.segmentCache.slotCount;
   t.lineCache.slotCount = 0;
   t.segmentCache.slotCount = 0;
-  if (!TakeSlot(t.segmentCache, t.segmentBlockSize)) return LoadOutcome::outOfMemory;
+  if (!TakeSlots(t.segmentCache, wantedSegments, t.segmentBlockSize) || !TakeSlot(t.segmentCache))
+    return LoadOutcome::outOfMemory;
   t.segmentCache.slotCount = 1;
-  if (ReadStatus status = FillSlot(t.segmentCache, t.segmentBlockOffsets, 0, t.segmentBlockSize); status != ReadStatus::ok)
+  if (ReadStatus status = FillSlot(t.segmentCache, t.segmentBlockOffsets, 0); status != ReadStatus::ok)
     return Failed(status);
+  if (!TakeSlots(t.lineCache, wantedLines, t.lineBlockSize)) return LoadOutcome::outOfMemory;
   for (int i = 0; i < wantedLines; ++i) {
-    if (!ProbeSlot(t.lineBlockSize) || !TakeSlot(t.lineCache, t.lineBlockSize)) {
+    if (!ProbeSlot(t.lineBlockSize) || !TakeSlot(t.lineCache)) {
       if (i == 0) return LoadOutcome::outOfMemory;
       break;
     }
     t.lineCache.slotCount = i + 1;
-    if (ReadStatus status = FillSlot(t.lineCache, t.lineBlockOffsets, i, t.lineBlockSize); status != ReadStatus::ok)
+    if (ReadStatus status = FillSlot(t.lineCache, t.lineBlockOffsets, i); status != ReadStatus::ok)
       return Failed(status);
   }
   for (int i = 1; i < wantedSegments; ++i) {
-    if (!ProbeSlot(t.segmentBlockSize) || !TakeSlot(t.segmentCache, t.segmentBlockSize)) break;
+    if (!ProbeSlot(t.segmentBlockSize) || !TakeSlot(t.segmentCache)) break;
     t.segmentCache.slotCount = i + 1;
-    if (ReadStatus status = FillSlot(t.segmentCache, t.segmentBlockOffsets, i, t.segmentBlockSize);
-        status != ReadStatus::ok)
+    if (ReadStatus status = FillSlot(t.segmentCache, t.segmentBlockOffsets, i); status != ReadStatus::ok)
       return Failed(status);
   }
   return LoadOutcome::loaded;

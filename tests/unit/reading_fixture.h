@@ -61,10 +61,16 @@ inline void FillText(const std::vector<std::string>& lines, std::vector<char>& t
 
 inline void Cache(BlockCache& cache, const std::vector<std::vector<uint8_t>>& blocks) {
   cache.slotCount = static_cast<int>(blocks.size());
-  cache.slots = blocks;
-  for (auto& slot : cache.slots) slot.push_back(0);  // a slot ends in a NUL after its block
+  cache.slotSize = 1;  // a slot ends in a NUL after its block
+  for (const auto& block : blocks) cache.slotSize = std::max(cache.slotSize, block.size() + 1);
+  cache.slots.assign(blocks.size() * cache.slotSize, 0);
   cache.blockNumbers.clear();
-  for (size_t k = 0; k < blocks.size(); ++k) cache.blockNumbers.push_back(static_cast<uint16_t>(k));
+  cache.slotOfBlock.clear();
+  for (size_t k = 0; k < blocks.size(); ++k) {
+    std::copy(blocks[k].begin(), blocks[k].end(), SlotData(cache, static_cast<int>(k)));
+    cache.blockNumbers.push_back(static_cast<uint16_t>(k));
+    cache.slotOfBlock.push_back(static_cast<int>(k));
+  }
 }
 
 inline std::string Record(const FixtureTitle& title, int segment, const std::vector<std::string>& tokens) {
@@ -133,7 +139,8 @@ inline void OpenFixtureTitle(const FixtureTitle& title) {
     }
     store.lineTable.push_back({0, static_cast<int16_t>(firstSegment), static_cast<int16_t>(firstWord)});
   }
-  store.noTextCounts.assign(noText.begin(), noText.end());
+  store.noTextBefore.assign(1, 0);
+  for (uint8_t count : noText) store.noTextBefore.push_back(store.noTextBefore.back() + count);
 
   std::vector<std::vector<uint8_t>> lineBlocks;
   for (size_t i = 0; i < storedLines.size(); ++i) {

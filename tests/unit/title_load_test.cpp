@@ -142,10 +142,19 @@ TEST_F(TitleLoad, LoadingIndicatorTurnsBetweenItsBrackets) {
     EXPECT_EQ(row.substr(0, 13), std::string(13, ' '));
     turns += row[14];
   }
+  // The indicator is shown at its first step and then at most every few
+  // milliseconds: what is shown are steps of the turn, in order.
   std::string expected;
   for (int i = 0; i < 5 + titleStore.lineCache.slotCount + titleStore.segmentCache.slotCount; ++i)
     expected += "|/\xC4\\"[(1 + i) % 4];
-  EXPECT_EQ(turns, expected);
+  ASSERT_FALSE(turns.empty());
+  EXPECT_EQ(turns[0], expected[0]);
+  size_t place = 0;
+  for (char shown : turns) {
+    while (place < expected.size() && expected[place] != shown) ++place;
+    EXPECT_LT(place, expected.size()) << "shown out of turn: " << turns;
+    ++place;
+  }
 }
 
 TEST_F(TitleLoad, BudgetBelowOneOfEachBlockIsOutOfMemory) {

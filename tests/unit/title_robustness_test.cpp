@@ -341,13 +341,14 @@ TEST_F(SampleDamage, OpenTitleCutOrOverwrittenWhileBlocksRefill) {
     int stored = n - static_cast<int>(std::count_if(t.lineTable.begin(), t.lineTable.begin() + n + 1,
                                                     [](const LineEntry& e) { return e.textMark == noTextMark; }));
     if (t.lineTable[static_cast<size_t>(n)].textMark == noTextMark) continue;
-    // Blocks wholly before the cut read as before; past it, empty (or what
-    // the stream still buffers).
+    // Blocks wholly before the cut read as before; past it, empty, or as
+    // before where the stream still holds the bytes it read: never another
+    // line.
     size_t block = static_cast<size_t>(stored);
     if (block + 1 < t.lineBlockOffsets.size() && t.lineBlockOffsets[block + 1] < cut - 8) {
       EXPECT_EQ(currentLine, lines[static_cast<size_t>(n)]) << n;
-    } else if (t.lineBlockOffsets[block] > cut + 2048) {
-      EXPECT_STREQ(currentLine, "") << n;
+    } else {
+      EXPECT_TRUE(currentLine[0] == '\0' || currentLine == lines[static_cast<size_t>(n)]) << n << ": " << currentLine;
     }
   }
   for (int n = t.segmentCount; n >= 1; --n) ASSERT_TRUE(FetchSegment(n)) << n;

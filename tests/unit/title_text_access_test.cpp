@@ -90,18 +90,26 @@ TEST_F(TitleText, FindSlotReusesTheFarthestBlockTiesToTheLowerSlot) {
     int wanted, slot;
   };
   // 3 and 9 for 5: 9 is farther; 3 and 7: equal distances, the lower slot.
-  for (const Case& c : {Case{{3, 9, 6}, 5, 1}, Case{{3, 7, 4}, 5, 0}, Case{{0, 0, 0}, 11, 0}}) {
-    cache.blockNumbers = c.held;
+  // The slots hold the blocks given; the index of held blocks follows.
+  auto hold = [&](const std::vector<uint16_t>& held) {
+    cache.blockNumbers = held;
+    std::fill(cache.slotOfBlock.begin(), cache.slotOfBlock.end(), -1);
+    for (size_t i = 0; i < held.size(); ++i) cache.slotOfBlock[held[i]] = static_cast<int>(i);
+  };
+  for (const Case& c : {Case{{3, 9, 6}, 5, 1}, Case{{3, 7, 4}, 5, 0}, Case{{0, 1, 2}, 11, 0}}) {
+    hold(c.held);
+    uint16_t replaced = c.held[static_cast<size_t>(c.slot)];
     EXPECT_EQ(FindSlot(cache, titleStore.lineBlockOffsets, c.wanted), c.slot);
     EXPECT_EQ(cache.blockNumbers[static_cast<size_t>(c.slot)], c.wanted);
-    EXPECT_STREQ(reinterpret_cast<const char*>(cache.slots[static_cast<size_t>(c.slot)].data()),
-                 ("line " + std::to_string(c.wanted)).c_str());
+    EXPECT_EQ(cache.slotOfBlock[static_cast<size_t>(c.wanted)], c.slot);
+    EXPECT_EQ(cache.slotOfBlock[replaced], -1) << "the block replaced is no longer held";
+    EXPECT_STREQ(reinterpret_cast<const char*>(SlotData(cache, c.slot)), ("line " + std::to_string(c.wanted)).c_str());
   }
   // A block already held is not expanded again.
-  cache.blockNumbers = {3, 7, 9};
-  cache.slots[2][0] = 'X';
+  hold({3, 7, 9});
+  SlotData(cache, 2)[0] = 'X';
   EXPECT_EQ(FindSlot(cache, titleStore.lineBlockOffsets, 9), 2);
-  EXPECT_EQ(cache.slots[2][0], 'X');
+  EXPECT_EQ(SlotData(cache, 2)[0], 'X');
 }
 
 TEST_F(TitleText, SegmentsAcrossBlocksWithOneSlot) {

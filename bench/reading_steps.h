@@ -1,0 +1,36 @@
+// The steps of the reading loop the word-step benchmarks take, as far as the
+// screen goes.
+#pragma once
+
+#include "display/highlights.h"
+#include "display/info_panes.h"
+#include "display/reader_state.h"
+#include "display/screen.h"
+#include "display/text_pane.h"
+#include "title/title.h"
+
+// The reading display as the loop shows it after a Title was loaded.
+inline void StartReading() {
+  SetWindow(1, 1, screenColumns, screenRows);
+  SelectRegularText();
+  ClearWindow();
+  DrawFrame();
+  RedrawTextPane();
+  RefreshInfoPanes(1);
+  readerState.previousSegment = readerState.currentSegment;
+}
+
+// One pass of the loop for a Right arrow, as far as the screen goes.
+inline void WordStep() {
+  PaintWordCursor(displayAttributes.regularText);
+  readerState.previousSegment = readerState.currentSegment;
+  NextWord(1);
+  PaintPhraseHighlight();
+  readerState.wordCursorJustOff = 0;
+  PaintWordCursor(displayAttributes.primaryHighlight);
+  ShowLocation();
+}
+
+inline bool AtLastWord() {
+  return readerState.currentSegment == titleStore.segmentCount && readerState.currentWord == segmentRecord.wordCount;
+}

@@ -1,0 +1,198 @@
+// The expander against the expander it replaced (expander_reference.h):
+// the same result, the same bytes and the same end of block, on every block of the sample and generated Titles, on random
+// blocks and random codes with their damage, and on blocks cut short.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <random>
+
+#include "expander_reference.h"
+#include "platform/files.h"
+#include "title/expander.h"
+#include "title/title_format.h"
+#include "title_support.h"
+
+namespace {
+
+class ExpanderAgainstReference : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(StartExpander()); }
+  void TearDown() override {
+    TearDownFile();
+    StopExpander();
+  }
+
+  // Expands the block at offset of bytes with both, from memory and then
+  // through a file, and checks the result, the bytes written and the end of
+  // the block; nothing may be written past the area. Damaged blocks read what earlier blocks left in the tables, so the
+  // reference expands the block once beside each run.
+  void Compare(const std::vector<uint8_t>& bytes, size_t offset, size_t capacity, const std::string& what) {
+    size_t at = std::min(offset, bytes.size());
+    std::vector<uint8_t> expected(capacity + 8, 0xEE), got = expected;
+    long want = Reference(bytes, offset, expected.data(), capacity);
+    size_t bytesRead = 0;
+    EXPECT_EQ(ExpandBlockInMemory(bytes.data() + at, bytes.size() - at, got.data(), capacity, &bytesRead), want) << what;
+    ExpectSameBytes(got, expected, want, capacity, what);
+    int64_t end = static_cast<int64_t>(at + bytesRead);
+    EXPECT_EQ(end > 0 ? end - 1 : 0, at == offset ? reference.position : static_cast<int64_t>(at) - 1) << what;
+
+    std::fill(expected.begin(), expected.end(), 0xEE);
+    std::fill(got.begin(), got.end(), 0xEE);
+    want = Reference(bytes, offset, expected.data(), capacity);
+    if (&bytes != written) {
+      CloseFile(file);
+      file = OpenFileRead(WriteRawFile(folder.File("blocks"), bytes));
+      written = &bytes;
+    }
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(SeekAbsolute(file, static_cast<int64_t>(offset)));
+    EXPECT_EQ(ExpandBlock(file, got.data(), capacity), want) << what;
+    ExpectSameBytes(got, expected, want, capacity, what);
+    EXPECT_EQ(FilePosition(file), reference.position) << what;
+  }
+
+  // The expanded bytes, and the guard past the area untouched.
+  static void ExpectSameBytes(const std::vector<uint8_t>& got, const std::vector<uint8_t>& expected, long result,
+                              size_t capacity, const std::string& what) {
+    size_t length = result < 0 ? 0 : static_cast<size_t>(result);
+    EXPECT_TRUE(std::equal(got.begin(), got.begin() + static_cast<long>(length), expected.begin())) << what;
+    EXPECT_TRUE(std::all_of(got.begin() + static_cast<long>(capacity), got.end(), [](uint8_t b) { return b == 0xEE; }))
+        << what;
+  }
+
+  long Reference(const std::vector<uint8_t>& bytes, size_t offset, uint8_t* destination, size_t capacity) {
+    reference.bytes = &bytes;
+    reference.position = static_cast<int64_t>(offset);
+    long result = reference.Expand(destination, capacity);
+    ++outcomes[result == blockDamaged ? 0 : result == blockUnreadable ? 1 : 2];
+    return result;
+  }
+
+  int outcomes[3] = {};  // damaged, unreadable, expanded
+
+  void TearDownFile() {
+    CloseFile(file);
+    file = nullptr;
+    written = nullptr;
+  }
+
+  ReferenceExpander reference;
+  TemporaryFolder folder;
+  FileStream* file = nullptr;
+  const std::vector<uint8_t>* written = nullptr;
+};
+
+
+}  // namespace
+
+TEST_F(ExpanderAgainstReference, EveryBlockOfTheSampleAndGeneratedTitles) {
+  std::vector<std::string> paths;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(QV_BINARY_DIR) + "/titles"))
+    paths.push_back(entry.path().string());
+  ASSERT_FALSE(paths.empty()) << "the sample Titles are built";
+  for (auto [lines, seed] : {std::pair{40, 3}, {1000, 5}, {8191, 1}}) {
+    std::string path = folder.File("GEN" + std::to_string(lines) + ".QV1");
+    std::string problem;
+    ASSERT_TRUE(WriteTitleFile(path, SyntheticTitleSource(lines, static_cast<unsigned>(seed)), problem)) << problem;
+    paths.push_back(path);
+  }
+  for (const std::string& path : paths) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadWholeFile(path, bytes));
+    FileStream* title = OpenFileRead(path);
+    TitleHeader header;
+    std::array<std::string, infoTextCount> texts;
+    ASSERT_EQ(ReadTitleHeader(title, header, texts), ReadStatus::ok) << path;
+    TableArea table;
+    std::string problem;
+    ASSERT_TRUE(SeekAbsolute(title, header.tableOffset) && ReadTableArea(title, table, problem)) << path;
+    size_t textStart = static_cast<size_t>(FilePosition(title));
+    CloseFile(title);
+    // (offset, the room for it)
+    std::vector<std::pair<size_t, size_t>> blocks = {{headerSize, infoAreaSize}};
+    for (uint32_t offset : table.lineBlockOffsets) blocks.push_back({offset, table.lineBlockSize});
+    for (uint32_t offset : table.segmentBlockOffsets) blocks.push_back({offset, table.segmentBlockSize});
+    for (auto [offset, room] : blocks) {
+      Compare(bytes, offset, room, path + " at " + std::to_string(offset));
+      Compare(bytes, offset, room / 2, path + " at " + std::to_string(offset) + ", half the room");
+    }
+    // The texts follow one another: each starts where the last one left the file.
+    size_t offset = textStart;
+    for (size_t room : {size_t{table.noteTextSize}, size_t{table.phraseTextSize},
+                        size_t{table.displayLineCount} * lineEntrySize}) {
+      Compare(bytes, offset, std::max<size_t>(room, 1), path + " text at " + std::to_string(offset));
+      offset = static_cast<size_t>(reference.position);
+    }
+    TearDownFile();
+  }
+}
+
+TEST_F(ExpanderAgainstReference, CompressedTextsWholeCutShortAndTooLong) {
+  std::mt19937 random(5);
+  std::string words;
+  while (words.size() < 70000) words += "la casa del gato " + std::to_string(random() % 500) + (random() % 7 ? " " : "\r\n");
+  std::string noise(9000, ' ');
+  for (char& c : noise) c = static_cast<char>(random());
+  std::vector<std::string> texts = {"a", "abc", std::string(9000, 'z'), "abababababababababababab", noise,
+                                    words.substr(0, 4096), words.substr(0, 16384), words};
+  for (const std::string& text : texts) {
+    std::vector<uint8_t> block = CompressBlock(text);
+    std::string what = std::to_string(text.size()) + " bytes";
+    Compare(block, 0, text.size(), what);
+    Compare(block, 0, text.size() - 1, what + ", a byte too little room");
+    Compare(block, 0, 0, what + ", no room");
+    // Cut short by the end of the file, at every length near the end and a few
+    // far from it; followed by other bytes.
+    for (size_t cut = block.size() > 12 ? block.size() - 12 : 0; cut < block.size(); ++cut) {
+      std::vector<uint8_t> shorter(block.begin(), block.begin() + static_cast<long>(cut));
+      Compare(shorter, 0, text.size(), what + " cut to " + std::to_string(cut));
+      TearDownFile();
+    }
+    std::vector<uint8_t> followed = block;
+    followed.insert(followed.end(), {0xFF, 0xFF, 0x12});
+    Compare(followed, 0, text.size(), what + ", followed");
+    TearDownFile();
+  }
+}
+
+TEST_F(ExpanderAgainstReference, RandomBlocksAndCodesLeaveTheSameDamage) {
+  // Random bytes, and random codes that name entries not defined yet, so
+  // the chains run through what earlier blocks left in the tables: both
+  // expanders see the same blocks in the same order.
+  std::mt19937 random(17);
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<uint8_t> bytes;
+    if (round % 2 == 0) {
+      bytes.resize(random() % 300);
+      int top = round % 4 == 0 ? 256 : 64;
+      for (uint8_t& b : bytes) b = static_cast<uint8_t>(random() % top);
+    } else {
+      std::vector<int> codes;
+      int count = static_cast<int>(random() % 400);
+      for (int i = 0; i < count; ++i) {
+        int kind = static_cast<int>(random() % 8);
+        codes.push_back(kind < 3 ? static_cast<int>(random() % 256)
+                                 : kind < 6 ? 256 + static_cast<int>(random() % (i + 2))
+                                            : static_cast<int>(random() % 4095));
+      }
+      if (random() % 4) codes.push_back(4095);
+      bytes = PackCodes(codes);
+      if (random() % 3 == 0 && !bytes.empty()) bytes.resize(random() % bytes.size());
+    }
+    size_t capacity = random() % 3 == 0 ? random() % 64 : 100000;
+    Compare(bytes, 0, capacity, "round " + std::to_string(round));
+    if (bytes.size() > 3) Compare(bytes, random() % bytes.size(), capacity, "round " + std::to_string(round) + " inside");
+    TearDownFile();
+  }
+  EXPECT_GT(outcomes[0], 100) << "damaged blocks";
+  EXPECT_GT(outcomes[1], 100) << "unreadable blocks";
+  EXPECT_GT(outcomes[2], 100) << "blocks expanded";
+  // A block past the end of the file, and one at the very end.
+  std::vector<uint8_t> bytes = CompressBlock("abc");
+  Compare(bytes, bytes.size(), 10, "at the end");
+  Compare(bytes, bytes.size() + 5, 10, "past the end");
+  std::vector<uint8_t> none;
+  Compare(none, 0, 10, "an empty file");
+}
