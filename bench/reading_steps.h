@@ -7,16 +7,12 @@
 #include "display/reader_state.h"
 #include "display/screen.h"
 #include "display/text_pane.h"
+#include "shell/reading_loop.h"
 #include "title/title.h"
 
 // The reading display as the loop shows it after a Title was loaded.
 inline void StartReading() {
-  SetWindow(1, 1, screenColumns, screenRows);
-  SelectRegularText();
-  ClearWindow();
-  DrawFrame();
-  RedrawTextPane();
-  RefreshInfoPanes(1);
+  RedrawReadingScreen();
   readerState.previousSegment = readerState.currentSegment;
 }
 
