@@ -2,7 +2,8 @@
 # Measures the performance targets in one run and prints a table: the
 # expander, the whole-process expansion and qvtool text against `compress -d`
 # (ncompress) on the same bytes, the load on a pseudo-terminal against the
-# load headless and against the expansion alone, the word step, the scale
+# load headless and against the expansion alone, the word step, the searches
+# against grep on the same text, the scale
 # from 1,000 to 65,000 words, peak memory and the idle reader. Whole
 # processes are timed alternately, RUNS times each, and the medians compared.
 #
@@ -72,7 +73,7 @@ read -r ours_expand peer_expand < <(alternate ours_expand_run peer_expand_run)
 read -r ours_text peer_text < <(alternate ours_text_run peer_text_run)
 
 # The benchmarks, interleaved at random, five times; the medians are kept.
-"$benchmarks" --benchmark_filter='ExpandBlockInMemory/16384|ExpandBlockFromFile/16384|LoadLargest|ExpandLargestBlocksAlone|LoadWords|WordStepWords|BM_WordStep$|WordStepTerminalBytes' \
+"$benchmarks" --benchmark_filter='ExpandBlockInMemory/16384|ExpandBlockFromFile/16384|LoadLargest|ExpandLargestBlocksAlone|LoadWords|WordStepWords|BM_WordStep$|WordStepTerminalBytes|WordSearchNotFound$|RootSearchNotFound' \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_enable_random_interleaving=true \
   2>/dev/null >"$work/bench.txt"
 # A field of a median row: the time in the unit given, or a counter.
@@ -109,6 +110,16 @@ load65k=$(value BM_LoadWords/65000 time ms)
 step1k=$(value BM_WordStepWords/1000 time us)
 step10k=$(value BM_WordStepWords/10000 time us)
 step65k=$(value BM_WordStepWords/65000 time us)
+word_search=$(value BM_WordSearchNotFound time ms)
+root_search=$(value BM_RootSearchNotFound time ms)
+
+# The searches' peer: grep over the largest Title's text, a word it lacks.
+"$qvtool" text "$work/LARGEST.QV1" >"$work/LARGEST.txt"
+text_bytes=$(wc -c <"$work/LARGEST.txt")
+grep_word() { grep -c -i -w zzz "$work/LARGEST.txt" || true; }
+grep_times=()
+for ((i = 0; i < runs; i++)); do grep_times+=("$(run_once grep_word)"); done
+grep_search=$(printf '%s\n' "${grep_times[@]}" | median | awk '{printf "%.3f", $1 / 1000}')
 
 # Terminal writes per word step, from a counted run of the step benchmark.
 strace -f -o "$work/strace.txt" -e trace=write "$benchmarks" --benchmark_filter='WordStepTerminalBytes' \
@@ -162,6 +173,10 @@ row "Word step, headless" "$step us" "10 us" "$r" "< 1" "$(met "$r" '<=' 1)"
 r=$(ratio "$step_bytes" 150)
 row "Word step, bytes to the terminal (median)" "$step_bytes" "150" "$r" "< 1" "$(met "$r" '<=' 0.999)"
 row "Word step, terminal writes per step" "$writes_per_step" "2" "$(ratio "${writes_per_step/n\/a/0}" 2)" "<= 1" "$(met "${writes_per_step/n\/a/99}" '<=' 2)"
+r=$(ratio "$word_search" "$grep_search")
+row "Word search not found, largest Title ($text_bytes bytes of text), ours / grep -c -i -w" "$word_search ms" "$grep_search ms" "$r" "<= 3" "$(met "$r" '<=' 3)"
+r=$(ratio "$root_search" "$word_search")
+row "Root search not found / word search not found" "$root_search ms" "$word_search ms" "$r" "<= 3" "$(met "$r" '<=' 3)"
 r=$(ratio "$(ratio "$load65k" "$load1k")" 65)
 row "Load, 1,000 / 10,000 / 65,000 words" "$load1k / $load10k / $load65k ms" "linear: x65 at most" "$(ratio "$load65k" "$load1k")x" "growth / 65 <= 1" "$(met "$r" '<=' 1)"
 r=$(ratio "$step65k" "$step1k")
