@@ -3,10 +3,9 @@
 // it closes.
 #include "dialogs/hide_dialog.h"
 
-#include <cctype>
-
 #include "display/info_panes.h"
 #include "display/screen.h"
+#include "platform/cp437.h"
 #include "shell/input.h"
 
 namespace {
@@ -120,7 +119,7 @@ int RunHideDialog() {
     } else if (kind == 0 && code == 27) {
       break;
     } else if (kind == 0) {
-      int letter = code < 128 ? std::toupper(code) : code;
+      int letter = UpperCaseCp437(code);
       for (int item = 0; item < itemCount; ++item) {
         if (items[item].letter == letter) chosen = current = item;
       }

@@ -2,7 +2,6 @@
 // loop for keys and mouse, and the running of the entries.
 #include "dialogs/menu.h"
 
-#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "display/reader_state.h"
 #include "display/screen.h"
 #include "help/help.h"
+#include "platform/cp437.h"
 #include "shell/input.h"
 #include "shell/settings.h"
 #include "title/bookmarks.h"
@@ -287,7 +287,7 @@ bool HandleEvent(MenuRun& run) {
   }
   if (buttons == 1 || (kind == 0 && code == 13)) return RunEntry(run);
   if (kind != 0 || code == 27) return false;
-  int letter = code < 128 ? std::toupper(code) : code;
+  int letter = UpperCaseCp437(code);
   for (int entry = 0; entry < heading.entryCount && buttons == 0; ++entry) {
     if (heading.entries[entry][0] == letter) {
       run.entry = entry;

@@ -18,3 +18,6 @@ std::string Utf8ToCp437(std::string_view text, int* dropped = nullptr);
 // returns 0xFFFD for a malformed sequence.
 char32_t DecodeUtf8(std::string_view text, size_t& position);
 void AppendUtf8(std::string& out, char32_t character);
+// The capital of a..z, any other code as it is: the letters above 127 have
+// no case mapping the C library knows in code page 437.
+inline int UpperCaseCp437(int code) { return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code; }

@@ -127,6 +127,19 @@ int64_t FileSize(FileStream* file) {
 
 namespace {
 
+// Writes all count bytes to fd; 0, or the error number.
+int WriteAll(int fd, const void* data, size_t count) {
+  const char* bytes = static_cast<const char*>(data);
+  while (count > 0) {
+    ssize_t n = write(fd, bytes, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
+    bytes += n;
+    count -= static_cast<size_t>(n);
+  }
+  return 0;
+}
+
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 WriteAtResult WriteOpened(int fd, const struct stat& reading, int64_t offset, const void* bytes, size_t count) {
@@ -182,17 +195,7 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& da
   mode_t mask = umask(0);
   umask(mask);
   fchmod(fd, stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask));
-  int error = 0;
-  size_t written = 0;
-  while (written < data.size()) {
-    ssize_t n = write(fd, data.data() + written, data.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : EIO;
-      break;
-    }
-    written += static_cast<size_t>(n);
-  }
+  int error = WriteAll(fd, data.data(), data.size());
   if (error == 0 && fsync(fd) != 0) error = errno;
   if (close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0) error = errno;
@@ -237,15 +240,7 @@ int OpenScratchFile() {
 
 bool WriteScratch(int file, const void* data, size_t count) {
   if (scratchFault == ScratchFault::Write) return false;
-  const char* bytes = static_cast<const char*>(data);
-  while (count > 0) {
-    ssize_t n = write(file, bytes, count);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes += n;
-    count -= static_cast<size_t>(n);
-  }
-  return true;
+  return WriteAll(file, data, count) == 0;
 }
 
 bool ReadScratch(int file, int64_t offset, void* data, size_t count) {

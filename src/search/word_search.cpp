@@ -13,6 +13,7 @@
 #include "display/reader_state.h"
 #include "display/screen.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/platform.h"
 #include "search/edit_field.h"
 #include "shell/input.h"
@@ -34,11 +35,9 @@ int rememberedRow = 1;
 constexpr std::string_view leadingMarks = "\"'([{\xad";
 constexpr std::string_view trailingMarks = ",.;:!*<>()[]{}\"-'\xa8\xad\xae\xaf";
 
-unsigned char UpperAscii(unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c; }
-
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return UpperAscii(static_cast<unsigned char>(x)) == UpperAscii(static_cast<unsigned char>(y));
+           return UpperCaseCp437(static_cast<unsigned char>(x)) == UpperCaseCp437(static_cast<unsigned char>(y));
          });
 }
 

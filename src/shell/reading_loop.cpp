@@ -10,11 +10,12 @@
 #include "display/screen.h"
 #include "display/text_pane.h"
 #include "help/help.h"
-#include "shell/shutdown.h"
+#include "platform/cp437.h"
 #include "platform/platform.h"
 #include "search/word_search.h"
 #include "shell/input.h"
 #include "shell/settings.h"
+#include "shell/shutdown.h"
 #include "title/bookmarks.h"
 #include "title/title.h"
 #include "title/title_format.h"
@@ -253,10 +254,6 @@ void DispatchExtendedKey(int scanCode) {
   }
 }
 
-// Only the letters a..z: the codes above 127 are code page 437 characters,
-// which the C library's case tables do not know.
-int UpperCase(int code) { return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code; }
-
 bool Inside(int column, int row, int left, int right, int top, int bottom) {
   return column >= left && column <= right && row >= top && row <= bottom;
 }
@@ -320,7 +317,7 @@ void Dispatch() {
     // The key click is silent on a terminal.
     loopState.keyHandled = 1;
     if (inputEvent.keyKind == 0) {
-      DispatchPlainKey(UpperCase(inputEvent.keyCode));
+      DispatchPlainKey(UpperCaseCp437(inputEvent.keyCode));
     } else if (inputEvent.keyKind == 1) {
       DispatchExtendedKey(inputEvent.keyCode);
     } else {

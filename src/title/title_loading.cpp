@@ -97,7 +97,7 @@ int LoadTitle() {
   ResetTextPane();
   HelpTopic = 0;
   LoadObserver observer;
-  observer.infoRead = [](const TitleInfo& info) { DrawLoadingScreen(info); };
+  observer.infoRead = DrawLoadingScreen;
   observer.progress = SpinnerStep;
   spinnerShown = false;
   switch (LoadTitleStore(JoinPath(titleDirectory, titleFileName), observer)) {
