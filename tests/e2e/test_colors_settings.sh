@@ -1,7 +1,7 @@
 # The settings file from the first run on: the scheme choice before anything
 # else, the file it writes, the next start in the chosen colours without
-# asking, CHANGE COLORS kept for the next start, and the hide and speed
-# dialogs driven once each.
+# asking, CHANGE COLORS kept for the next start, RESET COLORS from the menu,
+# and the hide and speed dialogs driven once each.
 source "$(dirname "$0")/reading_lib.sh"
 
 # Scheme 2 as the terminal shows it: regular text white on blue, border
@@ -117,6 +117,22 @@ expect_row 1 "GENERAL"
 keys Escape
 wait_gone "GENERAL"
 expect_colour 1 1 "91;44" "the frame after the restart"
+
+# RESET COLORS from the menu: scheme 3 recolours the screen at once and is
+# written to the file, the speeds kept.
+keys Escape
+expect_row 1 "GENERAL"
+keys d r
+expect_screen "Press a Number Key to Choose a Display Color Scheme."
+keys 3
+wait_gone "Press a Number Key"
+expect_colour 25 50 "97;46" "=Menu in scheme 3"
+expect_colour 1 1 "34;46" "the frame in scheme 3"
+expect_settings 049 003 030 063 031 031 "0007 0120 0001 "
+keys q
+expect_screen "Are You Sure?"
+keys y
+[ "$(wait_exit)" = 0 ] || fail "exit status"
 
 # A settings folder that cannot be written: the message on row 1, one key,
 # and the old file whole.
