@@ -21,7 +21,8 @@ const std::string& TitleText() {
     std::string problem;
     TitleImage image;
     StartExpander();
-    if (!WriteTitleFile(path, SyntheticTitleSource(8191), problem) || !ReadTitleImage(path, image, problem)) std::abort();
+    if (!WriteTitleFile(path, SyntheticTitleSource(8191), problem) || !ReadTitleImage(path, image, problem))
+      std::abort();
     std::filesystem::remove(path);
     std::string joined;
     for (const std::string& line : image.storedLines) joined += line + '\0';

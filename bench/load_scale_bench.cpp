@@ -115,17 +115,21 @@ void BM_ExpandLargestBlocksAlone(benchmark::State& state) {
   for (auto _ : state) {
     size_t at = textStart, bytesRead = 0;
     expanded = 0;
-    for (size_t room : {size_t{table.noteTextSize}, size_t{table.phraseTextSize}, size_t{table.displayLineCount} * lineEntrySize}) {
-      expanded += ExpandBlockInMemory(bytes.data() + at, bytes.size() - at, text.data(), std::max<size_t>(room, 1), &bytesRead);
+    for (size_t room :
+         {size_t{table.noteTextSize}, size_t{table.phraseTextSize}, size_t{table.displayLineCount} * lineEntrySize}) {
+      expanded +=
+          ExpandBlockInMemory(bytes.data() + at, bytes.size() - at, text.data(), std::max<size_t>(room, 1), &bytesRead);
       at += bytesRead - 1;
     }
     uint8_t* slot = slots.data();
     for (uint32_t offset : table.lineBlockOffsets) {
-      expanded += ExpandBlockInMemory(bytes.data() + offset, bytes.size() - offset, slot, table.lineBlockSize, &bytesRead);
+      expanded +=
+          ExpandBlockInMemory(bytes.data() + offset, bytes.size() - offset, slot, table.lineBlockSize, &bytesRead);
       slot += table.lineBlockSize + 1;
     }
     for (uint32_t offset : table.segmentBlockOffsets) {
-      expanded += ExpandBlockInMemory(bytes.data() + offset, bytes.size() - offset, slot, table.segmentBlockSize, &bytesRead);
+      expanded +=
+          ExpandBlockInMemory(bytes.data() + offset, bytes.size() - offset, slot, table.segmentBlockSize, &bytesRead);
       slot += table.segmentBlockSize + 1;
     }
     benchmark::DoNotOptimize(expanded);

@@ -13,13 +13,13 @@
 #include <string>
 
 #include "display/highlights.h"
-#include "pseudo_terminal.h"
-#include "reading_steps.h"
 #include "display/info_panes.h"
 #include "display/reader_state.h"
 #include "display/screen.h"
 #include "display/text_pane.h"
 #include "platform/platform.h"
+#include "pseudo_terminal.h"
+#include "reading_steps.h"
 #include "shell/input.h"
 #include "shell/reading_loop.h"
 #include "title/expander.h"
@@ -39,8 +39,9 @@ TitleSource BenchSource() {
   for (int p = 0; p < 40; ++p) {
     std::vector<SegmentSource> paragraph;
     for (int s = 0; s < 10; ++s) {
-      SegmentSource segment = MakeSegment("lorem=word ipsum=other dolor=third sit amet=fifth consectetur adipiscing elit.",
-                                          "The sentence translation of this segment, long enough for two rows of the pane.");
+      SegmentSource segment =
+          MakeSegment("lorem=word ipsum=other dolor=third sit amet=fifth consectetur adipiscing elit.",
+                      "The sentence translation of this segment, long enough for two rows of the pane.");
       for (size_t w = 0; w < segment.words.size(); ++w) {
         segment.words[w].phrase = w % 3 == 0 ? 0 : 1 + static_cast<int>(w % 2);
         segment.words[w].root = "radix";

@@ -12,7 +12,8 @@ namespace {
 
 void BM_ExpandBlock(benchmark::State& state) {
   std::string text;
-  while (text.size() < static_cast<size_t>(state.range(0))) text += "el gato negro duerme en la casa grande cerca del rio ";
+  while (text.size() < static_cast<size_t>(state.range(0)))
+    text += "el gato negro duerme en la casa grande cerca del rio ";
   text.resize(static_cast<size_t>(state.range(0)));
   std::vector<uint8_t> block = CompressBlock(text);
   std::string path = JoinPath(BenchFolder(), "block");
@@ -70,12 +71,14 @@ void BM_RefuseStatedNoteSize(benchmark::State& state) {
   std::string problem;
   if (!BuildTitleImage(source, image, problem) || !WriteTitleImage(image, bytes, problem)) std::abort();
   size_t table = bytes[70] | bytes[71] << 8 | bytes[72] << 16 | size_t{bytes[73]} << 24;
-  for (int i = 0; i < 4; ++i) bytes[table + 12 + static_cast<size_t>(i)] = static_cast<uint8_t>(state.range(0) >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    bytes[table + 12 + static_cast<size_t>(i)] = static_cast<uint8_t>(state.range(0) >> (8 * i));
   std::string path = JoinPath(BenchFolder(), "STATED.QV1");
   WriteFileAtomically(path, bytes);
   StartExpander();
   for (auto _ : state) {
-    if (LoadTitleStore(path, LoadObserver{}) == LoadOutcome::loaded || ReadTitleImage(path, image, problem)) std::abort();
+    if (LoadTitleStore(path, LoadObserver{}) == LoadOutcome::loaded || ReadTitleImage(path, image, problem))
+      std::abort();
   }
 }
 BENCHMARK(BM_RefuseStatedNoteSize)->Arg(60 << 20)->Arg(0xFFFFFFFF)->Unit(benchmark::kMicrosecond);

@@ -13,7 +13,8 @@
 inline const std::string& WriteFuzzInput(const uint8_t* data, size_t size) {
   static const std::string path = [] {
     const char* folder = std::getenv("TMPDIR");
-    static std::string name = std::string(folder && *folder ? folder : "/tmp") + "/qv-fuzz-" + std::to_string(getpid()) + ".QV1";
+    static std::string name =
+        std::string(folder && *folder ? folder : "/tmp") + "/qv-fuzz-" + std::to_string(getpid()) + ".QV1";
     std::atexit([] { std::remove(name.c_str()); });
     return name;
   }();
@@ -26,10 +27,10 @@ inline const std::string& WriteFuzzInput(const uint8_t* data, size_t size) {
 }
 
 // A property that fails is a crash the fuzzer keeps.
-#define FUZZ_REQUIRE(condition, message)                                   \
-  do {                                                                     \
-    if (!(condition)) {                                                    \
+#define FUZZ_REQUIRE(condition, message)                                       \
+  do {                                                                         \
+    if (!(condition)) {                                                        \
       std::fprintf(stderr, "property failed: %s (%s)\n", message, #condition); \
-      std::abort();                                                        \
-    }                                                                      \
+      std::abort();                                                            \
+    }                                                                          \
   } while (0)

@@ -18,7 +18,9 @@ namespace {
 
 constexpr const char* reservedCharacters = "^$/@<>[]{}\\~";
 
-bool IsProgram(const std::vector<std::string>& command, const char* name) { return !command.empty() && command[0] == name; }
+bool IsProgram(const std::vector<std::string>& command, const char* name) {
+  return !command.empty() && command[0] == name;
+}
 
 bool HasArgument(const std::vector<std::string>& command, const char* argument) {
   for (size_t i = 1; i < command.size(); ++i)
@@ -151,7 +153,9 @@ std::string PartLemma(const std::string& part) {
   return lemma;
 }
 
-bool PartHasTag(const std::string& part, const std::string& tag) { return part.find("<" + tag + ">") != std::string::npos; }
+bool PartHasTag(const std::string& part, const std::string& tag) {
+  return part.find("<" + tag + ">") != std::string::npos;
+}
 
 Inflection EnglishInflection(const std::string& target, const std::string& source) {
   Inflection inflection;
@@ -159,7 +163,8 @@ Inflection EnglishInflection(const std::string& target, const std::string& sourc
   if (tags == std::string::npos || target.empty() || target[0] == '@') return inflection;
   std::string lemma = target.substr(0, tags), main = target.substr(tags, target.find('>', tags) + 1 - tags);
   // A verb of several words keeps the words after "#" behind its tags.
-  std::string head = lemma.substr(0, lemma.find('#')), tail = lemma.find('#') == std::string::npos ? "" : lemma.substr(lemma.find('#'));
+  std::string head = lemma.substr(0, lemma.find('#')),
+              tail = lemma.find('#') == std::string::npos ? "" : lemma.substr(lemma.find('#'));
   auto has = [&](const char* tag) { return PartHasTag(source, tag); };
   if (main == "<n>") {
     if (has("pl")) inflection.request = head + "<n><pl>" + tail;
@@ -280,7 +285,8 @@ bool ParseModeFile(const std::string& mode, ApertiumPair& pair, std::string& pro
   }
   if (lexicon + 1 < commands.size() && IsProgram(commands[lexicon + 1], "lrx-proc")) ++lexicon;
   pair.analysis.assign(commands.begin(), commands.begin() + static_cast<long>(tagger) + 1);
-  pair.lexicon.assign(commands.begin() + static_cast<long>(tagger) + 1, commands.begin() + static_cast<long>(lexicon) + 1);
+  pair.lexicon.assign(commands.begin() + static_cast<long>(tagger) + 1,
+                      commands.begin() + static_cast<long>(lexicon) + 1);
   pair.generation.assign(commands.begin() + static_cast<long>(lexicon) + 1, commands.end());
   return true;
 }

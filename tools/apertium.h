@@ -8,7 +8,7 @@
 // One lexical unit of the stream: "^surface/lemma<tag>...+lemma<tag>...$".
 // Texts are unescaped UTF-8.
 struct LexicalUnit {
-  std::string surface;  // only where the stage shows it (the tagger with -p)
+  std::string surface;                // only where the stage shows it (the tagger with -p)
   std::vector<std::string> readings;  // one after the tagger; source then targets after the bilingual dictionary
 };
 

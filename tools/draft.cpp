@@ -24,15 +24,16 @@ namespace {
 // The letters of U+00C0 to U+017F without their marks, for the ones code page
 // 437 lacks.
 const char* const latinLetters[] = {
-    "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I", "D", "N", "O", "O", "O", "O",
-    "O", "x", "O", "U", "U", "U", "U", "Y", "Th", "ss", "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e",
-    "i", "i", "i", "i", "d", "n", "o", "o", "o", "o", "o", "/", "o", "u", "u", "u", "u", "y", "th", "y", "A", "a",
-    "A", "a", "A", "a", "C", "c", "C", "c", "C", "c", "C", "c", "D", "d", "D", "d", "E", "e", "E", "e", "E", "e",
-    "E", "e", "E", "e", "G", "g", "G", "g", "G", "g", "G", "g", "H", "h", "H", "h", "I", "i", "I", "i", "I", "i",
-    "I", "i", "I", "i", "IJ", "ij", "J", "j", "K", "k", "k", "L", "l", "L", "l", "L", "l", "L", "l", "L", "l", "N",
-    "n", "N", "n", "N", "n", "'n", "N", "n", "O", "o", "O", "o", "O", "o", "OE", "oe", "R", "r", "R", "r", "R", "r",
-    "S", "s", "S", "s", "S", "s", "S", "s", "T", "t", "T", "t", "T", "t", "U", "u", "U", "u", "U", "u", "U", "u",
-    "U", "u", "U", "u", "W", "w", "Y", "y", "Y", "Z", "z", "Z", "z", "Z", "z", "s"};
+    "A", "A", "A",  "A", "A", "A", "AE", "C",  "E", "E", "E",  "E",  "I", "I", "I",  "I",  "D", "N",  "O",  "O",
+    "O", "O", "O",  "x", "O", "U", "U",  "U",  "U", "Y", "Th", "ss", "a", "a", "a",  "a",  "a", "a",  "ae", "c",
+    "e", "e", "e",  "e", "i", "i", "i",  "i",  "d", "n", "o",  "o",  "o", "o", "o",  "/",  "o", "u",  "u",  "u",
+    "u", "y", "th", "y", "A", "a", "A",  "a",  "A", "a", "C",  "c",  "C", "c", "C",  "c",  "C", "c",  "D",  "d",
+    "D", "d", "E",  "e", "E", "e", "E",  "e",  "E", "e", "E",  "e",  "G", "g", "G",  "g",  "G", "g",  "G",  "g",
+    "H", "h", "H",  "h", "I", "i", "I",  "i",  "I", "i", "I",  "i",  "I", "i", "IJ", "ij", "J", "j",  "K",  "k",
+    "k", "L", "l",  "L", "l", "L", "l",  "L",  "l", "L", "l",  "N",  "n", "N", "n",  "N",  "n", "'n", "N",  "n",
+    "O", "o", "O",  "o", "O", "o", "OE", "oe", "R", "r", "R",  "r",  "R", "r", "S",  "s",  "S", "s",  "S",  "s",
+    "S", "s", "T",  "t", "T", "t", "T",  "t",  "U", "u", "U",  "u",  "U", "u", "U",  "u",  "U", "u",  "U",  "u",
+    "W", "w", "Y",  "y", "Y", "Z", "z",  "Z",  "z", "Z", "z",  "s"};
 static_assert(sizeof latinLetters / sizeof latinLetters[0] == 0x180 - 0xC0);
 
 // The nearest text code page 437 has for a character it lacks; blanks
@@ -40,19 +41,54 @@ static_assert(sizeof latinLetters / sizeof latinLetters[0] == 0x180 - 0xC0);
 std::string Nearest(char32_t c) {
   if (c >= 0xC0 && c < 0x180) return latinLetters[c - 0xC0];
   switch (c) {
-    case 0x2018: case 0x2019: case 0x201A: case 0x201B: case 0x2032: case 0x00B4: return "'";
-    case 0x201C: case 0x201D: case 0x201E: case 0x201F: case 0x2033: return "\"";
-    case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2015: case 0x2212: return "-";
-    case 0x2026: return "...";
-    case 0x2039: return "<";
-    case 0x203A: return ">";
-    case 0x2022: case 0x2023: case 0x2043: return "*";
-    case 0x20AC: return "EUR";
-    case 0x00A9: return "(c)";
-    case 0x00AE: return "(R)";
-    case 0x2122: return "(TM)";
-    case 0x200B: case 0x200C: case 0x200D: case 0x2060: case 0xFEFF: case 0x00AD: return "";
-    default: break;
+    case 0x2018:
+    case 0x2019:
+    case 0x201A:
+    case 0x201B:
+    case 0x2032:
+    case 0x00B4:
+      return "'";
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+    case 0x201F:
+    case 0x2033:
+      return "\"";
+    case 0x2010:
+    case 0x2011:
+    case 0x2012:
+    case 0x2013:
+    case 0x2014:
+    case 0x2015:
+    case 0x2212:
+      return "-";
+    case 0x2026:
+      return "...";
+    case 0x2039:
+      return "<";
+    case 0x203A:
+      return ">";
+    case 0x2022:
+    case 0x2023:
+    case 0x2043:
+      return "*";
+    case 0x20AC:
+      return "EUR";
+    case 0x00A9:
+      return "(c)";
+    case 0x00AE:
+      return "(R)";
+    case 0x2122:
+      return "(TM)";
+    case 0x200B:
+    case 0x200C:
+    case 0x200D:
+    case 0x2060:
+    case 0xFEFF:
+    case 0x00AD:
+      return "";
+    default:
+      break;
   }
   if (c == 0xA0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000) return " ";
   return "?";
@@ -108,9 +144,9 @@ std::string WithoutClosers(const std::string& word) {
 }
 
 bool IsAbbreviation(const std::string& word) {
-  static const std::set<std::string> known = {"sr.", "sra.", "srta.", "dr.", "dra.", "ud.", "uds.", "vd.", "vds.",
-                                              "d.", "dña.", "sto.", "sta.", "st.", "mr.", "mrs.", "ms.", "mme.",
-                                              "mlle.", "hr.", "fr.", "núm.", "pág.", "cap.", "av.", "prof."};
+  static const std::set<std::string> known = {"sr.",   "sra.", "srta.", "dr.",  "dra.", "ud.",  "uds.", "vd.",  "vds.",
+                                              "d.",    "dña.", "sto.",  "sta.", "st.",  "mr.",  "mrs.", "ms.",  "mme.",
+                                              "mlle.", "hr.",  "fr.",   "núm.", "pág.", "cap.", "av.",  "prof."};
   // What opens the word ("¿", "«", "(") is not part of it.
   std::vector<char32_t> points = CodePoints(word);
   while (!points.empty() && !IsLetterOrDigit(points.front())) points.erase(points.begin());
@@ -245,7 +281,8 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
     if (!inflection.phrase.empty()) {
       gloss.pieces.emplace_back(inflection.phrase, -1);
     } else {
-      gloss.pieces.emplace_back(LowerFirst(word), inflection.request.empty() ? -1 : RequestForm(inflections, inflection.request));
+      gloss.pieces.emplace_back(LowerFirst(word),
+                                inflection.request.empty() ? -1 : RequestForm(inflections, inflection.request));
     }
   }
   return gloss;
@@ -318,7 +355,7 @@ void PrintDraftUsage() {
 }
 
 bool ReadDraftOptions(int argc, char** argv, DraftOptions& options) {
-  static const char* const infoOptions[infoTextCount] = {"--title", nullptr, nullptr, "--title2",
+  static const char* const infoOptions[infoTextCount] = {"--title",  nullptr,        nullptr,      "--title2",
                                                          "--author", "--translator", "--presenter"};
   for (int i = 2; i < argc; ++i) {
     std::string argument = argv[i];
@@ -360,7 +397,8 @@ std::vector<size_t> TitleParts(const std::vector<DraftParagraph>& paragraphs, co
   for (size_t p = 0; p < paragraphs.size(); ++p) {
     size_t paragraphLines = LayOut(paragraphs[p].words).size();
     size_t extra = p > starts.back() ? 1 : 0;
-    if (p > starts.back() && (lines + extra + paragraphLines > maxDisplayLines || segments + segmentsOf[p] > segmentLimit)) {
+    if (p > starts.back() &&
+        (lines + extra + paragraphLines > maxDisplayLines || segments + segmentsOf[p] > segmentLimit)) {
       starts.push_back(p);
       lines = segments = 0;
       extra = 0;
@@ -418,7 +456,8 @@ int SetUpTranslator(const std::string& pairName, Translator& translator, std::st
   for (const Language& language : languages)
     if (from == language.code) translator.language = &language;
   if (!translator.language || to != "eng") {
-    problem = "no dictionary for the pair " + pairName + ": drafting knows spa-eng, and fra-eng, deu-eng, ita-eng and por-eng with word translations only";
+    problem = "no dictionary for the pair " + pairName +
+              ": drafting knows spa-eng, and fra-eng, deu-eng, ita-eng and por-eng with word translations only";
     return 2;
   }
   const Language& language = *translator.language;
@@ -433,11 +472,13 @@ int SetUpTranslator(const std::string& pairName, Translator& translator, std::st
   std::string modePath = "/usr/share/apertium/modes/" + pairName + ".mode";
   std::vector<uint8_t> mode;
   if (access("/usr/bin/lt-proc", X_OK) != 0 || access("/usr/bin/apertium-tagger", X_OK) != 0) {
-    problem = std::string("Apertium is not installed: install the Debian packages apertium and ") + language.apertiumPackage;
+    problem =
+        std::string("Apertium is not installed: install the Debian packages apertium and ") + language.apertiumPackage;
     return 2;
   }
   if (!ReadWholeFile(modePath, mode)) {
-    problem = "the Apertium pair " + pairName + " is not installed: install the Debian package " + language.apertiumPackage;
+    problem =
+        "the Apertium pair " + pairName + " is not installed: install the Debian package " + language.apertiumPackage;
     return 2;
   }
   if (!ParseModeFile(std::string(mode.begin(), mode.end()), translator.pair, problem)) {
@@ -460,9 +501,9 @@ bool Run(Translator& translator, const std::vector<std::vector<std::string>>& co
 // The drafted words of every sentence, with the phrases and notes they use.
 struct Draft {
   std::vector<std::vector<WordSource>> sentenceWords;
-  std::vector<std::string> translations;               // one a sentence, UTF-8
-  std::vector<std::vector<std::string>> clauseTexts;   // the translation cut at the clauses, or empty
-  std::vector<std::string> phrases;                    // code page 437
+  std::vector<std::string> translations;              // one a sentence, UTF-8
+  std::vector<std::vector<std::string>> clauseTexts;  // the translation cut at the clauses, or empty
+  std::vector<std::string> phrases;                   // code page 437
   int unknownNote = 0;
   int unknownWords = 0;
 };
@@ -525,7 +566,8 @@ void DraftFromFreeDict(const std::vector<DraftParagraph>& paragraphs, const std:
 bool Inflect(Translator& translator, Inflections& inflections, std::string& problem) {
   const std::vector<std::string>* generator = nullptr;
   for (const std::vector<std::string>& command : translator.pair.generation)
-    if (command[0] == "lt-proc" && std::find(command.begin(), command.end(), "-g") != command.end()) generator = &command;
+    if (command[0] == "lt-proc" && std::find(command.begin(), command.end(), "-g") != command.end())
+      generator = &command;
   if (!generator || inflections.requests.empty()) return true;
   std::string input, output;
   for (const std::string& request : inflections.requests) input += "^" + request + "$" + '\0';
@@ -668,7 +710,8 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
     for (size_t w = 0; w < glosses[i].size(); ++w) {
       WordGlosses& glossed = glosses[i][w];
       FinishGloss(glossed.own, inflections);
-      WordSource word = MakeWord(paragraphs[sentences[i].paragraph].words[sentences[i].first + w], glossed.own, translator, draft);
+      WordSource word =
+          MakeWord(paragraphs[sentences[i].paragraph].words[sentences[i].first + w], glossed.own, translator, draft);
       if (glossed.inUnit) {
         FinishGloss(glossed.unit, inflections);
         std::string phrase = glossed.unit.translation;
@@ -687,7 +730,8 @@ TitleSource MakeSource(const DraftOptions& options, const Translator& translator
                        const std::vector<DraftParagraph>& paragraphs, const std::vector<Sentence>& sentences,
                        size_t first, size_t end) {
   TitleSource source;
-  for (int i = 0; i < infoTextCount; ++i) source.info[static_cast<size_t>(i)] = ToTitleText(options.info[static_cast<size_t>(i)]);
+  for (int i = 0; i < infoTextCount; ++i)
+    source.info[static_cast<size_t>(i)] = ToTitleText(options.info[static_cast<size_t>(i)]);
   source.info[1] = ToTitleText(translator.language->name);
   source.info[2] = "English";
   source.phrases = draft.phrases;
@@ -777,7 +821,8 @@ std::vector<DraftParagraph> CutParagraphs(const std::string& text, int& brokenWo
         if (points.size() > maxWordCharacters) ++brokenWords;
         for (size_t piece = 0; piece < points.size(); piece += maxWordCharacters) {
           std::string word;
-          for (size_t k = piece; k < std::min(points.size(), piece + maxWordCharacters); ++k) AppendUtf8(word, points[k]);
+          for (size_t k = piece; k < std::min(points.size(), piece + maxWordCharacters); ++k)
+            AppendUtf8(word, points[k]);
           paragraphs.back().words.push_back(word);
           paragraphs.back().lines.push_back(line);
         }
@@ -811,8 +856,10 @@ int CutLongParagraphs(std::vector<DraftParagraph>& paragraphs) {
       auto sentenceEnd = std::upper_bound(ends.begin(), ends.end(), wordLimit);
       end = sentenceEnd != ends.begin() && *(sentenceEnd - 1) > start ? *(sentenceEnd - 1) : wordLimit;
       DraftParagraph piece;
-      piece.words.assign(paragraph.words.begin() + static_cast<long>(start), paragraph.words.begin() + static_cast<long>(end));
-      piece.lines.assign(paragraph.lines.begin() + static_cast<long>(start), paragraph.lines.begin() + static_cast<long>(end));
+      piece.words.assign(paragraph.words.begin() + static_cast<long>(start),
+                         paragraph.words.begin() + static_cast<long>(end));
+      piece.lines.assign(paragraph.lines.begin() + static_cast<long>(start),
+                         paragraph.lines.begin() + static_cast<long>(end));
       result.push_back(std::move(piece));
       start = end;
       while (line + 1 < lines.size() && lines[line + 1].word <= start) ++line;
@@ -851,7 +898,8 @@ std::vector<size_t> SentenceEnds(const std::vector<std::string>& words) {
       break;
     }
     std::string text = WithoutClosers(words[w]);
-    if (text.empty() || (text.back() != '.' && text.back() != '!' && text.back() != '?') || IsAbbreviation(text)) continue;
+    if (text.empty() || (text.back() != '.' && text.back() != '!' && text.back() != '?') || IsAbbreviation(text))
+      continue;
     // The next word begins a sentence unless its first letter is a small one
     // ("-preguntó" after a question in a dialogue).
     bool nextLower = false;
@@ -881,7 +929,8 @@ std::vector<SegmentSource> FitSentence(const std::vector<WordSource>& words, con
   if (Fits(whole) || words.empty()) return {whole};
   bool aligned = clauseTranslations.size() == clauseEnds.size();
   auto slice = [&](size_t first, size_t end) {
-    return SegmentSource{"", std::vector<WordSource>(words.begin() + static_cast<long>(first), words.begin() + static_cast<long>(end))};
+    return SegmentSource{
+        "", std::vector<WordSource>(words.begin() + static_cast<long>(first), words.begin() + static_cast<long>(end))};
   };
   std::vector<SegmentSource> segments;
   size_t clause = 0, first = 0;
@@ -892,8 +941,7 @@ std::vector<SegmentSource> FitSentence(const std::vector<WordSource>& words, con
     for (size_t c = clause; c < clauseEnds.size(); ++c) {
       SegmentSource candidate = slice(first, clauseEnds[c]);
       if (aligned)
-        for (size_t k = clause; k <= c; ++k)
-          candidate.sentence += (k > clause ? " " : "") + clauseTranslations[k];
+        for (size_t k = clause; k <= c; ++k) candidate.sentence += (k > clause ? " " : "") + clauseTranslations[k];
       if (!Fits(candidate)) break;
       run = candidate;
       last = c + 1;
@@ -944,7 +992,10 @@ int DraftCommand(int argc, char** argv) {
   if (!replacements.empty()) {
     std::string list;
     for (const Replacement& r : replacements)
-      list += (list.empty() ? "" : ", ") + r.from + " -> " + (r.to.empty() ? "nothing" : r.to == " " ? "a blank" : r.to) +
+      list += (list.empty() ? "" : ", ") + r.from + " -> " +
+              (r.to.empty()  ? "nothing"
+               : r.to == " " ? "a blank"
+                             : r.to) +
               " (" + std::to_string(r.count) + (r.count == 1 ? " time)" : " times)");
     Warn(path + ": replaced characters that the reader's screen cannot show: " + list);
   }

@@ -51,7 +51,8 @@ std::string LookUpFreeDict(const FreeDict& dict, const std::string& headword) {
     size_t end = entry.find('\n', line + 1);
     std::string sense = entry.substr(line + 1, (end == std::string::npos ? entry.size() : end) - line - 1);
     size_t number = 0;
-    while (number < sense.size() && (std::isdigit(static_cast<unsigned char>(sense[number])) || sense[number] == '.')) ++number;
+    while (number < sense.size() && (std::isdigit(static_cast<unsigned char>(sense[number])) || sense[number] == '.'))
+      ++number;
     if (number > 0 && number < sense.size() && sense[number] == ' ') sense.erase(0, number + 1);
     size_t first = sense.find_first_not_of(' ');
     if (first != std::string::npos) return sense.substr(first);

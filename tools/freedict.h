@@ -9,7 +9,7 @@
 
 struct FreeDict {
   std::unordered_map<std::string, std::pair<size_t, size_t>> entries;  // headword: offset and length in text
-  std::string text;  // the expanded entries
+  std::string text;                                                    // the expanded entries
 };
 
 // A number of the index ("Cjm" is 2*64*64 + 35*64 + 38); false on a

@@ -9,10 +9,10 @@
 #include "draft.h"
 #include "platform/files.h"
 #include "source_json.h"
-#include "title_check.h"
 #include "title/expander.h"
 #include "title/title_format.h"
 #include "title/title_source.h"
+#include "title_check.h"
 #include "vocab.h"
 
 namespace {
@@ -59,8 +59,7 @@ const CommandHelp commandHelp[] = {
      "                       the information texts of the Title\n"
      "  --split              write a text too long for one Title as STORY-1.json, ...\n"
      "  --timings            say on standard error where the time went\n"},
-    {"vocab", "vocab FILE.QV1 [--format tsv|csv] [--by-root]",
-     "print the Title's glossary for flash-card programs",
+    {"vocab", "vocab FILE.QV1 [--format tsv|csv] [--by-root]", "print the Title's glossary for flash-card programs",
      "One row per word form with its translation, root, first sentence and that\n"
      "sentence's translation, tab-separated with the header lines Anki reads.\n"
      "  --format csv  comma-separated values instead\n"
@@ -77,10 +76,11 @@ void PrintUsage(std::FILE* stream) {
       std::fprintf(stream, "%s\n%23s%s\n", usage.c_str(), "", help.summary);
     }
   }
-  std::fputs("\n  --help               show this help; qvtool COMMAND --help describes a command\n"
-             "  --version            show the version\n\n"
-             "More in qvtool(1) and docs/title-format.md.\n",
-             stream);
+  std::fputs(
+      "\n  --help               show this help; qvtool COMMAND --help describes a command\n"
+      "  --version            show the version\n\n"
+      "More in qvtool(1) and docs/title-format.md.\n",
+      stream);
 }
 
 // "qvtool COMMAND --help": false when the command is unknown.
@@ -123,8 +123,10 @@ int Build(int argc, char** argv) {
   if (!ReadWholeFile(argv[2], bytes)) return Fail(std::string("cannot read ") + argv[2]);
   TitleSource source;
   std::string problem;
-  if (!ParseSourceJson(std::string(bytes.begin(), bytes.end()), source, problem)) return Fail(std::string(argv[2]) + ": " + problem);
-  if (!ReadOptions(argc, argv, 4, {{"--lines-per-block", &source.linesPerBlock}, {"--segments-per-block", &source.segmentsPerBlock}}))
+  if (!ParseSourceJson(std::string(bytes.begin(), bytes.end()), source, problem))
+    return Fail(std::string(argv[2]) + ": " + problem);
+  if (!ReadOptions(argc, argv, 4,
+                   {{"--lines-per-block", &source.linesPerBlock}, {"--segments-per-block", &source.segmentsPerBlock}}))
     return PrintUsage(stderr), 2;
   if (!WriteTitleFile(argv[3], source, problem)) return Fail(std::string(argv[2]) + ": " + problem);
   return 0;
@@ -167,21 +169,23 @@ int Info(const char* path) {
   TitleImage image;
   TitleSource source;
   if (!ReadTitle(path, image, &source)) return 1;
-  static const char* const labels[] = {"Title", "From language", "To language", "Title, second line",
-                                       "Author", "Translator", "Presenter"};
-  for (int i = 0; i < infoTextCount; ++i) std::printf("%-19s %s\n", labels[i], TitleTextToUtf8(image.info[static_cast<size_t>(i)]).c_str());
+  static const char* const labels[] = {"Title",  "From language", "To language", "Title, second line",
+                                       "Author", "Translator",    "Presenter"};
+  for (int i = 0; i < infoTextCount; ++i)
+    std::printf("%-19s %s\n", labels[i], TitleTextToUtf8(image.info[static_cast<size_t>(i)]).c_str());
   size_t words = 0;
   for (const auto& paragraph : source.paragraphs)
     for (const SegmentSource& segment : paragraph) words += segment.words.size();
   const TableArea& t = image.table;
-  std::printf("Display lines       %u\nSegments            %u\nWords               %zu\nParagraphs          %zu\n"
-              "Note lines          %u\nPhrases             %u\n"
-              "Line blocks         %u of %u lines, %u bytes each at most\n"
-              "Segment blocks      %u of %u segments, %u bytes each at most\n"
-              "Bookmark            segment %u, word %u\n",
-              t.displayLineCount, t.segmentCount, words, source.paragraphs.size(), t.noteLineCount, t.phraseCount,
-              t.lineBlockCount, t.linesPerBlock, t.lineBlockSize, t.segmentBlockCount, t.segmentsPerBlock,
-              t.segmentBlockSize, image.header.bookmarkSegment, image.header.bookmarkWord);
+  std::printf(
+      "Display lines       %u\nSegments            %u\nWords               %zu\nParagraphs          %zu\n"
+      "Note lines          %u\nPhrases             %u\n"
+      "Line blocks         %u of %u lines, %u bytes each at most\n"
+      "Segment blocks      %u of %u segments, %u bytes each at most\n"
+      "Bookmark            segment %u, word %u\n",
+      t.displayLineCount, t.segmentCount, words, source.paragraphs.size(), t.noteLineCount, t.phraseCount,
+      t.lineBlockCount, t.linesPerBlock, t.lineBlockSize, t.segmentBlockCount, t.segmentsPerBlock, t.segmentBlockSize,
+      image.header.bookmarkSegment, image.header.bookmarkWord);
   return 0;
 }
 

@@ -11,15 +11,17 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 constexpr const char* lineEndMark = "\xC2\xB6";  // ¶, code page 437 byte 20
-const char* const infoKeys[infoTextCount] = {"title", "fromLanguage", "toLanguage", "title2",
-                                             "author", "translator", "presenter"};
+const char* const infoKeys[infoTextCount] = {"title",  "fromLanguage", "toLanguage", "title2",
+                                             "author", "translator",   "presenter"};
 
 // A fault in the source, carried up to the command with its place.
 struct SourceFault {
   std::string message;
 };
 
-[[noreturn]] void Fault(const std::string& place, const std::string& reason) { throw SourceFault{place + ": " + reason}; }
+[[noreturn]] void Fault(const std::string& place, const std::string& reason) {
+  throw SourceFault{place + ": " + reason};
+}
 
 void RejectUnknown(const Json& object, const std::string& place, std::initializer_list<const char*> known) {
   if (!object.is_object()) Fault(place, "expected an object");
@@ -69,7 +71,8 @@ std::vector<std::string> Texts(const Json& object, const char* key) {
   std::vector<std::string> texts;
   if (!object.contains(key)) return texts;
   const Json& array = Array(object[key], key);
-  for (size_t i = 0; i < array.size(); ++i) texts.push_back(Text(array[i], std::string(key) + "[" + std::to_string(i) + "]"));
+  for (size_t i = 0; i < array.size(); ++i)
+    texts.push_back(Text(array[i], std::string(key) + "[" + std::to_string(i) + "]"));
   return texts;
 }
 
@@ -98,14 +101,17 @@ void ParseSource(const Json& root, TitleSource& source) {
   RejectUnknown(root, "$", {"info", "blocks", "bookmark", "notes", "phrases", "paragraphs"});
   if (root.contains("info")) {
     const Json& info = root["info"];
-    RejectUnknown(info, "info", {infoKeys[0], infoKeys[1], infoKeys[2], infoKeys[3], infoKeys[4], infoKeys[5], infoKeys[6]});
+    RejectUnknown(info, "info",
+                  {infoKeys[0], infoKeys[1], infoKeys[2], infoKeys[3], infoKeys[4], infoKeys[5], infoKeys[6]});
     for (int i = 0; i < infoTextCount; ++i)
-      if (info.contains(infoKeys[i])) source.info[static_cast<size_t>(i)] = Text(info[infoKeys[i]], std::string("info.") + infoKeys[i]);
+      if (info.contains(infoKeys[i]))
+        source.info[static_cast<size_t>(i)] = Text(info[infoKeys[i]], std::string("info.") + infoKeys[i]);
   }
   if (root.contains("blocks")) {
     const Json& blocks = root["blocks"];
     RejectUnknown(blocks, "blocks", {"linesPerBlock", "segmentsPerBlock"});
-    if (blocks.contains("linesPerBlock")) source.linesPerBlock = Number(blocks["linesPerBlock"], "blocks.linesPerBlock");
+    if (blocks.contains("linesPerBlock"))
+      source.linesPerBlock = Number(blocks["linesPerBlock"], "blocks.linesPerBlock");
     if (blocks.contains("segmentsPerBlock"))
       source.segmentsPerBlock = Number(blocks["segmentsPerBlock"], "blocks.segmentsPerBlock");
   }

@@ -45,7 +45,8 @@ void CheckRecord(const std::string& record, int segment, const TitleImage& image
     }
   }
   if (static_cast<int>(entries.size()) != wordCount)
-    faults.push_back(place + ": " + std::to_string(entries.size()) + " word entries for a word count of " + std::to_string(wordCount));
+    faults.push_back(place + ": " + std::to_string(entries.size()) + " word entries for a word count of " +
+                     std::to_string(wordCount));
   for (size_t w = 0; w < entries.size(); ++w) {
     std::string where = place + " word " + std::to_string(w + 1);
     const std::string& e = entries[w];
@@ -89,12 +90,14 @@ std::vector<std::string> CheckTitleImage(const TitleImage& image) {
   for (const LineEntry& entry : image.lineTable)
     lines.push_back(entry.textMark == noTextMark ? nullptr : &image.storedLines[stored++]);
   auto blankRow = [](const std::string* line) { return !line || IsBlankLine(*line); };
-  if (lines.empty() || blankRow(lines.front()) || blankRow(lines.back())) faults.push_back("the first or the last display line has no text");
+  if (lines.empty() || blankRow(lines.front()) || blankRow(lines.back()))
+    faults.push_back("the first or the last display line has no text");
   for (size_t n = 0; n < lines.size(); ++n) {
     std::string fault = lines[n] ? DisplayLineFault(*lines[n]) : "";
     if (!fault.empty()) faults.push_back("display line " + std::to_string(n) + ": " + fault);
   }
-  for (size_t s = 0; s < image.segmentRecords.size(); ++s) CheckRecord(image.segmentRecords[s], static_cast<int>(s + 1), image, faults);
+  for (size_t s = 0; s < image.segmentRecords.size(); ++s)
+    CheckRecord(image.segmentRecords[s], static_cast<int>(s + 1), image, faults);
   TitleSource source;
   std::string problem;
   if (!RecoverTitleSource(image, source, problem)) faults.push_back(problem);

@@ -94,7 +94,8 @@ int VocabCommand(int argc, char** argv) {
     std::fprintf(stderr, "qvtool: %s: %s\n", path, problem.c_str());
     return 1;
   }
-  if (std::fputs(FormatVocabulary(CollectVocabulary(source, byRoot), csv).c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+  if (std::fputs(FormatVocabulary(CollectVocabulary(source, byRoot), csv).c_str(), stdout) < 0 ||
+      std::fflush(stdout) != 0) {
     std::fprintf(stderr, "qvtool: cannot write the glossary\n");
     return 1;
   }

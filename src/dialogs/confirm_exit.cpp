@@ -1,6 +1,6 @@
 // The exit confirmation box.
-#include "display/screen.h"
 #include "dialogs/menu.h"
+#include "display/screen.h"
 #include "shell/input.h"
 
 int ConfirmExit(int answerIfYes) {

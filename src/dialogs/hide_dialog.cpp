@@ -34,7 +34,7 @@ void ColourItem(int item, bool highlighted) {
   ReadRect(textColumn, row, textColumn + itemWidth - 1, row, cells);
   for (int i = 0; i < itemWidth; ++i) {
     cells[i * 2 + 1] = static_cast<unsigned char>(highlighted || i == 0 ? displayAttributes.primaryHighlight
-                                                                       : displayAttributes.regularText);
+                                                                        : displayAttributes.regularText);
   }
   WriteRect(textColumn, row, textColumn + itemWidth - 1, row, cells);
 }

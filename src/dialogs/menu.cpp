@@ -37,21 +37,23 @@ enum Heading { general, display, find, help, quit, headingCount };
 
 const MenuHeading menuHeadings[headingCount] = {
     {"GENERAL", 10, 16, 4, {"GET NEW TITLE", "KEY REPEAT SPEED", "MOUSE SPEED", "THIS PROGRAM"}},
-    {"DISPLAY", 26, 28, 7,
+    {"DISPLAY",
+     26,
+     28,
+     7,
      {"RESET COLORS", "CHANGE COLORS", "TITLE NAMES ON/OFF", "UNHIDE/HIDE", "WORD-CURSOR ON/OFF [F5]",
       "PHRASE HIGHLIGHT ON/OFF [F6]", "SEGMENT HIGHLIGHT [F7]"}},
-    {"FIND", 42, 20, 5,
+    {"FIND",
+     42,
+     20,
+     5,
      {"SET BOOKMARK [B]", "FIND BOOKMARK [F]", "WORD SEARCH [F3]", "ROOT SEARCH [F4]", "LOCATE A SEGMENT [L]"}},
     {"HELP", 55, 9, 1, {"HELP [F1]"}},
     {"QUIT", 68, 4, 1, {"QUIT"}},
 };
 
 const int entryHelpTopics[headingCount][7] = {
-    {2, 3, 4, 5},
-    {7, 6, 8, 9, 10, 11, 20},
-    {12, 13, 14, 15, 16},
-    {17},
-    {18},
+    {2, 3, 4, 5}, {7, 6, 8, 9, 10, 11, 20}, {12, 13, 14, 15, 16}, {17}, {18},
 };
 
 struct MenuRun {
@@ -102,7 +104,7 @@ void ColourEntry(const MenuRun& run, bool highlighted) {
   for (int i = 0; i < heading.boxWidth; ++i) {
     bool quickLetter = i == 0;
     cells[i * 2 + 1] = static_cast<unsigned char>(highlighted || quickLetter ? displayAttributes.primaryHighlight
-                                                                            : displayAttributes.regularText);
+                                                                             : displayAttributes.regularText);
   }
   WriteRect(heading.column, row, heading.column + heading.boxWidth - 1, row, cells);
 }

@@ -253,8 +253,7 @@ void PreviousWord(int refresh) {
       --state.cursorColumn;
     } while (IsBlankCell(state.cursorColumn, paneCursorRow) && state.cursorColumn > paneTextLeft);
   }
-  while (state.cursorColumn > paneTextLeft && !IsBlankCell(state.cursorColumn - 1, paneCursorRow))
-    --state.cursorColumn;
+  while (state.cursorColumn > paneTextLeft && !IsBlankCell(state.cursorColumn - 1, paneCursorRow)) --state.cursorColumn;
   if (IsBlankCell(state.cursorColumn, paneCursorRow)) RestorePosition(segment, word, column);
   if (refresh) RefreshInfoPanes(0);
 }

@@ -15,7 +15,7 @@ void AlignCursorRow();
 
 // The pane's geometry in screen cells.
 constexpr int paneTextLeft = 3;
-constexpr int paneTextRight = 78;   // scrolling moves columns 3..78
+constexpr int paneTextRight = 78;    // scrolling moves columns 3..78
 constexpr int paneWindowRight = 79;  // never written with text
 constexpr int paneTopRow = 2;
 constexpr int paneBottomRow = 12;

@@ -164,8 +164,10 @@ void TurnPages(const TopicPages& topic, int mouseColumn, int mouseRow) {
     int kind = inputEvent.keyKind, code = inputEvent.keyCode;
     if (inputEvent.buttons == 1) {
       // Left clicks walk to the last page, back to the first, and on.
-      if (forward && page == last) forward = false;
-      else if (!forward && page == 0) forward = true;
+      if (forward && page == last)
+        forward = false;
+      else if (!forward && page == 0)
+        forward = true;
       kind = 1;
       code = forward ? scanPageDown : scanPageUp;
     } else if (inputEvent.buttons == 2) {

@@ -29,8 +29,16 @@ const char* const helpText[] = {
     ".1 2 4 THE BASICS - page 2 of 4",
     "",
     "   Moving through the text:",
-    "      " "\x1b" " / " "\x1a" "            one word back / forward (Space also moves forward)",
-    "      " "\x18" " / " "\x19" "            one line up / down",
+    "      "
+    "\x1b"
+    " / "
+    "\x1a"
+    "            one word back / forward (Space also moves forward)",
+    "      "
+    "\x18"
+    " / "
+    "\x19"
+    "            one line up / down",
     "      PgUp / PgDn      half a screen back / forward",
     "      Shift+Tab / Tab  one segment back / forward",
     "      Home / End       the start / the end of the Title",
@@ -173,7 +181,9 @@ const char* const helpText[] = {
     "",
     "   To type a letter variation such as an accent: type the base letter,",
     "   put the cursor under it with the left arrow, and change it with the up",
-    "   and down arrows. For example, \"e\" becomes \"" "\x88" "\" with two presses of the",
+    "   and down arrows. For example, \"e\" becomes \""
+    "\x88"
+    "\" with two presses of the",
     "   up arrow. Then move on with the right arrow.",
     "",
     "   Quick key F3.",

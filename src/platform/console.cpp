@@ -11,9 +11,7 @@ unsigned char cells[screenBytes];
 ConsoleState console = {1, 1, screenColumns, screenRows, 7, 1, 1};
 CursorShape cursorShape = CursorShape::Normal;
 
-unsigned char* CellAt(int column, int row) {
-  return &cells[((row - 1) * screenColumns + (column - 1)) * 2];
-}
+unsigned char* CellAt(int column, int row) { return &cells[((row - 1) * screenColumns + (column - 1)) * 2]; }
 
 int WindowWidth() { return console.right - console.left + 1; }
 int WindowHeight() { return console.bottom - console.top + 1; }
@@ -49,8 +47,7 @@ void NewLine() {
 }
 
 bool ValidRect(int left, int top, int right, int bottom) {
-  return left >= 1 && top >= 1 && right <= screenColumns && bottom <= screenRows && left <= right &&
-         top <= bottom;
+  return left >= 1 && top >= 1 && right <= screenColumns && bottom <= screenRows && left <= right && top <= bottom;
 }
 
 }  // namespace

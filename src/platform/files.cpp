@@ -18,7 +18,7 @@
 // so moving the position costs nothing and a read in the window none.
 struct FileStream {
   int descriptor;
-  int64_t size;      // as last seen; looked at again when a read goes past it
+  int64_t size;  // as last seen; looked at again when a read goes past it
   int64_t position;
   int64_t windowStart;  // the file offset of window[0]
   // The bytes read, not cleared first: they are read over at once.
@@ -290,8 +290,9 @@ namespace {
 bool EndsWithAnyCase(const std::string& name, const std::string& suffix) {
   if (name.size() < suffix.size()) return false;
   return std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
-                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
-                                                std::tolower(static_cast<unsigned char>(b)); });
+                    [](char a, char b) {
+                      return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                    });
 }
 
 }  // namespace

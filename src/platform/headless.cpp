@@ -66,7 +66,9 @@ void HeadlessText(const std::string& text) {
   for (char c : text) HeadlessKey(static_cast<unsigned char>(c));
 }
 
-void HeadlessMouse(int column, int row, int buttons) { script.push_back({true, {}, MouseReport{column, row, buttons}}); }
+void HeadlessMouse(int column, int row, int buttons) {
+  script.push_back({true, {}, MouseReport{column, row, buttons}});
+}
 
 void SetHeadlessExhaustedHandler(std::function<void()> handler) { exhaustedHandler = std::move(handler); }
 

@@ -18,10 +18,10 @@ struct KeyCodes {
   int plain, shift, ctrl, alt;
 };
 
-constexpr KeyCodes home{71, 71, 119, 151}, up{72, 72, 141, 152}, pageUp{73, 73, 132, 153},
-    left{75, 75, 115, 155}, centre{76, 76, 143, scanUnknownKey}, right{77, 77, 116, 157},
-    end{79, 79, 117, 159}, down{80, 80, 145, 160}, pageDown{81, 81, 118, 161}, insert{82, 82, 146, 162},
-    del{83, 83, 147, 163}, f11{133, 135, 137, 139}, f12{134, 136, 138, 140};
+constexpr KeyCodes home{71, 71, 119, 151}, up{72, 72, 141, 152}, pageUp{73, 73, 132, 153}, left{75, 75, 115, 155},
+    centre{76, 76, 143, scanUnknownKey}, right{77, 77, 116, 157}, end{79, 79, 117, 159}, down{80, 80, 145, 160},
+    pageDown{81, 81, 118, 161}, insert{82, 82, 146, 162}, del{83, 83, 147, 163}, f11{133, 135, 137, 139},
+    f12{134, 136, 138, 140};
 constexpr KeyCodes none{scanUnknownKey, scanUnknownKey, scanUnknownKey, scanUnknownKey};
 
 constexpr KeyCodes FunctionKey(int n) {
@@ -33,31 +33,64 @@ constexpr KeyCodes FunctionKey(int n) {
 // "ESC [ n ~": the keys by n.
 KeyCodes TildeKey(int n) {
   switch (n) {
-    case 1: case 7: return home;
-    case 2: return insert;
-    case 3: return del;
-    case 4: case 8: return end;
-    case 5: return pageUp;
-    case 6: return pageDown;
-    case 11: case 12: case 13: case 14: case 15: return FunctionKey(n - 10);
-    case 17: case 18: case 19: case 20: case 21: return FunctionKey(n - 11);
-    case 23: case 24: return FunctionKey(n - 12);
-    default: return none;
+    case 1:
+    case 7:
+      return home;
+    case 2:
+      return insert;
+    case 3:
+      return del;
+    case 4:
+    case 8:
+      return end;
+    case 5:
+      return pageUp;
+    case 6:
+      return pageDown;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return FunctionKey(n - 10);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return FunctionKey(n - 11);
+    case 23:
+    case 24:
+      return FunctionKey(n - 12);
+    default:
+      return none;
   }
 }
 
 // "ESC [ A" and "ESC O A": the keys by final letter.
 KeyCodes LetterKey(char final) {
   switch (final) {
-    case 'A': return up;
-    case 'B': return down;
-    case 'C': return right;
-    case 'D': return left;
-    case 'E': return centre;
-    case 'F': return end;
-    case 'H': return home;
-    case 'P': case 'Q': case 'R': case 'S': return FunctionKey(final - 'P' + 1);
-    default: return none;
+    case 'A':
+      return up;
+    case 'B':
+      return down;
+    case 'C':
+      return right;
+    case 'D':
+      return left;
+    case 'E':
+      return centre;
+    case 'F':
+      return end;
+    case 'H':
+      return home;
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+      return FunctionKey(final - 'P' + 1);
+    default:
+      return none;
   }
 }
 
@@ -84,8 +117,7 @@ void EmitExtended(std::vector<DecodedInput>& out, int code) { EmitKey(out, code,
 // button, 32 motion, 64 wheel), the 0-based cell, and press or release.
 // The reports carry the buttons held, as a driver does; a report that
 // changes nothing is left out.
-void EmitMouse(InputDecoder& decoder, std::vector<DecodedInput>& out, int code, int column, int row,
-               bool press) {
+void EmitMouse(InputDecoder& decoder, std::vector<DecodedInput>& out, int code, int column, int row, bool press) {
   if (code & (64 | 128)) return;  // the wheel, and buttons beyond the third
   static constexpr int driverBit[] = {1, 4, 2, 0};
   if (!(code & 32)) {

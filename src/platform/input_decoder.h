@@ -29,15 +29,15 @@ struct DecodedInput {
 struct InputDecoder {
   enum class Stage { ground, escape, csi, ss3, consoleFunction, byteMouse, utf8 };
   Stage stage = Stage::ground;
-  bool alt = false;              // an Esc came before the character being read
-  char sequence[32] = {};        // the bytes of a sequence after "ESC [" or "ESC O"
+  bool alt = false;        // an Esc came before the character being read
+  char sequence[32] = {};  // the bytes of a sequence after "ESC [" or "ESC O"
   int sequenceLength = 0;
   bool sequenceTooLong = false;
-  char32_t character = 0;        // a UTF-8 character being read
+  char32_t character = 0;  // a UTF-8 character being read
   int continuationsLeft = 0;
-  unsigned char lowest = 0x80;   // the range the next continuation byte must lie in
+  unsigned char lowest = 0x80;  // the range the next continuation byte must lie in
   unsigned char highest = 0xBF;
-  int heldButtons = 0;           // driver bits of the buttons down
+  int heldButtons = 0;  // driver bits of the buttons down
   MouseReport lastReport = {-1, -1, 0};
 };
 

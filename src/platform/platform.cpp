@@ -2,13 +2,13 @@
 // state, sound and time, signals, and every way out of the program.
 #include "platform/platform.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <exception>
 #include <new>
-#include <chrono>
 #include <thread>
 
 #include <unistd.h>
@@ -136,7 +136,8 @@ void PauseMilliseconds(int milliseconds) {
 }
 
 int64_t MonotonicMilliseconds() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 void SetBreakHandler(std::function<void()> handler) { breakHandler = std::move(handler); }

@@ -46,7 +46,7 @@ std::unique_ptr<Presenter> CreateTerminalPresenter(std::string& message);
 // HeadlessKey / HeadlessMouse and are told when the script runs dry.
 std::unique_ptr<Presenter> CreateHeadlessPresenter();
 void HeadlessKey(int code, bool extended = false, bool shifted = false);
-void HeadlessText(const std::string& text);  // plain keys, one per byte
+void HeadlessText(const std::string& text);            // plain keys, one per byte
 void HeadlessMouse(int column, int row, int buttons);  // 0-based cell
 // Called when input is awaited and the script is empty; the default ends the
 // test process with a message, since a blocking wait would never return.
@@ -61,8 +61,8 @@ void QueueKey(const KeyPress& key);
 void QueueMouse(const MouseReport& report);
 void ClearInputQueues();
 
-bool KeyWaiting();            // polls without waiting
-KeyPress TakeKey();           // waits for a key
+bool KeyWaiting();   // polls without waiting
+KeyPress TakeKey();  // waits for a key
 // Applies the next queued mouse report to the driver-like pointer state.
 // With a button held and nothing queued it waits for the next report.
 MouseReport ReadMouseDriver();

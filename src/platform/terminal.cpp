@@ -20,7 +20,7 @@
 namespace {
 
 // PC colour order to curses colour numbers.
-constexpr short pcToCurses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+constexpr short pcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 // Enough for a pasted text, small enough that the screen keeps up meanwhile.
@@ -206,7 +206,8 @@ class TerminalPresenter : public Presenter {
     for (int background = 0; background < 8; ++background)
       for (int foreground = 0; foreground < 8; ++foreground) {
         int pair = PairOf(foreground, background);
-        if (pair > 0 && pair < COLOR_PAIRS) init_pair(static_cast<short>(pair), pcToCurses[foreground], pcToCurses[background]);
+        if (pair > 0 && pair < COLOR_PAIRS)
+          init_pair(static_cast<short>(pair), pcToCurses[foreground], pcToCurses[background]);
       }
   }
 

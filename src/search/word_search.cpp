@@ -172,13 +172,26 @@ std::string StripPunctuation(std::string_view word) {
 void FoldAccents(std::string& text) {
   for (char& c : text) {
     switch (static_cast<unsigned char>(c)) {
-      case 0x87: c = '\x80'; break;  // ç to Ç
-      case 0x8e: c = '\x84'; break;  // Ä to ä
-      case 0x8f: c = '\x86'; break;  // Å to å
-      case 0x90: c = '\x82'; break;  // É to é
-      case 0x92: c = '\x91'; break;  // Æ to æ
-      case 0x99: c = '\x94'; break;  // Ö to ö
-      default: break;
+      case 0x87:
+        c = '\x80';
+        break;  // ç to Ç
+      case 0x8e:
+        c = '\x84';
+        break;  // Ä to ä
+      case 0x8f:
+        c = '\x86';
+        break;  // Å to å
+      case 0x90:
+        c = '\x82';
+        break;  // É to é
+      case 0x92:
+        c = '\x91';
+        break;  // Æ to æ
+      case 0x99:
+        c = '\x94';
+        break;  // Ö to ö
+      default:
+        break;
     }
   }
 }
@@ -223,7 +236,8 @@ bool MatchesSearch(std::string_view candidate, char kind) {
     case beginsWith:
       return candidate.size() >= core.size() && SameIgnoringCase(candidate.substr(0, core.size()), core);
     case endsWith:
-      return candidate.size() >= core.size() && SameIgnoringCase(candidate.substr(candidate.size() - core.size()), core);
+      return candidate.size() >= core.size() &&
+             SameIgnoringCase(candidate.substr(candidate.size() - core.size()), core);
     case containsCore:
       return candidate.find(core) != std::string_view::npos;
     default:

@@ -19,11 +19,11 @@ struct LinePosition {
 };
 
 enum MatchMode {
-  wholeWord = 0,    // la
-  beginsWith = 1,   // la*
-  endsWith = 2,     // *la
-  containsCore = 3, // *la*
-  anyWord = 4,      // *
+  wholeWord = 0,     // la
+  beginsWith = 1,    // la*
+  endsWith = 2,      // *la
+  containsCore = 3,  // *la*
+  anyWord = 4,       // *
 };
 
 // Kept from one search to the next, so that F10 can go on with the series.
@@ -32,11 +32,11 @@ struct SearchState {
   std::string searchText;  // at most 25 characters, accents folded
   std::string searchCore;  // searchText without its "*" marks
   int matchMode = wholeWord;
-  TextPosition searchOrigin;        // where the series began
-  LinePosition searchOriginLine;    // the same place on the text pane
-  TextPosition resumePosition;      // the next scan goes on after it
-  int searchRepeated = 0;           // a scan of the series has ended
-  int seriesLoad = -1;              // the Title load the positions belong to
+  TextPosition searchOrigin;      // where the series began
+  LinePosition searchOriginLine;  // the same place on the text pane
+  TextPosition resumePosition;    // the next scan goes on after it
+  int searchRepeated = 0;         // a scan of the series has ended
+  int seriesLoad = -1;            // the Title load the positions belong to
 };
 
 extern SearchState searchState;

@@ -32,8 +32,10 @@ bool PollMouse(bool& restart) {
       return false;
     }
     inputEvent.keyKind = 2;
-    inputEvent.keyCode = row < inputEvent.mouseRow ? 1 : row > inputEvent.mouseRow ? 2
-                         : column < inputEvent.mouseColumn ? 3 : 4;
+    inputEvent.keyCode = row < inputEvent.mouseRow         ? 1
+                         : row > inputEvent.mouseRow       ? 2
+                         : column < inputEvent.mouseColumn ? 3
+                                                           : 4;
     return true;
   }
   if (mouseState.buttons == 0) return false;

@@ -31,8 +31,8 @@ std::vector<uint8_t> EncodeSettings(const SettingsRecord& record) {
   std::vector<uint8_t> bytes(attributeBytes);
   std::memcpy(bytes.data(), record.attributeText.text, attributeBytes);
   char speeds[64];
-  int length = std::snprintf(speeds, sizeof speeds, "%04d %04d %04d ", record.verticalSpeed,
-                             record.horizontalSpeed, record.keyDelay);
+  int length = std::snprintf(speeds, sizeof speeds, "%04d %04d %04d ", record.verticalSpeed, record.horizontalSpeed,
+                             record.keyDelay);
   bytes.insert(bytes.end(), speeds, speeds + length);
   return bytes;
 }

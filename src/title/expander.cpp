@@ -97,7 +97,6 @@ inline int CodeAt(const uint8_t* data, size_t k) {
   return tail->ReadCode();
 }
 
-
 // Spells out the string of code backwards from place through the tables;
 // returns the place of its first byte, or null for a damaged block.
 uint8_t* DecodeString(uint8_t* place, int code) {
@@ -178,7 +177,7 @@ long ExpandBlockInMemory(const uint8_t* data, size_t available, uint8_t* destina
     bool oldSound = old < firstEntry;
     int next = firstEntry;
     // Takes one code after the first; 0, or the result that ends the block.
-    auto take = [&](int code) __attribute__((always_inline)) -> long {
+    auto take = [&](int code) __attribute__((always_inline))->long {
       size_t start = written;
       size_t room = capacity - written;
       bool sound;

@@ -158,7 +158,8 @@ bool FetchLine(int n) {
     return true;
   int group = n / t.linesPerBlock;
   int before = t.noTextBefore[static_cast<size_t>(group)];
-  for (int i = group * t.linesPerBlock; i <= n; ++i) before += t.lineTable[static_cast<size_t>(i)].textMark == noTextMark;
+  for (int i = group * t.linesPerBlock; i <= n; ++i)
+    before += t.lineTable[static_cast<size_t>(i)].textMark == noTextMark;
   int stored = n - before;
   int b = stored / t.linesPerBlock;
   if (b >= t.lineBlockCount) return true;

@@ -24,9 +24,9 @@ struct TitleInfo {
 
 // One line-table entry.
 struct LineEntry {
-  uint32_t textMark;     // 0xFFFFFFFF: the display line has no text
-  int16_t lineSegment;   // segment of the line's first word; -1 without text
-  int16_t lineWord;      // that word's number in its segment; 0 reads as 1
+  uint32_t textMark;    // 0xFFFFFFFF: the display line has no text
+  int16_t lineSegment;  // segment of the line's first word; -1 without text
+  int16_t lineWord;     // that word's number in its segment; 0 reads as 1
 };
 
 constexpr uint32_t noTextMark = 0xFFFFFFFFu;
@@ -35,8 +35,8 @@ constexpr uint32_t noTextMark = 0xFFFFFFFFu;
 // slot holds and the slot each block is held in.
 struct BlockCache {
   int slotCount = 0;
-  size_t slotSize = 0;         // one byte longer than a block: a slot ends in NUL
-  std::vector<uint8_t> slots;  // slot i at i * slotSize
+  size_t slotSize = 0;                 // one byte longer than a block: a slot ends in NUL
+  std::vector<uint8_t> slots;          // slot i at i * slotSize
   std::vector<uint16_t> blockNumbers;  // 0xFFFF: none
   std::vector<int> slotOfBlock;        // -1: not held
 };
@@ -49,17 +49,17 @@ struct TitleStore {
   int bookmarkSegment = 0;
   int bookmarkWord = 0;
   TitleInfo info;
-  int displayLineCount = 0;  // A
-  int noteLineCount = 0;     // B
-  int phraseCount = 0;       // P
-  int segmentCount = 0;      // D
-  int linesPerBlock = 0;     // L
-  int lineBlockCount = 0;    // NL
-  int lineBlockSize = 0;     // ZL
-  int segmentsPerBlock = 0;  // S
-  int segmentBlockCount = 0; // NS
-  int segmentBlockSize = 0;  // ZS
-  std::vector<char> noteText;      // CRs made NULs, a NUL after the end
+  int displayLineCount = 0;              // A
+  int noteLineCount = 0;                 // B
+  int phraseCount = 0;                   // P
+  int segmentCount = 0;                  // D
+  int linesPerBlock = 0;                 // L
+  int lineBlockCount = 0;                // NL
+  int lineBlockSize = 0;                 // ZL
+  int segmentsPerBlock = 0;              // S
+  int segmentBlockCount = 0;             // NS
+  int segmentBlockSize = 0;              // ZS
+  std::vector<char> noteText;            // CRs made NULs, a NUL after the end
   std::vector<uint32_t> noteLineStarts;  // index 0 unused
   std::vector<char> phraseText;
   std::vector<uint16_t> phraseLineStarts;  // index 0 unused

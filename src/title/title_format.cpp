@@ -35,7 +35,9 @@ void PutU32(std::vector<uint8_t>& out, uint32_t value) {
   PutU16(out, value >> 16);
 }
 
-void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& more) { out.insert(out.end(), more.begin(), more.end()); }
+void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& more) {
+  out.insert(out.end(), more.begin(), more.end());
+}
 
 std::string JoinLines(const std::vector<std::string>& lines) {
   std::string text;
@@ -135,12 +137,16 @@ bool ReadTableArea(FileStream* file, TableArea& table, std::string& problem) {
     problem = "the table area is cut short";
     return false;
   }
-  const std::pair<const char*, int> counts[] = {
-      {"display lines", table.displayLineCount}, {"note lines", table.noteLineCount},
-      {"phrases", table.phraseCount},            {"segments", table.segmentCount},
-      {"lines per block", table.linesPerBlock},  {"line blocks", table.lineBlockCount},
-      {"line block size", table.lineBlockSize},  {"segments per block", table.segmentsPerBlock},
-      {"segment blocks", table.segmentBlockCount}, {"segment block size", table.segmentBlockSize}};
+  const std::pair<const char*, int> counts[] = {{"display lines", table.displayLineCount},
+                                                {"note lines", table.noteLineCount},
+                                                {"phrases", table.phraseCount},
+                                                {"segments", table.segmentCount},
+                                                {"lines per block", table.linesPerBlock},
+                                                {"line blocks", table.lineBlockCount},
+                                                {"line block size", table.lineBlockSize},
+                                                {"segments per block", table.segmentsPerBlock},
+                                                {"segment blocks", table.segmentBlockCount},
+                                                {"segment block size", table.segmentBlockSize}};
   for (const auto& [name, value] : counts) {
     if (value > maxCount) {
       problem = std::string("the count of ") + name + " is beyond 32767";
@@ -192,7 +198,8 @@ ReadStatus ExpandText(FileStream* file, std::vector<char>& text, size_t size) {
 
 LineEntry DecodeLineEntry(const uint8_t* bytes) {
   LineEntry entry;
-  entry.textMark = static_cast<uint32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16) | static_cast<uint32_t>(bytes[3]) << 24;
+  entry.textMark = static_cast<uint32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16) | static_cast<uint32_t>(bytes[3])
+                                                                                          << 24;
   entry.lineSegment = static_cast<int16_t>(bytes[4] | bytes[5] << 8);
   entry.lineWord = static_cast<int16_t>(bytes[6] | bytes[7] << 8);
   return entry;
@@ -222,9 +229,10 @@ bool WriteTitleImage(const TitleImage& image, std::vector<uint8_t>& bytes, std::
   for (const std::string& text : image.info) infoText += text + '\1';
   std::string noteText = JoinLines(image.noteLines);
   std::string phraseText = JoinLines(image.phraseLines);
-  const std::pair<const char*, size_t> limits[] = {
-      {"display lines", image.lineTable.size()}, {"note lines", image.noteLines.size()},
-      {"phrases", image.phraseLines.size()}, {"segments", image.segmentRecords.size()}};
+  const std::pair<const char*, size_t> limits[] = {{"display lines", image.lineTable.size()},
+                                                   {"note lines", image.noteLines.size()},
+                                                   {"phrases", image.phraseLines.size()},
+                                                   {"segments", image.segmentRecords.size()}};
   for (const auto& [name, count] : limits) {
     if (count > static_cast<size_t>(std::strcmp(name, "display lines") == 0 ? maxDisplayLines : maxCount)) {
       problem = std::string("too many ") + name;
@@ -260,9 +268,9 @@ bool WriteTitleImage(const TitleImage& image, std::vector<uint8_t>& bytes, std::
     return blocks;
   };
   size_t lineBlockSize = 0, segmentBlockSize = 0;
-  std::vector<std::string> lineBlocks =
-      makeBlocks(image.storedLines.size(), image.linesPerBlock,
-                 [&](size_t i) { return image.storedLines[i] + '\0'; }, lineBlockSize);
+  std::vector<std::string> lineBlocks = makeBlocks(
+      image.storedLines.size(), image.linesPerBlock, [&](size_t i) { return image.storedLines[i] + '\0'; },
+      lineBlockSize);
   if (lineBlocks.empty()) lineBlocks.push_back(std::string(1, '\0'));
   lineBlockSize = std::max<size_t>(lineBlockSize, 1);
   std::vector<std::string> segmentBlocks = makeBlocks(
@@ -291,7 +299,8 @@ bool WriteTitleImage(const TitleImage& image, std::vector<uint8_t>& bytes, std::
   std::vector<uint8_t> infoBlock = CompressBlock(infoText);
   std::vector<uint8_t> textBlocks = CompressBlock(noteText);
   Append(textBlocks, CompressBlock(phraseText));
-  Append(textBlocks, CompressBlock(std::string_view(reinterpret_cast<const char*>(lineTable.data()), lineTable.size())));
+  Append(textBlocks,
+         CompressBlock(std::string_view(reinterpret_cast<const char*>(lineTable.data()), lineTable.size())));
   std::vector<std::vector<uint8_t>> compressedLines, compressedSegments;
   for (const std::string& block : lineBlocks) compressedLines.push_back(CompressBlock(block));
   for (const std::string& block : segmentBlocks) compressedSegments.push_back(CompressBlock(block));
@@ -365,7 +374,8 @@ bool ReadImageParts(FileStream* file, TitleImage& image, std::string& problem) {
   auto expandText = [&](size_t size, const char* name) {
     int64_t offset = FilePosition(file);
     ReadStatus status = ExpandText(file, text, size);
-    if (status == ReadStatus::damaged) problem = std::string(name) + " block at offset " + std::to_string(offset) + " is damaged: " + damage;
+    if (status == ReadStatus::damaged)
+      problem = std::string(name) + " block at offset " + std::to_string(offset) + " is damaged: " + damage;
     return status;
   };
   if (!TextFitsFile(file, table.noteTextSize))
@@ -404,7 +414,8 @@ bool ReadImageParts(FileStream* file, TitleImage& image, std::string& problem) {
         return fail(std::string(kind) + " block " + std::to_string(b) + " at offset " + std::to_string(offsets[b]) +
                     " is damaged: " + damage);
       if (length < 0)
-        return fail(std::string(kind) + " block " + std::to_string(b) + " is longer than " + std::to_string(size) + " bytes");
+        return fail(std::string(kind) + " block " + std::to_string(b) + " is longer than " + std::to_string(size) +
+                    " bytes");
       if (strings.size() >= wanted) continue;
       std::vector<std::string> more = SplitStrings(block, static_cast<size_t>(length));
       more.resize(std::min(more.size(), wanted - strings.size()));

@@ -39,12 +39,9 @@ void SpinnerStep() {
 
 void DrawLoadingScreen(const TitleInfo& info) {
   static const char* const notice[] = {
-      "This Title and its translations are protected by",
-      "copyright and licensed for your own study only.",
-      "Do not copy, sell or pass on the Title, in whole",
-      "or in part, without its publisher's permission.",
-      "Quorvane is a trademark of its makers.",
-      "All rights reserved.",
+      "This Title and its translations are protected by", "copyright and licensed for your own study only.",
+      "Do not copy, sell or pass on the Title, in whole", "or in part, without its publisher's permission.",
+      "Quorvane is a trademark of its makers.",           "All rights reserved.",
   };
   static const int noticeRows[] = {14, 15, 17, 18, 19, 20};
   SetWindow(1, 1, screenColumns, screenRows);

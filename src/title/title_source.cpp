@@ -17,22 +17,28 @@ std::string WordPlace(size_t paragraph, size_t segment, size_t word, int segment
          ")";
 }
 
-bool HasByte(const std::string& text, auto test) { return std::any_of(text.begin(), text.end(), [&](char c) { return test(static_cast<unsigned char>(c)); }); }
+bool HasByte(const std::string& text, auto test) {
+  return std::any_of(text.begin(), text.end(), [&](char c) { return test(static_cast<unsigned char>(c)); });
+}
 
 bool IsControl(unsigned char c) { return c < 32; }
 
 // The first fault of one word, or empty.
 std::string WordFault(const WordSource& word, int noteCount, int phraseCount) {
   if (word.text.empty()) return "the word has no text";
-  if (word.text.size() > maxWordLength) return "the text is longer than " + std::to_string(maxWordLength) + " characters";
-  if (HasByte(word.text, [](unsigned char c) { return c <= ' '; })) return "the text holds a blank or a control character";
+  if (word.text.size() > maxWordLength)
+    return "the text is longer than " + std::to_string(maxWordLength) + " characters";
+  if (HasByte(word.text, [](unsigned char c) { return c <= ' '; }))
+    return "the text holds a blank or a control character";
   if (word.translation.size() > maxTranslationLength)
     return "the translation is longer than " + std::to_string(maxTranslationLength) + " characters";
-  if (word.root.size() > maxRootLength) return "the root is longer than " + std::to_string(maxRootLength) + " characters";
+  if (word.root.size() > maxRootLength)
+    return "the root is longer than " + std::to_string(maxRootLength) + " characters";
   if (HasByte(word.translation, IsControl) || HasByte(word.root, IsControl))
     return "the translation or root holds a control character";
   if (word.phrase < 0 || word.phrase > phraseCount) return "phrase " + std::to_string(word.phrase) + " does not exist";
-  if (word.rootNote < 0 || word.rootNote > noteCount) return "note " + std::to_string(word.rootNote) + " does not exist";
+  if (word.rootNote < 0 || word.rootNote > noteCount)
+    return "note " + std::to_string(word.rootNote) + " does not exist";
   if (word.notes.size() > maxNotesPerWord) return "more than " + std::to_string(maxNotesPerWord) + " notes";
   for (int note : word.notes)
     if (note < 1 || note > noteCount) return "note " + std::to_string(note) + " does not exist";
@@ -87,8 +93,8 @@ std::string DisplayLineFault(const std::string& line) {
 
 std::string BookmarkFault(int segment, size_t segmentCount) {
   if (segment < 0 || static_cast<size_t>(segment) <= segmentCount) return "";
-  return "the bookmark names segment " + std::to_string(segment) + ", beyond the last (" + std::to_string(segmentCount) +
-         ")";
+  return "the bookmark names segment " + std::to_string(segment) + ", beyond the last (" +
+         std::to_string(segmentCount) + ")";
 }
 
 std::string EncodeSegmentRecord(const SegmentSource& segment, int number) {
@@ -111,8 +117,8 @@ std::string EncodeSegmentRecord(const SegmentSource& segment, int number) {
 
 bool BuildTitleImage(const TitleSource& source, TitleImage& image, std::string& problem) {
   image = TitleImage{};
-  static const char* const infoNames[] = {"title", "fromLanguage", "toLanguage", "title2",
-                                          "author", "translator", "presenter"};
+  static const char* const infoNames[] = {"title",  "fromLanguage", "toLanguage", "title2",
+                                          "author", "translator",   "presenter"};
   for (int i = 0; i < infoTextCount; ++i) {
     const std::string& text = source.info[static_cast<size_t>(i)];
     std::string fault = TextFault(text, false);
@@ -276,8 +282,8 @@ bool RecoverTitleSource(const TitleImage& image, TitleSource& source, std::strin
       if (first && (entry.lineSegment != static_cast<int>(segment + 1) ||
                     std::max<int>(entry.lineWord, 1) != static_cast<int>(word + 1))) {
         problem = where + ": the line table names segment " + std::to_string(entry.lineSegment) + " word " +
-                  std::to_string(entry.lineWord) + ", the text has segment " + std::to_string(segment + 1) +
-                  " word " + std::to_string(word + 1);
+                  std::to_string(entry.lineWord) + ", the text has segment " + std::to_string(segment + 1) + " word " +
+                  std::to_string(word + 1);
         return false;
       }
       first = false;
@@ -340,16 +346,36 @@ TitleSource SyntheticTitleSource(int displayLines, unsigned seed) {
     bool infinitive;
   };
   static const Entry vocabulary[] = {
-      {"el", "the", "", false},          {"gato", "cat", "gato", false},     {"negro", "black", "negro", false},
-      {"duerme", "sleeps", "dormir", true}, {"en", "in", "", false},        {"la", "the", "", false},
-      {"casa", "house", "casa", false},  {"grande", "big", "grande", false}, {"cerca", "near", "", false},
-      {"del", "of the", "", false},      {"río", "river", "río", false},     {"viejo", "old", "viejo", false},
-      {"camina", "walks", "caminar", true}, {"por", "along", "", false},    {"camino", "road", "camino", false},
-      {"largo", "long", "largo", false}, {"y", "and", "", false},           {"mira", "looks at", "mirar", true},
-      {"las", "the", "", false},         {"estrellas", "stars", "estrella", false}, {"que", "that", "", false},
-      {"brillan", "shine", "brillar", true}, {"sobre", "above", "", false}, {"montañas", "mountains", "montaña", false},
-      {"azules", "blue", "azul", false}, {"mientras", "while", "", false},  {"niña", "girl", "niño", false},
-      {"canta", "sings", "cantar", true}, {"una", "a", "", false},          {"canción", "song", "canción", false},
+      {"el", "the", "", false},
+      {"gato", "cat", "gato", false},
+      {"negro", "black", "negro", false},
+      {"duerme", "sleeps", "dormir", true},
+      {"en", "in", "", false},
+      {"la", "the", "", false},
+      {"casa", "house", "casa", false},
+      {"grande", "big", "grande", false},
+      {"cerca", "near", "", false},
+      {"del", "of the", "", false},
+      {"río", "river", "río", false},
+      {"viejo", "old", "viejo", false},
+      {"camina", "walks", "caminar", true},
+      {"por", "along", "", false},
+      {"camino", "road", "camino", false},
+      {"largo", "long", "largo", false},
+      {"y", "and", "", false},
+      {"mira", "looks at", "mirar", true},
+      {"las", "the", "", false},
+      {"estrellas", "stars", "estrella", false},
+      {"que", "that", "", false},
+      {"brillan", "shine", "brillar", true},
+      {"sobre", "above", "", false},
+      {"montañas", "mountains", "montaña", false},
+      {"azules", "blue", "azul", false},
+      {"mientras", "while", "", false},
+      {"niña", "girl", "niño", false},
+      {"canta", "sings", "cantar", true},
+      {"una", "a", "", false},
+      {"canción", "song", "canción", false},
   };
   uint32_t state = seed * 2654435761u + 1;
   auto next = [&](uint32_t range) {

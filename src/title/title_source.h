@@ -27,8 +27,8 @@ struct SegmentSource {
 
 struct TitleSource {
   std::array<std::string, infoTextCount> info;  // title, from, to, title 2, author, translator, presenter
-  std::vector<std::string> notes;    // a 20 byte marks a line end in the notes box
-  std::vector<std::string> phrases;  // a phrase starting with "%" is a word grouping
+  std::vector<std::string> notes;               // a 20 byte marks a line end in the notes box
+  std::vector<std::string> phrases;             // a phrase starting with "%" is a word grouping
   std::vector<std::vector<SegmentSource>> paragraphs;
   int linesPerBlock = 32;
   int segmentsPerBlock = 8;

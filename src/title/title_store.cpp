@@ -150,7 +150,8 @@ LoadOutcome LoadSteps(const std::string& path) {
 
   TableArea table;
   std::string problem;
-  if (!SeekAbsolute(t.file, header.tableOffset) || !ReadTableArea(t.file, table, problem)) return LoadOutcome::notReadable;
+  if (!SeekAbsolute(t.file, header.tableOffset) || !ReadTableArea(t.file, table, problem))
+    return LoadOutcome::notReadable;
   t.displayLineCount = table.displayLineCount;
   t.noteLineCount = table.noteLineCount;
   t.phraseCount = table.phraseCount;
@@ -190,7 +191,8 @@ LoadOutcome LoadSteps(const std::string& path) {
     ScanLineStarts(t.phraseText, table.phraseTextSize, t.phraseLineStarts, t.phraseCount);
     if (!Allocate(t.lineTable, t.displayLineCount)) return LoadOutcome::outOfMemory;
     Progress();
-    if (ReadStatus status = ExpandText(t.file, lineBytes, lineTableSize); status != ReadStatus::ok) return Failed(status);
+    if (ReadStatus status = ExpandText(t.file, lineBytes, lineTableSize); status != ReadStatus::ok)
+      return Failed(status);
   } catch (const std::bad_alloc&) {
     return LoadOutcome::outOfMemory;
   }
@@ -205,7 +207,8 @@ LoadOutcome LoadSteps(const std::string& path) {
   int groups = std::max((t.displayLineCount + t.linesPerBlock - 1) / t.linesPerBlock, t.lineBlockCount);
   if (!Allocate(t.noTextBefore, static_cast<size_t>(groups) + 1)) return LoadOutcome::outOfMemory;
   for (int i = 0; i < t.displayLineCount; ++i)
-    t.noTextBefore[static_cast<size_t>(i / t.linesPerBlock) + 1] += t.lineTable[static_cast<size_t>(i)].textMark == noTextMark;
+    t.noTextBefore[static_cast<size_t>(i / t.linesPerBlock) + 1] +=
+        t.lineTable[static_cast<size_t>(i)].textMark == noTextMark;
   for (size_t g = 1; g < t.noTextBefore.size(); ++g) t.noTextBefore[g] += t.noTextBefore[g - 1];
 
   SizeCaches(t);

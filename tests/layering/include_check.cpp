@@ -9,8 +9,8 @@
 #include <functional>
 #include <iostream>
 #include <map>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   int faults = 0;
-  std::map<std::string, std::set<std::string>> moduleIncludes;  // module -> modules it includes
+  std::map<std::string, std::set<std::string>> moduleIncludes;         // module -> modules it includes
   std::map<std::pair<std::string, std::string>, std::string> witness;  // an include line that made an edge
   std::vector<fs::path> files;
   for (const auto& entry : fs::recursive_directory_iterator(root / "src"))

@@ -64,10 +64,10 @@ TEST(DraftText, SentenceEnds) {
     std::vector<size_t> ends;
   } cases[] = {
       {"Hola. Adiós.", {1, 2}},
-      {"¿Vienes? -preguntó ella. Sí.", {3, 4}},        // a dialogue tag goes on the sentence
-      {"Dijo: «Ven.» Y vino.", {2, 4}},                // the mark inside the quotes counts
-      {"El Sr. García llegó. ¡Bien!", {4, 5}},         // an abbreviation does not end one
-      {"sin marca alguna aquí", {4}},                  // the paragraph's end does
+      {"¿Vienes? -preguntó ella. Sí.", {3, 4}},  // a dialogue tag goes on the sentence
+      {"Dijo: «Ven.» Y vino.", {2, 4}},          // the mark inside the quotes counts
+      {"El Sr. García llegó. ¡Bien!", {4, 5}},   // an abbreviation does not end one
+      {"sin marca alguna aquí", {4}},            // the paragraph's end does
       {"Eran las 3. 4 horas después...", {3, 6}},
       {"Lo firmó J. Pérez. Vino a. Fin.", {4, 6, 7}},  // an initial, but not a small letter
   };
@@ -83,8 +83,9 @@ TEST(DraftText, ReplacesWhatCodePage437LacksAndRefusesWhatIsNotUtf8) {
   std::string text;
   std::vector<Replacement> replacements;
   size_t line = 0, column = 0;
-  ASSERT_TRUE(NormaliseText("\xE2\x80\x9CS\xC3\xAD\xE2\x80\x9D \xE2\x80\x94 \xC5\x93uvre \xC3\x80 \xE2\x80\x9Cno\xE2\x80\x9D\r\nb\tc",
-                            text, replacements, line, column));
+  ASSERT_TRUE(NormaliseText(
+      "\xE2\x80\x9CS\xC3\xAD\xE2\x80\x9D \xE2\x80\x94 \xC5\x93uvre \xC3\x80 \xE2\x80\x9Cno\xE2\x80\x9D\r\nb\tc", text,
+      replacements, line, column));
   EXPECT_EQ(text, "\"S\xC3\xAD\" - oeuvre A \"no\"\nb c");
   ASSERT_EQ(replacements.size(), 5u);
   EXPECT_EQ(replacements[0].to, "\"");
@@ -148,7 +149,8 @@ TEST(ApertiumStream, EscapesParsesAndDropsSurfaces) {
   EXPECT_EQ(PartLemma("tener# hambre<vblex><pri>"), "tener hambre");
   EXPECT_EQ(chunks[1].units[0].readings[0], "sí<adv>");
   EXPECT_EQ(WithoutSurfaces("^a\\/b/a<n>$ [x/y] ^c/c<v>$"), "^a<n>$ [x/y] ^c<v>$");
-  EXPECT_EQ(TranslationText("The dog,[] and #goes \\[x\\] a \\@cerilla *xyzzo."), "The dog,\x01 and goes [x] a cerilla xyzzo.");
+  EXPECT_EQ(TranslationText("The dog,[] and #goes \\[x\\] a \\@cerilla *xyzzo."),
+            "The dog,\x01 and goes [x] a cerilla xyzzo.");
 }
 
 TEST(ApertiumStream, EnglishFormsOfTheSourceWords) {
@@ -182,12 +184,13 @@ TEST(ApertiumStream, EnglishFormsOfTheSourceWords) {
 TEST(ApertiumStream, ModeFileStages) {
   ApertiumPair pair;
   std::string problem;
-  ASSERT_TRUE(ParseModeFile("lt-proc 'a.bin' | apertium-tagger -g $2 'p.prob' | apertium-pretransfer | lt-proc -b 'b.bin' | "
-                            "lrx-proc -m 'l.bin' | apertium-transfer -b 't.t1x' 't.bin' | lt-proc $1 'g.bin'\n",
-                            pair, problem))
+  ASSERT_TRUE(
+      ParseModeFile("lt-proc 'a.bin' | apertium-tagger -g $2 'p.prob' | apertium-pretransfer | lt-proc -b 'b.bin' | "
+                    "lrx-proc -m 'l.bin' | apertium-transfer -b 't.t1x' 't.bin' | lt-proc $1 'g.bin'\n",
+                    pair, problem))
       << problem;
   EXPECT_EQ(pair.analysis, (std::vector<std::vector<std::string>>{{"lt-proc", "-z", "a.bin"},
-                                                                 {"apertium-tagger", "-p", "-z", "-g", "p.prob"}}));
+                                                                  {"apertium-tagger", "-p", "-z", "-g", "p.prob"}}));
   ASSERT_EQ(pair.lexicon.size(), 3u);
   EXPECT_EQ(pair.lexicon[2][0], "lrx-proc");
   EXPECT_EQ(pair.generation.back(), (std::vector<std::string>{"lt-proc", "-z", "-g", "g.bin"}));
@@ -233,9 +236,8 @@ TEST(Vocabulary, QuotingForTabsQuotesAndLineEnds) {
     char separator;
     const char* quoted;
   } cases[] = {
-      {"plain, text", '\t', "plain, text"},  {"plain, text", ',', "\"plain, text\""},
-      {"a\tb", '\t', "\"a\tb\""},            {"say \"hi\"", '\t', "\"say \"\"hi\"\"\""},
-      {"two\nlines", ',', "\"two\nlines\""}, {"", ',', ""},
+      {"plain, text", '\t', "plain, text"},       {"plain, text", ',', "\"plain, text\""}, {"a\tb", '\t', "\"a\tb\""},
+      {"say \"hi\"", '\t', "\"say \"\"hi\"\"\""}, {"two\nlines", ',', "\"two\nlines\""},   {"", ',', ""},
   };
   for (const Case& c : cases) EXPECT_EQ(QuoteField(c.field, c.separator), c.quoted) << c.field;
 }

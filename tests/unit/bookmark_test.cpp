@@ -38,7 +38,8 @@ TitleSource ManySegments() {
     std::vector<SegmentSource> paragraph;
     for (int s = 0; s < segmentTotal / 3; ++s) {
       std::string words;
-      for (int w = 0; w < 3 + (number % 4); ++w) words += "p" + std::to_string(number) + "w" + std::to_string(w) + "=t ";
+      for (int w = 0; w < 3 + (number % 4); ++w)
+        words += "p" + std::to_string(number) + "w" + std::to_string(w) + "=t ";
       ++number;
       paragraph.push_back(MakeSegment(words, "Sentence " + std::to_string(number) + "."));
     }
@@ -229,8 +230,7 @@ TEST_F(Bookmark, AFileThatCannotTakeItKeepsTheBookmarkInMemory) {
          return std::rename((p + ".new").c_str(), p.c_str()) == 0;
        },
        nullptr, WriteAtResult::otherFile, true},
-      {"removed", [](const std::string& p) { return unlink(p.c_str()) == 0; }, nullptr, WriteAtResult::notOpened,
-       true},
+      {"removed", [](const std::string& p) { return unlink(p.c_str()) == 0; }, nullptr, WriteAtResult::notOpened, true},
       {"cut short in place", [](const std::string& p) { return truncate(p.c_str(), 60) == 0; }, nullptr,
        WriteAtResult::beyondEnd, false},
   };

@@ -121,7 +121,8 @@ TEST_F(ChooserTest, DrawsTheHeadingsAndTheStatusLine) {
   EXPECT_EQ(shown.Row(3).substr(69, 9), "File Name");
   std::string status = "Current Program Directory:   Current Title Directory: " + titleDirectory;
   EXPECT_EQ(shown.Row(25).substr(0, status.size()), status.substr(0, 78));
-  EXPECT_EQ(shown.Row(5).substr(1, 67), std::string("A Title") + std::string(34, ' ') + "Spanish    \xc4\xc4> English    ");
+  EXPECT_EQ(shown.Row(5).substr(1, 67),
+            std::string("A Title") + std::string(34, ' ') + "Spanish    \xc4\xc4> English    ");
   EXPECT_EQ(shown.Row(5).substr(68, 7), "T00.QV1");
   EXPECT_EQ(shown.Row(7).substr(68, 7), "T02.QV1");
   EXPECT_EQ(shown.highlightedRow, 5);
@@ -270,8 +271,7 @@ TEST_F(ChooserTest, TextsAreCutToTheirColumns) {
   WriteTitle(dir / "PCT.QV1", {"100% %s %d", "%n", "%x", "", "", "", ""});
   Run({});
   ASSERT_EQ(waits.size(), 1u);
-  EXPECT_EQ(waits[0].Row(5).substr(1, 67),
-            std::string(39, 't') + "T FromLanguag\xc4\xc4> ToLanguage ");
+  EXPECT_EQ(waits[0].Row(5).substr(1, 67), std::string(39, 't') + "T FromLanguag\xc4\xc4> ToLanguage ");
   EXPECT_EQ(waits[0].Row(6).substr(1, 67), "100% %s %d" + std::string(31, ' ') + "%n         \xc4\xc4> %x         ");
 }
 
@@ -358,8 +358,7 @@ TEST_F(ChooserTest, NoFilesMessage) {
       ASSERT_EQ(waits.size(), 2u);
       EXPECT_NE(waits[0].Row(5).find("SELECT TITLE DIRECTORY"), std::string::npos);
       // Esc in the prompt keeps the directory, and the message comes back.
-      EXPECT_EQ(waits[1].Row(25).substr(7, 66),
-                "No title files found. Press ESC to EXIT or 'C' to Change Directory");
+      EXPECT_EQ(waits[1].Row(25).substr(7, 66), "No title files found. Press ESC to EXIT or 'C' to Change Directory");
     } else {
       EXPECT_TRUE(waits.empty());
     }
@@ -409,8 +408,8 @@ TEST_F(ChooserTest, ChangingTheDirectory) {
 
 TEST_F(ChooserTest, AnotherKeyAfterAnInvalidDirectoryAsksAgain) {
   MakeFiles(1, dir);
-  std::vector<Step> steps = std::vector<Step>{{'c'}} + Times(del, 30) + Typed("nowhere") +
-                            std::vector<Step>{enter, {'x'}};
+  std::vector<Step> steps =
+      std::vector<Step>{{'c'}} + Times(del, 30) + Typed("nowhere") + std::vector<Step>{enter, {'x'}};
   Run(steps);
   ASSERT_GE(waits.size(), 1u);
   EXPECT_NE(waits[0].Row(7).find("Enter New Directory: " + titleDirectory), std::string::npos);

@@ -72,10 +72,34 @@ TEST_F(ColorsTest, EachPresetIsPutInForceAndSaved) {
     DisplayAttributes attributes;
     const char* bytes;
   } cases[] = {
-      {'1', Attributes(3, 112, 7, 112, 1), "003\0" "000\0" "112\0" "007\0" "112\0" "001\0"},
-      {'2', Attributes(27, 62, 31, 79, 126), "027\0" "001\0" "062\0" "031\0" "079\0" "126\0"},
-      {'3', Attributes(49, 30, 63, 31, 31), "049\0" "003\0" "030\0" "063\0" "031\0" "031\0"},
-      {'4', Attributes(6, 28, 7, 120, 14), "006\0" "000\0" "028\0" "007\0" "120\0" "014\0"},
+      {'1', Attributes(3, 112, 7, 112, 1),
+       "003\0"
+       "000\0"
+       "112\0"
+       "007\0"
+       "112\0"
+       "001\0"},
+      {'2', Attributes(27, 62, 31, 79, 126),
+       "027\0"
+       "001\0"
+       "062\0"
+       "031\0"
+       "079\0"
+       "126\0"},
+      {'3', Attributes(49, 30, 63, 31, 31),
+       "049\0"
+       "003\0"
+       "030\0"
+       "063\0"
+       "031\0"
+       "031\0"},
+      {'4', Attributes(6, 28, 7, 120, 14),
+       "006\0"
+       "000\0"
+       "028\0"
+       "007\0"
+       "120\0"
+       "014\0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<char>(c.key));
@@ -143,8 +167,16 @@ TEST_F(ColorsTest, TheCustomisingScreenShowsItsTextsThePartsAndTheSample) {
 TEST_F(ColorsTest, UpAndDownWrapBetween000And255) {
   UseTexts({"000", "001", "255", "031", "079", "126"});
   ScriptRecorder recorder;
-  recorder.answers = {Extended(scanDown), Extended(scanUp), Key('\t'), Extended(scanUp), Extended(scanDown),
-                      [] { HeadlessText("300"); HeadlessKey(scanUp, true); }, Extended(scanF4)};
+  recorder.answers = {Extended(scanDown),
+                      Extended(scanUp),
+                      Key('\t'),
+                      Extended(scanUp),
+                      Extended(scanDown),
+                      [] {
+                        HeadlessText("300");
+                        HeadlessKey(scanUp, true);
+                      },
+                      Extended(scanF4)};
   EXPECT_TRUE(CustomizeColors());
   ASSERT_EQ(recorder.waits.size(), 7u);
   EXPECT_EQ(recorder.waits[1].Text(12, 50, 52), "255");
@@ -176,8 +208,15 @@ TEST_F(ColorsTest, EscAfterChangesPutsBackTheTextsAndTheAttributesExactly) {
   const AttributeText texts = settings.attributeText;
   const DisplayAttributes attributes = displayAttributes;
   ScriptRecorder recorder;
-  recorder.answers = {Extended(scanUp),  Key('\t'), [] { HeadlessText("7"); HeadlessKey('\t'); },
-                      Extended(scanDown), Key('\t'), Extended(scanUp)};
+  recorder.answers = {Extended(scanUp),
+                      Key('\t'),
+                      [] {
+                        HeadlessText("7");
+                        HeadlessKey('\t');
+                      },
+                      Extended(scanDown),
+                      Key('\t'),
+                      Extended(scanUp)};
   EXPECT_TRUE(CustomizeColors());
   ASSERT_EQ(recorder.waits.size(), 7u);
   EXPECT_EQ(recorder.waits[6].Attribute(3, 16), 30);  // the sample followed the changes
@@ -189,8 +228,7 @@ TEST_F(ColorsTest, EscAfterChangesPutsBackTheTextsAndTheAttributesExactly) {
 
 TEST_F(ColorsTest, F4PutsTheTextsInForceAndSavesThem) {
   ScriptRecorder recorder;
-  recorder.answers = {Extended(scanUp), [] { HeadlessKey(scanShiftTab, true); }, Extended(scanDown),
-                      Extended(scanF4)};
+  recorder.answers = {Extended(scanUp), [] { HeadlessKey(scanShiftTab, true); }, Extended(scanDown), Extended(scanF4)};
   EXPECT_TRUE(CustomizeColors());
   EXPECT_EQ(displayAttributes.borderLines, 28);
   EXPECT_EQ(displayAttributes.secondaryHighlight, 125);

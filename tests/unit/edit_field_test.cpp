@@ -19,8 +19,8 @@ struct Key {
   bool extended = false;
 };
 
-const Key up{scanUp, true}, down{scanDown, true}, left{scanLeft, true}, right{scanRight, true},
-    del{scanDelete, true}, ins{scanInsert, true}, backspace{8}, enter{13};
+const Key up{scanUp, true}, down{scanDown, true}, left{scanLeft, true}, right{scanRight, true}, del{scanDelete, true},
+    ins{scanInsert, true}, backspace{8}, enter{13};
 
 struct Edit {
   std::string result;
@@ -88,12 +88,8 @@ TEST_F(SearchField, FirstKeyOnCasa) {
     std::string result;
     int cursor;
   } cases[] = {
-      {{}, "casa", 4},
-      {Typed("x"), "x", 1},
-      {Typed("x1"), "x1", 2},
-      {Typed("*"), "casa*", 5},
-      {{right, {'x'}}, "casa x", 6},
-      {{{' '}}, "casa ", 5},
+      {{}, "casa", 4},          {Typed("x"), "x", 1},          {Typed("x1"), "x1", 2},
+      {Typed("*"), "casa*", 5}, {{right, {'x'}}, "casa x", 6}, {{{' '}}, "casa ", 5},
       {{{130}}, "casa\x82", 5},
   };
   for (const Case& c : cases) {
@@ -119,8 +115,20 @@ TEST_F(SearchField, UpAndDownStepThroughTheVariations) {
   } cases[] = {
       {"a", {left, up}, "\x83"},
       {"a", Repeat(up, 7), "a"},  // the cursor stands after the text, on a blank
-      {"a", [] { auto k = Repeat(up, 7); k.insert(k.begin(), left); return k; }(), "\xa6"},
-      {"a", [] { auto k = Repeat(up, 8); k.insert(k.begin(), left); return k; }(), "a"},
+      {"a",
+       [] {
+         auto k = Repeat(up, 7);
+         k.insert(k.begin(), left);
+         return k;
+       }(),
+       "\xa6"},
+      {"a",
+       [] {
+         auto k = Repeat(up, 8);
+         k.insert(k.begin(), left);
+         return k;
+       }(),
+       "a"},
       {"a", {left, down}, "\xa6"},
       {"e", {left, up}, "\x82"},
       {"e", {left, up, up}, "\x88"},
@@ -139,10 +147,23 @@ TEST_F(SearchField, UpAndDownStepThroughTheVariations) {
 }
 
 TEST(VariationStep, EveryRingClosesBothWays) {
-  const std::string rings[] = {
-      "a\x83\x84\x85\x86\x91\xa0\xa6", "A\x8e\x8f\x92", "i\x8b\x8c\x8d\xa1", "e\x82\x88\x89\x8a", "E\x90",
-      "u\x81\x96\x97\xa3", "o\x93\x94\x95\xa2\xa7", "!\xad", "U\x9a", "y\x98", "\"\xae\xaf", "s\xe1", "?\xa8",
-      "n\xa4", "c\x87", "C\x80", "O\x99"};
+  const std::string rings[] = {"a\x83\x84\x85\x86\x91\xa0\xa6",
+                               "A\x8e\x8f\x92",
+                               "i\x8b\x8c\x8d\xa1",
+                               "e\x82\x88\x89\x8a",
+                               "E\x90",
+                               "u\x81\x96\x97\xa3",
+                               "o\x93\x94\x95\xa2\xa7",
+                               "!\xad",
+                               "U\x9a",
+                               "y\x98",
+                               "\"\xae\xaf",
+                               "s\xe1",
+                               "?\xa8",
+                               "n\xa4",
+                               "c\x87",
+                               "C\x80",
+                               "O\x99"};
   for (const std::string& ring : rings) {
     for (size_t i = 0; i < ring.size(); ++i) {
       unsigned char next = 0, previous = 0;
@@ -169,8 +190,18 @@ TEST(EditField, DeletionAtTheEnds) {
       {{right, backspace}, "bcd ", 0},
       {{right, right, backspace}, "acd ", 1},
       {{del}, "bcd ", 0},
-      {[] { auto k = Repeat(right, 3); k.push_back(del); return k; }(), "abc ", 3},
-      {[] { auto k = Repeat(right, 5); k.push_back(del); return k; }(), "abc ", 3},
+      {[] {
+         auto k = Repeat(right, 3);
+         k.push_back(del);
+         return k;
+       }(),
+       "abc ", 3},
+      {[] {
+         auto k = Repeat(right, 5);
+         k.push_back(del);
+         return k;
+       }(),
+       "abc ", 3},
   };
   for (const Case& c : cases) {
     Edit edit = RunEdit("abcd", 4, c.keys);
@@ -191,7 +222,13 @@ TEST(EditField, OverwriteAndInsert) {
       {{ins, {'x'}}, "xabc", 1},
       {{right, ins, {'x'}, {'y'}}, "axyb", 3},
       {{ins, {'x'}, ins, {'y'}}, "xybc", 2},
-      {[] { auto k = Repeat(right, 3); k.push_back(ins); k.push_back({'x'}); k.push_back({'y'}); return k; }(),
+      {[] {
+         auto k = Repeat(right, 3);
+         k.push_back(ins);
+         k.push_back({'x'});
+         k.push_back({'y'});
+         return k;
+       }(),
        "abcy", 3},
   };
   for (const Case& c : cases) {
@@ -237,13 +274,22 @@ TEST(EditField, EndingKeysAndSwitches) {
     int* swtch;
     bool ends;
   } cases[] = {
-      {{27}, nullptr, true},          {{13}, nullptr, true},          {{9}, nullptr, true},
-      {up, nullptr, true},            {down, nullptr, true},          {{scanShiftTab, true}, nullptr, true},
-      {{scanPageUp, true}, nullptr, true}, {{scanPageDown, true}, nullptr, true},
-      {{scanF3, true}, nullptr, false}, {{scanF3, true}, &exitOnF3, true},
-      {{scanF4, true}, nullptr, false}, {{scanF4, true}, &exitOnF4, true},
-      {{scanF10, true}, nullptr, false}, {{scanF10, true}, &exitOnF10, true},
-      {{scanHome, true}, nullptr, false}, {{scanEnd, true}, nullptr, false},
+      {{27}, nullptr, true},
+      {{13}, nullptr, true},
+      {{9}, nullptr, true},
+      {up, nullptr, true},
+      {down, nullptr, true},
+      {{scanShiftTab, true}, nullptr, true},
+      {{scanPageUp, true}, nullptr, true},
+      {{scanPageDown, true}, nullptr, true},
+      {{scanF3, true}, nullptr, false},
+      {{scanF3, true}, &exitOnF3, true},
+      {{scanF4, true}, nullptr, false},
+      {{scanF4, true}, &exitOnF4, true},
+      {{scanF10, true}, nullptr, false},
+      {{scanF10, true}, &exitOnF10, true},
+      {{scanHome, true}, nullptr, false},
+      {{scanEnd, true}, nullptr, false},
   };
   for (const Case& c : cases) {
     InstallPresenter(CreateHeadlessPresenter());

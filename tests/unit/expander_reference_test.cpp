@@ -1,6 +1,6 @@
 // The expander against the expander it replaced (expander_reference.h):
-// the same result, the same bytes and the same end of block, on every block of the sample and generated Titles, on random
-// blocks and random codes with their damage, and on blocks cut short.
+// the same result, the same bytes and the same end of block, on every block of the sample and generated Titles, on
+// random blocks and random codes with their damage, and on blocks cut short.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,7 +33,8 @@ class ExpanderAgainstReference : public ::testing::Test {
     std::vector<uint8_t> expected(capacity + 8, 0xEE), got = expected;
     long want = Reference(bytes, offset, expected.data(), capacity);
     size_t bytesRead = 0;
-    EXPECT_EQ(ExpandBlockInMemory(bytes.data() + at, bytes.size() - at, got.data(), capacity, &bytesRead), want) << what;
+    EXPECT_EQ(ExpandBlockInMemory(bytes.data() + at, bytes.size() - at, got.data(), capacity, &bytesRead), want)
+        << what;
     ExpectSameBytes(got, expected, want, capacity, what);
     int64_t end = static_cast<int64_t>(at + bytesRead);
     EXPECT_EQ(end > 0 ? end - 1 : 0, at == offset ? reference.position : static_cast<int64_t>(at) - 1) << what;
@@ -84,7 +85,6 @@ class ExpanderAgainstReference : public ::testing::Test {
   const std::vector<uint8_t>* written = nullptr;
 };
 
-
 }  // namespace
 
 TEST_F(ExpanderAgainstReference, EveryBlockOfTheSampleAndGeneratedTitles) {
@@ -120,8 +120,8 @@ TEST_F(ExpanderAgainstReference, EveryBlockOfTheSampleAndGeneratedTitles) {
     }
     // The texts follow one another: each starts where the last one left the file.
     size_t offset = textStart;
-    for (size_t room : {size_t{table.noteTextSize}, size_t{table.phraseTextSize},
-                        size_t{table.displayLineCount} * lineEntrySize}) {
+    for (size_t room :
+         {size_t{table.noteTextSize}, size_t{table.phraseTextSize}, size_t{table.displayLineCount} * lineEntrySize}) {
       Compare(bytes, offset, std::max<size_t>(room, 1), path + " text at " + std::to_string(offset));
       offset = static_cast<size_t>(reference.position);
     }
@@ -132,11 +132,18 @@ TEST_F(ExpanderAgainstReference, EveryBlockOfTheSampleAndGeneratedTitles) {
 TEST_F(ExpanderAgainstReference, CompressedTextsWholeCutShortAndTooLong) {
   std::mt19937 random(5);
   std::string words;
-  while (words.size() < 70000) words += "la casa del gato " + std::to_string(random() % 500) + (random() % 7 ? " " : "\r\n");
+  while (words.size() < 70000)
+    words += "la casa del gato " + std::to_string(random() % 500) + (random() % 7 ? " " : "\r\n");
   std::string noise(9000, ' ');
   for (char& c : noise) c = static_cast<char>(random());
-  std::vector<std::string> texts = {"a", "abc", std::string(9000, 'z'), "abababababababababababab", noise,
-                                    words.substr(0, 4096), words.substr(0, 16384), words};
+  std::vector<std::string> texts = {"a",
+                                    "abc",
+                                    std::string(9000, 'z'),
+                                    "abababababababababababab",
+                                    noise,
+                                    words.substr(0, 4096),
+                                    words.substr(0, 16384),
+                                    words};
   for (const std::string& text : texts) {
     std::vector<uint8_t> block = CompressBlock(text);
     std::string what = std::to_string(text.size()) + " bytes";
@@ -173,9 +180,9 @@ TEST_F(ExpanderAgainstReference, RandomBlocksAndCodesLeaveTheSameDamage) {
       int count = static_cast<int>(random() % 400);
       for (int i = 0; i < count; ++i) {
         int kind = static_cast<int>(random() % 8);
-        codes.push_back(kind < 3 ? static_cast<int>(random() % 256)
-                                 : kind < 6 ? 256 + static_cast<int>(random() % (i + 2))
-                                            : static_cast<int>(random() % 4095));
+        codes.push_back(kind < 3   ? static_cast<int>(random() % 256)
+                        : kind < 6 ? 256 + static_cast<int>(random() % (i + 2))
+                                   : static_cast<int>(random() % 4095));
       }
       if (random() % 4) codes.push_back(4095);
       bytes = PackCodes(codes);
@@ -183,7 +190,8 @@ TEST_F(ExpanderAgainstReference, RandomBlocksAndCodesLeaveTheSameDamage) {
     }
     size_t capacity = random() % 3 == 0 ? random() % 64 : 100000;
     Compare(bytes, 0, capacity, "round " + std::to_string(round));
-    if (bytes.size() > 3) Compare(bytes, random() % bytes.size(), capacity, "round " + std::to_string(round) + " inside");
+    if (bytes.size() > 3)
+      Compare(bytes, random() % bytes.size(), capacity, "round " + std::to_string(round) + " inside");
     TearDownFile();
   }
   EXPECT_GT(outcomes[0], 100) << "damaged blocks";

@@ -22,7 +22,7 @@ TEST_P(FuzzRegressions, ReplayKeptInputs) {
   const FuzzEntry& entry = GetParam();
   int replayed = 0;
   for (const std::string& folder : {std::string(QV_SOURCE_DIR) + "/tests/fuzz-regressions/" + entry.name,
-                                   std::string(QV_SOURCE_DIR) + "/fuzz/seeds/" + entry.name}) {
+                                    std::string(QV_SOURCE_DIR) + "/fuzz/seeds/" + entry.name}) {
     if (!std::filesystem::is_directory(folder)) continue;
     for (const auto& file : std::filesystem::directory_iterator(folder)) {
       std::vector<uint8_t> bytes;

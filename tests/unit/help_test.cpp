@@ -128,7 +128,8 @@ std::string PageProblem(const Screen& s, int topic, int page) {
   for (int k = 0; k < static_cast<int>(p->body.size()); ++k) {
     std::string line = p->body[static_cast<size_t>(k)];
     line.resize(79, ' ');
-    if (Text(s, k + 2, 2, 79) != line.substr(1)) return "body row " + std::to_string(k + 2) + ": " + Text(s, k + 2, 1, 80);
+    if (Text(s, k + 2, 2, 79) != line.substr(1))
+      return "body row " + std::to_string(k + 2) + ": " + Text(s, k + 2, 1, 80);
     if (Char(s, 1, k + 2) != 0xb3 || Char(s, 80, k + 2) != 0xb3) return "side border of row " + std::to_string(k + 2);
     if (Attr(s, 40, k + 2) != a.regularText) return "body attribute";
   }
@@ -279,10 +280,12 @@ TEST_F(HelpTest, PagesTurnWithKeysAndLeftClicks) {
       {"PgDn to the last page, where it does nothing", {pgDn, pgDn, pgDn, pgDn}, {0, 1, 2, 3, 3}},
       {"PgUp back to the first, where it does nothing", {pgDn, pgDn, pgUp, pgUp, pgUp}, {0, 1, 2, 1, 0, 0}},
       {"left clicks walk forward, back and forward again",
-       {leftClick, leftClick, leftClick, leftClick, leftClick, leftClick, leftClick}, {0, 1, 2, 3, 2, 1, 0, 1}},
+       {leftClick, leftClick, leftClick, leftClick, leftClick, leftClick, leftClick},
+       {0, 1, 2, 3, 2, 1, 0, 1}},
       {"keys leave the clicks' direction alone", {leftClick, leftClick, pgUp, leftClick}, {0, 1, 2, 1, 2}},
       {"F1, other keys, middle and two-button clicks do nothing",
-       {X(scanF1), X(scanDown), K(13), K('x'), Click(40, 12, 4), Click(40, 12, 3), Move(5, 5)}, {0, 0, 0, 0, 0, 0, 0, 0}},
+       {X(scanF1), X(scanDown), K(13), K('x'), Click(40, 12, 4), Click(40, 12, 3), Move(5, 5)},
+       {0, 0, 0, 0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     Fresh();
@@ -388,9 +391,9 @@ TEST_F(HelpTest, AScreenCopyThatCannotBeKeptIsDrawnAgainNotShownUnread) {
   struct Case {
     ScratchFault fault;
     bool redraw;
-    bool shown;       // help was shown
-    bool restored;    // the caller's screen is as before (nothing was drawn)
-    bool redrawn;     // the caller's redraw ran
+    bool shown;     // help was shown
+    bool restored;  // the caller's screen is as before (nothing was drawn)
+    bool redrawn;   // the caller's redraw ran
   } cases[] = {
       {ScratchFault::Create, true, true, false, true},
       {ScratchFault::Write, true, true, false, true},
@@ -403,8 +406,8 @@ TEST_F(HelpTest, AScreenCopyThatCannotBeKeptIsDrawnAgainNotShownUnread) {
   };
   for (const Case& c : cases) {
     Fresh();
-    std::string name = "fault " + std::to_string(static_cast<int>(c.fault)) + (c.redraw ? " with" : " without") +
-                       " redraw";
+    std::string name =
+        "fault " + std::to_string(static_cast<int>(c.fault)) + (c.redraw ? " with" : " without") + " redraw";
     ForceHelpSwapFile(true);
     SetScratchFault(c.fault);
     if (c.redraw) SetHelpRedrawHandler(RedrawForTest);

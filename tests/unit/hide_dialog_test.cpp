@@ -15,7 +15,8 @@ constexpr unsigned char shade = 0xB1;
 
 FixtureTitle HideTitle() {
   FixtureTitle title;
-  for (int i = 0; i < 12; ++i) title.lines.push_back("alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu");
+  for (int i = 0; i < 12; ++i)
+    title.lines.push_back("alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu");
   title.segmentWords = std::vector<int>(12, 12);
   title.words[{1, 1}] = {"first word", 1, {1, 2}, "root", 'R'};
   title.phrases = {"A phrase"};
@@ -153,12 +154,9 @@ TEST_F(HideDialogTest, AClickOnTheRightBorderChoosesThatRowAndAClickOutsideClose
 TEST_F(HideDialogTest, ArrowsWrapAndEnterOrAMovementChoosesTheCurrentItem) {
   mousePresent = 1;
   ScriptRecorder recorder;
-  recorder.answers = {[] { HeadlessKey(scanUp, true); },
-                      [] { HeadlessKey(scanDown, true); },
-                      [] { HeadlessKey(scanDown, true); },
-                      [] { HeadlessKey(13); },
-                      [] { HeadlessMouse(29, 7, 0); },
-                      [] { HeadlessKey(13); }};
+  recorder.answers = {[] { HeadlessKey(scanUp, true); },   [] { HeadlessKey(scanDown, true); },
+                      [] { HeadlessKey(scanDown, true); }, [] { HeadlessKey(13); },
+                      [] { HeadlessMouse(29, 7, 0); },     [] { HeadlessKey(13); }};
   RunHideDialog();
   ASSERT_EQ(recorder.waits.size(), 7u);
   EXPECT_TRUE(RowLit(recorder.waits[1], 10));

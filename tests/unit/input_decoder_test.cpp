@@ -54,13 +54,34 @@ const std::vector<Case>& Cases() {
   static const std::vector<Case> cases = {
       {"plain characters", "aZ ", "a97 a90 a32"},
       {"UTF-8 to code page 437", "\xC3\xA9\xC3\xB1\xE2\x96\x88", "a130 a164 a219"},
-      {"a character code page 437 lacks", "\xE2\x82\xAC" "a", "a97"},
-      {"0xFF, then the next byte as itself", "\xFF" "a\x1b[A", "a97 x72"},
-      {"a lone lead byte", "\xC3" "a", "a97"},
-      {"a cut three-byte character", "\xE2\x82" "a", "a97"},
-      {"a surrogate", "\xED\xA0\x80" "a", "a97"},
-      {"an overlong form", "\xC0\xAF\xE0\x80\xAF" "a", "a97"},
-      {"a lone continuation byte", "\x80\xBF" "b", "a98"},
+      {"a character code page 437 lacks",
+       "\xE2\x82\xAC"
+       "a",
+       "a97"},
+      {"0xFF, then the next byte as itself",
+       "\xFF"
+       "a\x1b[A",
+       "a97 x72"},
+      {"a lone lead byte",
+       "\xC3"
+       "a",
+       "a97"},
+      {"a cut three-byte character",
+       "\xE2\x82"
+       "a",
+       "a97"},
+      {"a surrogate",
+       "\xED\xA0\x80"
+       "a",
+       "a97"},
+      {"an overlong form",
+       "\xC0\xAF\xE0\x80\xAF"
+       "a",
+       "a97"},
+      {"a lone continuation byte",
+       "\x80\xBF"
+       "b",
+       "a98"},
       {"a lead byte before a sequence", "\xC3\x1b[B", "x80"},
       {"a lead byte at the end", "\xF0\x9F", ""},
       {"Enter, Tab, Backspace", "\r\n\t\x7f\x08", "a13 a13 a9 a8 a8"},
@@ -85,13 +106,25 @@ const std::vector<Case>& Cases() {
       {"Ctrl and Alt together", "\x1b[1;7A", unknown},
       {"Shift+Enter in both forms", "\x1b[13;2u\x1b[27;2;13~", "s13 s13"},
       {"keypad Enter", "\x1bOM", "a13"},
-      {"Alt with a character", "\x1bg\x1bQ\x1b" "1\x1b.", unknown + " " + unknown + " " + unknown + " " + unknown},
-      {"Alt with a character beyond ASCII", "\x1b\xC3\xA9" "a", unknown + " a97"},
-      {"Esc before a malformed byte", "\x1b\xFF" "a", "a27 a97"},
+      {"Alt with a character",
+       "\x1bg\x1bQ\x1b"
+       "1\x1b.",
+       unknown + " " + unknown + " " + unknown + " " + unknown},
+      {"Alt with a character beyond ASCII",
+       "\x1b\xC3\xA9"
+       "a",
+       unknown + " a97"},
+      {"Esc before a malformed byte",
+       "\x1b\xFF"
+       "a",
+       "a27 a97"},
       {"an unknown sequence is one key", "\x1b[99~a", unknown + " a97"},
       {"unknown finals and markers", "\x1b[I\x1b[?1;2c\x1b[1$x", unknown + " " + unknown + " " + unknown},
       {"a sequence cut by a control byte", "\x1b[1\x1b[A", unknown + " x72"},
-      {"a sequence cut by a malformed byte", "\x1b[1\xFF" "a", unknown + " a97"},
+      {"a sequence cut by a malformed byte",
+       "\x1b[1\xFF"
+       "a",
+       unknown + " a97"},
       {"an overlong sequence", "\x1b[" + std::string(100, '1') + "~a", unknown + " a97"},
       {"a cut sequence at the end", "\x1b[1;", unknown},
       {"a mouse click", "\x1b[<0;10;5M\x1b[<0;10;5m", "m9,4,1 m9,4,0"},

@@ -13,9 +13,7 @@
 
 namespace {
 
-LineEntry Line(int segment, int word) {
-  return {0, static_cast<int16_t>(segment), static_cast<int16_t>(word)};
-}
+LineEntry Line(int segment, int word) { return {0, static_cast<int16_t>(segment), static_cast<int16_t>(word)}; }
 LineEntry Blank() { return {noTextMark, -1, 0}; }
 
 // The plain scan: the last line with text starting at or before the
@@ -70,10 +68,11 @@ TEST(LocateText, FieldTexts) {
     const char* text;
     long segment, word;
   } cases[] = {
-      {"21-5", 21, 5},    {"21 5", 21, 5},     {"21,5", 21, 5},   {"21:5", 21, 5},     {"21--5", 21, 5},
-      {"21", 21, 1},      {"21-0", 21, 1},     {"0", 0, 1},       {"", 0, 1},          {"abc", 0, 1},
-      {"0-7", 0, 7},      {"32767", 32767, 1}, {"21-5-9", 21, 5}, {"  21 , 5   ", 21, 5}, {"-21", 21, 1},
-      {"21x-5y", 21, 5},  {"+3-+2", 3, 2},     {"3-x", 3, 1},
+      {"21-5", 21, 5},   {"21 5", 21, 5},        {"21,5", 21, 5}, {"21:5", 21, 5},
+      {"21--5", 21, 5},  {"21", 21, 1},          {"21-0", 21, 1}, {"0", 0, 1},
+      {"", 0, 1},        {"abc", 0, 1},          {"0-7", 0, 7},   {"32767", 32767, 1},
+      {"21-5-9", 21, 5}, {"  21 , 5   ", 21, 5}, {"-21", 21, 1},  {"21x-5y", 21, 5},
+      {"+3-+2", 3, 2},   {"3-x", 3, 1},
   };
   for (const Case& c : cases) {
     ParsedLocation location = ParseLocation(c.text);
@@ -86,8 +85,8 @@ TEST(LocateText, FieldTexts) {
 }
 
 TEST(FindLocationLine, SmallTables) {
-  std::vector<LineEntry> table = {Line(1, 1), Line(1, 6), Line(2, 3), Blank(), Blank(), Line(3, 1), Line(3, 1),
-                                  Line(3, 4)};
+  std::vector<LineEntry> table = {Line(1, 1), Line(1, 6), Line(2, 3), Blank(),
+                                  Blank(),    Line(3, 1), Line(3, 1), Line(3, 4)};
   struct Case {
     int segment, word, line;
   } cases[] = {
@@ -112,7 +111,8 @@ TEST(FindLocationLine, AgreesWithALinearScan) {
         int found = FindLocationLine(table, s, w);
         if (found != LinearScan(table, s, w)) {
           std::string dump;
-          for (const LineEntry& e : table) dump += std::to_string(e.lineSegment) + ":" + std::to_string(e.lineWord) + " ";
+          for (const LineEntry& e : table)
+            dump += std::to_string(e.lineSegment) + ":" + std::to_string(e.lineWord) + " ";
           FAIL() << "round " << round << " target " << s << "-" << w << ": " << found << " in " << dump;
         }
         ASSERT_GE(table[found].lineSegment, 0);

@@ -127,7 +127,7 @@ TEST_F(LocateTitle, TheDialogGoesWhereTheFieldSays) {
   struct Case {
     std::string typed;
     int segment, word;
-  } cases[] = {{"21-5", 21, 5}, {"21 5", 21, 5}, {"21,5", 21, 5}, {"21:5", 21, 5}, {"21--5", 21, 5},
+  } cases[] = {{"21-5", 21, 5}, {"21 5", 21, 5}, {"21,5", 21, 5},  {"21:5", 21, 5}, {"21--5", 21, 5},
                {"21", 21, 1},   {"21-0", 21, 1}, {"32767", 30, 1}, {"3-99", 3, 8}};
   for (const Case& c : cases) {
     ClearWindow();

@@ -36,7 +36,8 @@ std::vector<unsigned char> Screen() {
 
 std::string RowText(const std::vector<unsigned char>& screen, int row) {
   std::string text;
-  for (int column = 1; column <= screenColumns; ++column) text += static_cast<char>(screen[((row - 1) * 80 + column - 1) * 2]);
+  for (int column = 1; column <= screenColumns; ++column)
+    text += static_cast<char>(screen[((row - 1) * 80 + column - 1) * 2]);
   return text;
 }
 
@@ -145,11 +146,26 @@ constexpr int ended = -3;  // the events end the menu themselves
 
 // The title of a help topic's first page, shown on row 1 while help is open.
 std::string HelpTitle(int topic) {
-  const char* titles[] = {"THE BASICS - page 1 of 4", "GET NEW FILE", "KEY REPEAT SPEED", "MOUSE SPEED",
-                          "THIS PROGRAM", "CHANGE COLORS", "RESET COLORS", "TITLE NAMES ON/OFF", "UNHIDE/HIDE",
-                          "WORD-CURSOR ON/OFF", "PHRASE / WORD-GROUP HIGHLIGHT ON/OFF", "SET BOOKMARK",
-                          "FIND BOOKMARK", "WORD SEARCH", "ROOT SEARCH", "LOCATE A SEGMENT", "HELP", "QUIT",
-                          "WELCOME TO QUORVANE(tm)", "SEGMENT HIGHLIGHT"};
+  const char* titles[] = {"THE BASICS - page 1 of 4",
+                          "GET NEW FILE",
+                          "KEY REPEAT SPEED",
+                          "MOUSE SPEED",
+                          "THIS PROGRAM",
+                          "CHANGE COLORS",
+                          "RESET COLORS",
+                          "TITLE NAMES ON/OFF",
+                          "UNHIDE/HIDE",
+                          "WORD-CURSOR ON/OFF",
+                          "PHRASE / WORD-GROUP HIGHLIGHT ON/OFF",
+                          "SET BOOKMARK",
+                          "FIND BOOKMARK",
+                          "WORD SEARCH",
+                          "ROOT SEARCH",
+                          "LOCATE A SEGMENT",
+                          "HELP",
+                          "QUIT",
+                          "WELCOME TO QUORVANE(tm)",
+                          "SEGMENT HIGHLIGHT"};
   return titles[topic - 1];
 }
 

@@ -32,8 +32,8 @@ struct FixtureTitle {
   std::vector<int> segmentWords;
   std::map<std::pair<int, int>, FixtureWord> words;  // by (segment, word)
   std::map<int, std::string> sentences;              // by segment
-  std::vector<std::string> notes;    // note line 1, 2, ...
-  std::vector<std::string> phrases;  // phrase line 1, 2, ...
+  std::vector<std::string> notes;                    // note line 1, 2, ...
+  std::vector<std::string> phrases;                  // phrase line 1, 2, ...
   int linesPerBlock = 4;
   int segmentsPerBlock = 3;
 };
@@ -74,7 +74,8 @@ inline void Cache(BlockCache& cache, const std::vector<std::vector<uint8_t>>& bl
 }
 
 inline std::string Record(const FixtureTitle& title, int segment, const std::vector<std::string>& tokens) {
-  std::string sentence = title.sentences.count(segment) ? title.sentences.at(segment) : "Sentence " + std::to_string(segment);
+  std::string sentence =
+      title.sentences.count(segment) ? title.sentences.at(segment) : "Sentence " + std::to_string(segment);
   std::string record = "0 " + std::to_string(sentence.size()) + " " + std::to_string(tokens.size()) + " ";
   for (size_t w = 1; w <= tokens.size(); ++w) {
     FixtureWord word;

@@ -135,7 +135,11 @@ TEST_F(ReadingLoopTest, MovementAndJumpKeys) {
       {"Shift-Tab", {Key('\t'), Key('\t'), Ext(scanRight), Ext(scanShiftTab)}, 2, 1, 1, "     Zeta"},
       {"Shift-Tab on segment 1", {Ext(scanRight), Ext(scanShiftTab)}, 1, 1, 0, "Alpha"},
       {"Tab on the last segment", {Ext(scanEnd), Key('\t')}, 17, 1, 17, "The end."},
-      {"the L key and a location", {Key('l'), Key('1'), Key('2'), Key('-'), Key('3'), Key(13)}, 12, 3, 12,
+      {"the L key and a location",
+       {Key('l'), Key('1'), Key('2'), Key('-'), Key('3'), Key(13)},
+       12,
+       3,
+       12,
        "Line 12 has"},
   };
   for (const Case& c : cases) {
@@ -271,8 +275,11 @@ TEST_F(ReadingLoopTest, TheClickAreas) {
   const std::vector<Input> twoDown = {Ext(scanDown), Ext(scanDown)};
   const std::vector<Case> cases = {
       {"left click on a word", {}, Click(14, 8, 1), at(2, 2, 1), 0},
-      {"left click released on a word", {}, {Pointer(40, 20, 0), Pointer(40, 20, 1), Pointer(20, 7, 1), Pointer(20, 7, 0)},
-       at(1, 4, 0), 0},
+      {"left click released on a word",
+       {},
+       {Pointer(40, 20, 0), Pointer(40, 20, 1), Pointer(20, 7, 1), Pointer(20, 7, 0)},
+       at(1, 4, 0),
+       0},
       {"right click in the text", {}, Click(12, 8, 2), at(1, 1, 0), 1},
       {"middle click in the text", {}, Click(12, 8, 4), at(1, 1, 0), 1},
       {"left on the upper scroll zone", twoDown, Click(80, 4, 1), at(1, 1, 0), 0},
@@ -381,9 +388,9 @@ TEST_F(ReadingLoopTest, HighlightsOnEachPass) {
 TEST_F(ReadingLoopTest, WithoutATitleTheReadingKeysChangeNothing) {
   titleOpen = 0;
   readerState = ReaderState{};
-  std::vector<Input> inputs = {Ext(scanRight), Ext(scanLeft), Ext(scanDown), Ext(scanUp), Ext(scanPageDown),
-                               Ext(scanPageUp), Ext(scanF5), Ext(scanF6), Ext(scanF7), Key(' '), Key('\t'),
-                               Ext(scanShiftTab), Ext(scanHome), Ext(scanEnd)};
+  std::vector<Input> inputs = {Ext(scanRight),  Ext(scanLeft),     Ext(scanDown), Ext(scanUp), Ext(scanPageDown),
+                               Ext(scanPageUp), Ext(scanF5),       Ext(scanF6),   Ext(scanF7), Key(' '),
+                               Key('\t'),       Ext(scanShiftTab), Ext(scanHome), Ext(scanEnd)};
   for (const Input& click : Click(20, 7, 1)) inputs.push_back(click);
   inputs.push_back(Pointer(80, 25, 0));
   Run({{inputs, [] {
@@ -401,25 +408,30 @@ TEST_F(ReadingLoopTest, TheLoopActsOnTheMenusResults) {
     std::function<void()> check;
   };
   const std::vector<Case> cases = {
-      {"PHRASE HIGHLIGHT turned off clears it", {Ext(scanRight), Key(27), Key('D'), Key('P')},
+      {"PHRASE HIGHLIGHT turned off clears it",
+       {Ext(scanRight), Key(27), Key('D'), Key('P')},
        [&] {
          EXPECT_EQ(readerState.phraseHighlightOn, 0);
          EXPECT_EQ(CellAttribute(14, 7), regular);
        }},
-      {"SEGMENT HIGHLIGHT is drawn on the next pass", {Key(27), Key('D'), Key('S')},
+      {"SEGMENT HIGHLIGHT is drawn on the next pass",
+       {Key(27), Key('D'), Key('S')},
        [&] {
          EXPECT_EQ(CellAttribute(20, 7), secondary);
          EXPECT_EQ(CellAttribute(8, 8), regular);
        }},
-      {"TITLE NAMES redraws the frame", {Key(27), Key('D'), Key('T')},
+      {"TITLE NAMES redraws the frame",
+       {Key(27), Key('D'), Key('T')},
        [] { EXPECT_EQ(ScreenText(1, 2, 79), std::string(78, '\xC4')); }},
-      {"left with Esc", {Ext(scanRight), Key(27), Key(27)},
+      {"left with Esc",
+       {Ext(scanRight), Key(27), Key(27)},
        [this] {
          EXPECT_EQ(ScreenText(1, 30, 51), "Original-Language Text");
          ExpectAt(1, 2);
          EXPECT_EQ(ScreenText(14, 3, 7), "tbeta");
        }},
-      {"LOCATE A SEGMENT", {Key(27), Key('F'), Key('L'), Key('5'), Key(13)},
+      {"LOCATE A SEGMENT",
+       {Key(27), Key('F'), Key('L'), Key('5'), Key(13)},
        [this] {
          ExpectAt(5, 1);
          EXPECT_EQ(ScreenText(7, 3, 8), "Line 5");

@@ -6,12 +6,12 @@
 #include <functional>
 #include <string>
 
+#include "dialogs/menu.h"
 #include "display/info_panes.h"
 #include "display/reader_state.h"
 #include "display/screen.h"
 #include "headless.h"
 #include "shell/input.h"
-#include "dialogs/menu.h"
 #include "shell/reading_loop.h"
 #include "shell/settings.h"
 #include "title/title_format.h"

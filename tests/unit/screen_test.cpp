@@ -49,12 +49,24 @@ TEST_F(ScreenTest, FrameWithTitlesIsCellExact) {
   struct Cell {
     int column, row, attribute;
   } cells[] = {
-      {1, 1, a.borderLines},       {2, 1, a.borderLines},      {30, 1, a.titleBars},
-      {51, 1, a.titleBars},        {52, 1, a.borderLines},     {1, 7, a.titleBars},
-      {80, 7, a.titleBars},        {80, 3, a.titleBars},       {80, 6, a.borderLines},
-      {35, 13, a.borderLines},     {10, 13, a.titleBars},      {23, 16, a.titleBars},
-      {47, 25, a.primaryHighlight}, {49, 25, a.primaryHighlight}, {50, 25, a.regularText},
-      {61, 25, a.primaryHighlight}, {62, 25, a.regularText},    {45, 25, a.borderLines},
+      {1, 1, a.borderLines},
+      {2, 1, a.borderLines},
+      {30, 1, a.titleBars},
+      {51, 1, a.titleBars},
+      {52, 1, a.borderLines},
+      {1, 7, a.titleBars},
+      {80, 7, a.titleBars},
+      {80, 3, a.titleBars},
+      {80, 6, a.borderLines},
+      {35, 13, a.borderLines},
+      {10, 13, a.titleBars},
+      {23, 16, a.titleBars},
+      {47, 25, a.primaryHighlight},
+      {49, 25, a.primaryHighlight},
+      {50, 25, a.regularText},
+      {61, 25, a.primaryHighlight},
+      {62, 25, a.regularText},
+      {45, 25, a.borderLines},
       {80, 25, 7},
   };
   for (const Cell& cell : cells)

@@ -178,9 +178,9 @@ TEST_F(SettingsTest, DamagedFilesNeverGiveUnreadableColours) {
     ScriptRecorder recorder;
     recorder.answers = {[] { HeadlessKey('1'); }};
     ReadSettings();
-    for (int attribute : {displayAttributes.borderLines, displayAttributes.primaryHighlight,
-                          displayAttributes.regularText, displayAttributes.titleBars,
-                          displayAttributes.secondaryHighlight}) {
+    for (int attribute :
+         {displayAttributes.borderLines, displayAttributes.primaryHighlight, displayAttributes.regularText,
+          displayAttributes.titleBars, displayAttributes.secondaryHighlight}) {
       EXPECT_TRUE(Readable(attribute)) << attribute;
     }
     EXPECT_GE(settings.keyDelay, 1);

@@ -31,7 +31,8 @@ class SpeedDialogsTest : public SettingsTest {
 
 TEST_F(SpeedDialogsTest, TheKeySpeedIs1001MinusTheDelayAndIsAskedAgainUntilInRange) {
   ScriptRecorder recorder;
-  recorder.answers = {Typed("0"), Typed("1001"), [] {
+  recorder.answers = {Typed("0"), Typed("1001"),
+                      [] {
                         for (int i = 0; i < 4; ++i) HeadlessKey(scanDelete, true);
                         HeadlessKey(13);
                       },

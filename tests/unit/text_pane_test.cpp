@@ -221,12 +221,9 @@ TEST_F(TextPaneTest, ClicksSelectTheWordUnderOrLeftOfTheClick) {
     int line, segment, word, cursorColumn;
   };
   const Case cases[] = {
-      {"on a word's middle", 16, 7, 0, 1, 3, 14},
-      {"between two words", 13, 7, 0, 1, 2, 9},
-      {"past the line's end", 60, 7, 0, 1, 5, 26},
-      {"left of an indented line's first word", 4, 8, 1, 2, 1, 8},
-      {"on the second row below", 4, 10, 3, 2, 5, 3},
-      {"on the full line's last word", 78, 11, 4, 3, 19, 76},
+      {"on a word's middle", 16, 7, 0, 1, 3, 14},     {"between two words", 13, 7, 0, 1, 2, 9},
+      {"past the line's end", 60, 7, 0, 1, 5, 26},    {"left of an indented line's first word", 4, 8, 1, 2, 1, 8},
+      {"on the second row below", 4, 10, 3, 2, 5, 3}, {"on the full line's last word", 78, 11, 4, 3, 19, 76},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -100,8 +100,8 @@ TEST_F(Expander, RoundTrips) {
   while (words.size() < 300000) words += "el gato negro duerme en la casa " + std::to_string(random() % 97) + "\r\n";
   std::string allBytes;
   for (int i = 0; i < 256; ++i) allBytes += static_cast<char>(i);
-  const std::string cases[] = {"a", "abc", std::string(5000, 'z'), "ababababababababab", allBytes, noise, words,
-                               std::string("\0\0\xFF\xFF", 4)};
+  const std::string cases[] = {"a",   "abc", std::string(5000, 'z'),        "ababababababababab", allBytes,
+                               noise, words, std::string("\0\0\xFF\xFF", 4)};
   for (const std::string& data : cases) {
     Open(CompressBlock(data));
     EXPECT_EQ(Expand(), data) << "input of " << data.size() << " bytes";

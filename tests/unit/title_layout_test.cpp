@@ -16,7 +16,8 @@ WordSource Word(const std::string& text, const std::string& translation) {
 // A segment of words of the given lengths, each a letter repeated.
 SegmentSource Words(std::initializer_list<int> lengths) {
   SegmentSource segment;
-  for (int length : lengths) segment.words.push_back(Word(std::string(static_cast<size_t>(length), static_cast<char>('a' + length % 26)), "t"));
+  for (int length : lengths)
+    segment.words.push_back(Word(std::string(static_cast<size_t>(length), static_cast<char>('a' + length % 26)), "t"));
   return segment;
 }
 
@@ -60,13 +61,13 @@ TEST(TitleLayout, ReadsBackLinesLaidOutElsewhere) {
   };
   const Case cases[] = {
       {"a line without text inside a segment",
-       [](TitleImage& image) { image.lineTable.insert(image.lineTable.begin() + 3, LineEntry{noTextMark, -1, 0}); }, 1, 0, 39,
-       "palabra39"},
-      {"control bytes inside words, which show as characters",
        [](TitleImage& image) {
-         image.storedLines[0] = "     El ga\tto ne\x0Bgro du\f\rerme. La casa es grande.";
+         image.lineTable.insert(image.lineTable.begin() + 3, LineEntry{noTextMark, -1, 0});
        },
-       0, 0, 3, "du\f\rerme."},
+       1, 0, 39, "palabra39"},
+      {"control bytes inside words, which show as characters",
+       [](TitleImage& image) { image.storedLines[0] = "     El ga\tto ne\x0Bgro du\f\rerme. La casa es grande."; }, 0,
+       0, 3, "du\f\rerme."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,7 +108,10 @@ TEST(TitleLayout, RecordsCarryEveryWordField) {
   segment.words[0].phrase = 2;
   segment.words[0].rootNote = 3;
   segment.words[0].notes = {4, 5};
-  EXPECT_EQ(EncodeSegmentRecord(segment, 7), "7 9 2 Y2\xFF" "3 4 5\xFF" "one\1uno\2N\xFF\xFFtwo words\n One, two.");
+  EXPECT_EQ(EncodeSegmentRecord(segment, 7),
+            "7 9 2 Y2\xFF"
+            "3 4 5\xFF"
+            "one\1uno\2N\xFF\xFFtwo words\n One, two.");
   ParseSegmentRecord(EncodeSegmentRecord(segment, 7).c_str());
   EXPECT_EQ(segmentRecord.noteNumbers[1][2], 5);
   EXPECT_STREQ(segmentRecord.translation[2], "two words");
@@ -120,19 +124,30 @@ TEST(TitleLayout, LimitsAreRefusedWithTheirPlace) {
     const char* message;
   };
   const Case cases[] = {
-      {"99 words", [](TitleSource& s) { s.paragraphs[0][0].words.resize(99, Word("w", "t")); }, "paragraphs[0][0] (segment 1): a segment needs 1 to 98 words"},
-      {"11 notes", [](TitleSource& s) { s.paragraphs[0][0].words[0].notes.assign(11, 1); }, "(segment 1, word 1): more than 10 notes"},
-      {"long root", [](TitleSource& s) { s.paragraphs[0][0].words[1].root = std::string(28, 'r'); }, "words[1] (segment 1, word 2): the root is longer than 27"},
+      {"99 words", [](TitleSource& s) { s.paragraphs[0][0].words.resize(99, Word("w", "t")); },
+       "paragraphs[0][0] (segment 1): a segment needs 1 to 98 words"},
+      {"11 notes", [](TitleSource& s) { s.paragraphs[0][0].words[0].notes.assign(11, 1); },
+       "(segment 1, word 1): more than 10 notes"},
+      {"long root", [](TitleSource& s) { s.paragraphs[0][0].words[1].root = std::string(28, 'r'); },
+       "words[1] (segment 1, word 2): the root is longer than 27"},
       {"missing phrase", [](TitleSource& s) { s.paragraphs[0][0].words[0].phrase = 9; }, "phrase 9 does not exist"},
-      {"long sentence", [](TitleSource& s) { s.paragraphs[0][0].sentence = std::string(600, 's'); }, "paragraphs[0][0] (segment 1).sentence"},
+      {"long sentence", [](TitleSource& s) { s.paragraphs[0][0].sentence = std::string(600, 's'); },
+       "paragraphs[0][0] (segment 1).sentence"},
       {"long title", [](TitleSource& s) { s.info[0] = std::string(41, 't'); }, "info.title: longer than 40"},
-      {"info too long together", [](TitleSource& s) { s.info = {std::string(40, 'a'), std::string(15, 'b'), std::string(15, 'c'), std::string(40, 'd'), std::string(30, 'e'), std::string(30, 'f'), ""}; },
+      {"info too long together",
+       [](TitleSource& s) {
+         s.info = {std::string(40, 'a'),
+                   std::string(15, 'b'),
+                   std::string(15, 'c'),
+                   std::string(40, 'd'),
+                   std::string(30, 'e'),
+                   std::string(30, 'f'),
+                   ""};
+       },
        "info: the seven texts take 170 characters, more than 143"},
       {"empty paragraph", [](TitleSource& s) { s.paragraphs.push_back({}); }, "paragraphs[2]: a paragraph needs"},
       {"word data over 1203 bytes",
-       [](TitleSource& s) {
-         s.paragraphs[0][0].words.assign(40, Word("w", std::string(40, 't')));
-       },
+       [](TitleSource& s) { s.paragraphs[0][0].words.assign(40, Word("w", std::string(40, 't'))); },
        "(segment 1): the word data take more than 1203 bytes"},
   };
   for (const Case& c : cases) {

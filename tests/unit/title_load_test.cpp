@@ -4,8 +4,8 @@
 
 #include "display/reader_state.h"
 #include "display/screen.h"
-#include "shell/input.h"
 #include "platform/files.h"
+#include "shell/input.h"
 #include "title_support.h"
 
 namespace {
@@ -298,7 +298,8 @@ std::vector<uint8_t> HandMadeTitle(bool scattered, const HandTexts& texts = {}) 
   u32(file, lineOffset);
   for (uint32_t v : {2u, 1u, scattered ? 0x8000u : 0u, 200u}) u16(file, v);
   u32(file, segmentOffset);
-  for (const auto* part : {&notes, &phrases, &table, &gap, &lineBlock}) file.insert(file.end(), part->begin(), part->end());
+  for (const auto* part : {&notes, &phrases, &table, &gap, &lineBlock})
+    file.insert(file.end(), part->begin(), part->end());
   if (!scattered) file.insert(file.end(), segmentBlock.begin(), segmentBlock.end());
   return file;
 }

@@ -57,7 +57,8 @@ TEST_F(TitleDamage, CutAtEveryLength) {
 
 TEST_F(TitleDamage, SampleCutAtEveryLength) {
   std::vector<uint8_t> sample;
-  ASSERT_TRUE(ReadWholeFile(std::string(QV_BINARY_DIR) + "/titles/GATOLUNA.QV1", sample)) << "the sample Titles are built";
+  ASSERT_TRUE(ReadWholeFile(std::string(QV_BINARY_DIR) + "/titles/GATOLUNA.QV1", sample))
+      << "the sample Titles are built";
   for (size_t length = 0; length + 1 < sample.size(); ++length) {
     SCOPED_TRACE(length);
     EXPECT_EQ(LoadBytes(std::vector<uint8_t>(sample.begin(), sample.begin() + static_cast<long>(length))), 0);
@@ -103,7 +104,8 @@ TEST_F(TitleDamage, WrongCountsOffsetsAndSizes) {
   for (const Patch& patch : patches) {
     SCOPED_TRACE(patch.name);
     std::vector<uint8_t> bytes = good;
-    for (int i = 0; i < patch.size; ++i) bytes[patch.at + static_cast<size_t>(i)] = static_cast<uint8_t>(patch.value >> (8 * i));
+    for (int i = 0; i < patch.size; ++i)
+      bytes[patch.at + static_cast<size_t>(i)] = static_cast<uint8_t>(patch.value >> (8 * i));
     LoadBytes(bytes);
   }
   EXPECT_EQ(LoadBytes(good), 1);
@@ -227,7 +229,8 @@ class SampleDamage : public TitleTest {
  protected:
   void SetUp() override {
     TitleTest::SetUp();
-    ASSERT_TRUE(ReadWholeFile(std::string(QV_BINARY_DIR) + "/titles/GATOLUNA.QV1", sample)) << "the sample Titles are built";
+    ASSERT_TRUE(ReadWholeFile(std::string(QV_BINARY_DIR) + "/titles/GATOLUNA.QV1", sample))
+        << "the sample Titles are built";
     path = folder.File("DAMAGED.QV1");
   }
   // Loads the bytes with a small cache and reads every line and segment; a

@@ -35,11 +35,11 @@ inline std::string WriteRawFile(const std::string& path, const std::vector<uint8
   return path;
 }
 
-
 // A small Title: two paragraphs, notes, a phrase and a word grouping.
 inline TitleSource SmallTitleSource() {
   TitleSource source;
-  source.info = {"El gato negro", "Spanish", "English", "A short story", "Ana Autora", "Tom Translator", "Quorvane Press"};
+  source.info = {"El gato negro", "Spanish",        "English",       "A short story",
+                 "Ana Autora",    "Tom Translator", "Quorvane Press"};
   source.notes = {"A note beside the root.\x14", "First note of the list.\x14", "Second note.\x14"};
   source.phrases = {"the black cat", "%a word grouping"};
   SegmentSource first = MakeSegment("El=The gato=cat negro=black duerme.=sleeps", "The black cat sleeps.");

@@ -41,7 +41,8 @@ TEST_F(TitleText, NoTextLinesBeforeALineAreCountedOut) {
   ASSERT_EQ(LoadWithKey(), 1);
   FetchLine(6);
   EXPECT_STREQ(currentLine, "line 4");
-  const char* expected[] = {"line 0", "line 1", "", "line 2", "line 3", "", "line 4", "line 5", "line 6", "line 7", "line 8"};
+  const char* expected[] = {"line 0", "line 1", "",       "line 2", "line 3", "",
+                            "line 4", "line 5", "line 6", "line 7", "line 8"};
   for (int n = 10; n >= 0; --n) {
     FetchLine(n);
     EXPECT_STREQ(currentLine, expected[n]) << "display line " << n;
@@ -59,8 +60,8 @@ TEST_F(TitleText, FirstLastAndEmptyLinesOfABlockThroughOneSlot) {
   SetMemoryBudget(20000 + zl + zs + 1);
   ASSERT_EQ(LoadWithKey(), 1);
   ASSERT_EQ(titleStore.lineCache.slotCount, 2);
-  const char* expected[] = {"line 0", "line 1", "line 2", "line 3", "line 4", "", "line 6", "line 7",
-                            "line 8", "line 9", "line 10", "line 11"};
+  const char* expected[] = {"line 0", "line 1", "line 2", "line 3", "line 4",  "",
+                            "line 6", "line 7", "line 8", "line 9", "line 10", "line 11"};
   for (int n : {8, 11, 0, 3, 4, 5, 7, 6, 1, 10}) {
     FetchLine(n);
     EXPECT_STREQ(currentLine, expected[n]) << "display line " << n;
@@ -160,22 +161,73 @@ TEST(ParseSegmentRecord, Cases) {
     std::string rootKind;
   };
   const Case cases[] = {
-      {"nothing but a translation", Record("1 5 1 ", {"N" + ff + ff + "house"}, "House"), 1, 1, 0, {0, 0}, "house", "", "N"},
-      {"phrase, notes and root", Record("2 0 1 ", {"Y12" + ff + "4 7 9" + ff + "to go\1ir"}, ""), 1, 1, 12, {4, 7, 9, 0},
-       "to go", "ir", "Y"},
-      {"note list starting with a space", Record("3 0 1 ", {"N" + ff + " 5 6" + ff + "x"}, ""), 1, 1, 0, {0, 5, 6, 0},
-       "x", "", "N"},
-      {"leading and repeated separators", "4 0 2 \2\2N" + ff + ff + "a\2\2\2N3" + ff + ff + "b\n s", 2, 2, 3, {0}, "b",
-       "", "N"},
+      {"nothing but a translation",
+       Record("1 5 1 ", {"N" + ff + ff + "house"}, "House"),
+       1,
+       1,
+       0,
+       {0, 0},
+       "house",
+       "",
+       "N"},
+      {"phrase, notes and root",
+       Record("2 0 1 ", {"Y12" + ff + "4 7 9" + ff + "to go\1ir"}, ""),
+       1,
+       1,
+       12,
+       {4, 7, 9, 0},
+       "to go",
+       "ir",
+       "Y"},
+      {"note list starting with a space",
+       Record("3 0 1 ", {"N" + ff + " 5 6" + ff + "x"}, ""),
+       1,
+       1,
+       0,
+       {0, 5, 6, 0},
+       "x",
+       "",
+       "N"},
+      {"leading and repeated separators",
+       "4 0 2 \2\2N" + ff + ff + "a\2\2\2N3" + ff + ff + "b\n s",
+       2,
+       2,
+       3,
+       {0},
+       "b",
+       "",
+       "N"},
       {"no words: only the end mark", Record("5 0 0 ", {}, "empty"), 1, 0, 0, {0}, "", "", ""},
       {"fewer entries than words", Record("6 0 3 ", {"N" + ff + ff + "a"}, ""), 2, 3, 0, {0}, "", "", ""},
-      {"more than eleven notes", Record("7 0 1 ", {"N" + ff + "1 2 3 4 5 6 7 8 9 10 11 12 13" + ff + "t"}, ""), 1, 1, 0,
-       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, "t", "", "N"},
-      {"over-long translation and root are cut", Record("8 0 1 ", {"N" + ff + ff + std::string(100, 't') + "\1" + std::string(50, 'r')}, ""),
-       1, 1, 0, {0}, std::string(64, 't'), std::string(27, 'r'), "N"},
+      {"more than eleven notes",
+       Record("7 0 1 ", {"N" + ff + "1 2 3 4 5 6 7 8 9 10 11 12 13" + ff + "t"}, ""),
+       1,
+       1,
+       0,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+       "t",
+       "",
+       "N"},
+      {"over-long translation and root are cut",
+       Record("8 0 1 ", {"N" + ff + ff + std::string(100, 't') + "\1" + std::string(50, 'r')}, ""),
+       1,
+       1,
+       0,
+       {0},
+       std::string(64, 't'),
+       std::string(27, 'r'),
+       "N"},
       {"word count above 98 is cut", Record("9 0 500 ", {"N" + ff + ff + "a"}, ""), 1, 98, 0, {0}, "a", "", "N"},
       {"no line feed at all", "10 3 1 N" + ff + ff + "w", 1, 1, 0, {0}, "w", "", "N"},
-      {"numbers wrap to 16 bits", Record("11 0 1 ", {"N70000" + ff + ff + "w"}, ""), 1, 1, 70000 - 65536, {0}, "w", "", "N"},
+      {"numbers wrap to 16 bits",
+       Record("11 0 1 ", {"N70000" + ff + ff + "w"}, ""),
+       1,
+       1,
+       70000 - 65536,
+       {0},
+       "w",
+       "",
+       "N"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

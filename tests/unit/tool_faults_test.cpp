@@ -67,7 +67,8 @@ TEST_F(ToolFaults, NoteTextSizeIsBoundedByTheFile) {
 TEST_F(ToolFaults, JsonLibraryErrorsAreMessages) {
   const std::pair<const char*, const char*> cases[] = {
       {"[1e400]", "number overflow"},
-      {"{\"phrases\": [\"x\"], \"paragraphs\": [[{\"words\": [{\"text\": \"a\", \"phrase\": 1e999}]}]]}", "number overflow"},
+      {"{\"phrases\": [\"x\"], \"paragraphs\": [[{\"words\": [{\"text\": \"a\", \"phrase\": 1e999}]}]]}",
+       "number overflow"},
       {"{\"paragraphs\": [[{\"words\": [{\"text\": \"a\", \"phrase\": -1e400}]}]]}", "number overflow"},
       {"{\"paragraphs\": [[{\"words\": [{\"text\": \"a\", \"phrase\": 1e300}]}]]}", "expected a whole number"},
       {"{\"paragraphs\": [[{\"words\": [{\"text\": \"a\", \"phrase\": 18446744073709551615}]}]]}", "0 to 32767"},
@@ -122,7 +123,8 @@ TEST_F(ToolFaults, BookmarkBeyondTheLastSegmentOneRule) {
     bool built = BuildTitleImage(source, image, problem);
     EXPECT_EQ(built, segment <= 3) << problem;
     if (!built) {
-      EXPECT_EQ(problem, "bookmark.segment: the bookmark names segment " + std::to_string(segment) + ", beyond the last (3)");
+      EXPECT_EQ(problem,
+                "bookmark.segment: the bookmark names segment " + std::to_string(segment) + ", beyond the last (3)");
       ASSERT_TRUE(BuildTitleImage(SmallTitleSource(), image, problem));
       image.header.bookmarkSegment = static_cast<uint16_t>(segment);
     }

@@ -37,8 +37,9 @@ struct Word {
 // Two paragraphs: the words the cases look for, then thirty filler words
 // over several display lines, and "fin" alone in the last segment.
 std::vector<std::vector<std::vector<Word>>> SearchParagraphs() {
-  std::vector<Word> first = {{"Uno", ""},      {"La", "el"},     {"la,", "el"},      {invertedExclamation + "La!", "el"},
-                             {"Lado", "lado"}, {"isla", "isla"}, {"palabra", "palabra"}};
+  std::vector<Word> first = {
+      {"Uno", ""},      {"La", "el"},     {"la,", "el"},         {invertedExclamation + "La!", "el"},
+      {"Lado", "lado"}, {"isla", "isla"}, {"palabra", "palabra"}};
   std::vector<Word> second = {{invertedQuestion + "Qu" + eAcute + "?", "qu" + eAcute},
                               {capitalEAcute + "xito", eAcute + "xito"},
                               {capitalEAcute + "XITO", eAcute + "xito"},
@@ -402,8 +403,8 @@ TEST_F(WordSearchTest, F10AfterAnotherTitleStartsANewSeriesThere) {
     std::vector<std::string> found;
     std::vector<std::string> waits;
     for (int round = 0; round < 10 && (waits = Command('?')).empty(); ++round) found.push_back(WordAtCursor());
-    std::vector<std::string> expected =
-        kind == 'W' ? std::vector<std::string>{"palabra", "palabra"} : std::vector<std::string>{"palabra", "palabra", "y"};
+    std::vector<std::string> expected = kind == 'W' ? std::vector<std::string>{"palabra", "palabra"}
+                                                    : std::vector<std::string>{"palabra", "palabra", "y"};
     EXPECT_EQ(found, expected) << kind;
     ASSERT_EQ(waits.size(), 1u);
     EXPECT_TRUE(Shows(waits[0], "Search Complete! - Press ESC")) << waits[0];
@@ -459,12 +460,24 @@ TEST(FoldAccents, FoldsOnlyItsSixLetters) {
   for (int c = 1; c < 256; ++c) {
     unsigned char expected = static_cast<unsigned char>(c);
     switch (c) {
-      case 0x87: expected = 0x80; break;
-      case 0x8e: expected = 0x84; break;
-      case 0x8f: expected = 0x86; break;
-      case 0x90: expected = 0x82; break;
-      case 0x92: expected = 0x91; break;
-      case 0x99: expected = 0x94; break;
+      case 0x87:
+        expected = 0x80;
+        break;
+      case 0x8e:
+        expected = 0x84;
+        break;
+      case 0x8f:
+        expected = 0x86;
+        break;
+      case 0x90:
+        expected = 0x82;
+        break;
+      case 0x92:
+        expected = 0x91;
+        break;
+      case 0x99:
+        expected = 0x94;
+        break;
     }
     EXPECT_EQ(static_cast<unsigned char>(folded[static_cast<size_t>(c - 1)]), expected) << c;
   }
