@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The largest synthetic Title the format holds, written once into a private
 // folder for the benchmarks that read it.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures the performance targets in one run and prints a table: the
 # expander, the whole-process expansion and qvtool text against `compress -d`
 # (ncompress) on the same bytes, the load on a pseudo-terminal against the

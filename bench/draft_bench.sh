@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Drafting the sample story of some 1,500 words: the time Apertium takes and
 # the time of qvtool's own work (reading, cutting, lining up, the
 # dictionary, JSON), as qvtool --timings measures them; the best of five

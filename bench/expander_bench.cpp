@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Block expansion on real Title text: slices of 4, 16 and 64 KB of the
 // expanded line and segment blocks of the largest generated Title, each
 // compressed as one block, expanded from a file and from memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading and reading at scale: the largest generated Title loaded
 // headless, on a pseudo-terminal, and its blocks expanded alone; and load
 // time and word step for generated Titles of about 1,000, 10,000 and 65,000

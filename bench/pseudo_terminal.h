@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal presenter's benchmarks run on a pseudo-terminal of 80 x 25
 // that stands in for standard input and output; its other end is read and
 // counted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The steps of the reading loop the word-step benchmarks take, as far as the
 // screen goes.
 #pragma once

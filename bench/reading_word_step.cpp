@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of one word step of the reading loop: NextWord with the pane
 // refresh, then the phrase highlight and the full-word cursor painted and
 // taken off again, on a Title loaded from a file; and the bytes the terminal

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the searches: one whole round of the largest Title the format
 // holds without a hit, as a search for a word it does not contain takes.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the Title store: block expansion, loading the largest Title the
 // format holds, and reading it line by line through a small cache.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The block expander on arbitrary bytes: blocks one after another from the
 // start of the input, into a fixed buffer and into a growing one, never
 // writing past either and always leaving the file just after the block.

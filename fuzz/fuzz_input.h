@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fuzz targets' way to hand bytes to code that reads a Title file: the
 // input written to one private file, rewritten for each run.
 #pragma once

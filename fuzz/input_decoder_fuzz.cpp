@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary terminal input, cut into arbitrary reads: the decoder gives what
 // it gives for the whole, keeps its codes in range and holds nothing back
 // after the terminal's pause.

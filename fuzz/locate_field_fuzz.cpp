@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The locate dialog's field: any text parses to a segment and a word the
 // dialog can judge (0 to just above 32767, the word at least 1). The bytes
 // after the first NUL are a line table, which the search for a location's

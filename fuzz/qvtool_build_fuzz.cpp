@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qvtool build from arbitrary JSON, through its property: whatever it
 // builds, check accepts, and the dump of it builds the same bytes again.
 #include "fuzz_input.h"

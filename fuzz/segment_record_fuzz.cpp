@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The segment record parser on arbitrary bytes: every field it fills stays
 // within its array and ends in a NUL, and the word count within its limit.
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file reader on arbitrary bytes: the numbers it gives are in
 // their ranges, and what it reads writes back as the 39 bytes of a file that
 // reads again to the same record.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole Title from arbitrary bytes, as the reader loads it and as qvtool
 // reads it. The reader's cache gets a tiny budget, so that every line and
 // segment fetched afterwards refills a slot from the file.

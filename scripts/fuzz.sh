@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets of fuzz/ with clang, libFuzzer and the address and
 # undefined-behaviour sanitizers, and runs each for SECONDS (60 unless
 # given), or only the targets named. Prints the executions and crashes of

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build folder, installs it with apt-get
 # as a user would, checks the installed reader in tmux, and removes it again.
 set -euo pipefail

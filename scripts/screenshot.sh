@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes docs/reading-screen.png: the reader in tmux at 80 x 25 on a sample
 # Title, in the colours of scheme 2, captured with its colours and drawn by
 # a headless browser. Installs aha and chromium when they are missing.

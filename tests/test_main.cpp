@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry of the test programs. The program's ways out throw instead of
 // ending the process, and a test program that ends before its tests have all run
 // fails, whatever its status: GoogleTest's premature-exit file is still

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running a pair's pipeline without a shell, and reading its stream.
 #include "apertium.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Apertium machine-translation pipeline of a language pair, run as
 // separate processes over a whole text at once, and its stream format.
 #pragma once

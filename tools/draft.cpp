@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qvtool draft: from a plain UTF-8 story to an authoring source whose every
 // word has a first translation, for its author to correct.
 #include "draft.h"

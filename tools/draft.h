@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drafting an authoring source from a plain text: paragraphs and segments
 // cut from the text, every word's translation, root and phrase from the
 // Apertium pipeline of a language pair (FreeDict where it knows no word),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a FreeDict dictionary's index and its compressed entries.
 #include "freedict.h"
 

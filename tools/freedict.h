@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FreeDict dictionaries as Debian installs them for the dict server: an
 // index of headwords with base-64 offsets, and the entries compressed with
 // gzip (dictzip) beside it. Read directly, without a dict server.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qvtool, the authoring tool for Title files: build a Title from its JSON
 // source, print it back, check it, and show its text and information.
 #include <cctype>

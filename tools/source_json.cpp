@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing the JSON authoring source, naming the place of every
 // fault by its JSON path.
 #include "source_json.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JSON authoring source of a Title (UTF-8) and its conversion to and
 // from the TitleSource the format code lays out.
 #pragma once

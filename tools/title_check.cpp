@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checking a Title read back from its file.
 #include "title_check.h"
 

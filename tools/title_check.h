@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checks of `qvtool check`: what is wrong with a Title read back from
 // its file, strictly against the limits the reader keeps.
 #pragma once

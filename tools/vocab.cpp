@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exporting the words of a Title with their translations.
 #include "vocab.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qvtool vocab: a Title's glossary for flash-card programs, one row per
 // distinct word form (or root), with the sentence it first occurs in.
 #pragma once

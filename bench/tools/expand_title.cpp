@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole-process expansion the comparison times: loads a Title as the
 // reader does with room for every block, so that every block is expanded
 // once. With --write OUT it writes instead what the blocks expand to, one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Reset Colors" scheme choice, drawn in fixed attributes so that it can
 // be read whatever the scheme, and the customising screen.
 #include "dialogs/colors.h"

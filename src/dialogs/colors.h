@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour schemes: the choice of a preset scheme, the customising screen
 // with its live sample, and the reset that puts a choice in force and saves it.
 #pragma once

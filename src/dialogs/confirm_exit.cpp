@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exit confirmation box.
 #include "dialogs/menu.h"
 #include "display/screen.h"

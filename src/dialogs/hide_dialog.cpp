@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hide dialog's event loop: items chosen by letter, Enter or a click,
 // each redrawing its box at once; the screen under the dialog put back when
 // it closes.

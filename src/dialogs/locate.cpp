@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Locating a segment: the dialog that asks for a location, the search of the
 // line table for the line that holds it, and the redraw of the text pane
 // around that line with the word cursor walked to the word.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving the reader to a segment and word, and the "LOCATE A SEGMENT" dialog.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu: the heading bar on row 1, the box of the open heading, its event
 // loop for keys and mouse, and the running of the entries.
 #include "dialogs/menu.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu bar with its entries, and the exit confirmation.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speed dialogs: a number edited in a one-line field until it lies in
 // range; the key that ends the edit does not matter.
 #include "dialogs/speed_dialogs.h"

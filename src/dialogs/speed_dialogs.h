@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialogs that set the key speed and the mouse speeds. Neither can be
 // left without a number in range.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The highlights over the text pane. They keep no layout either: a walker
 // steps from the cursor over the characters and blanks of the screen cells,
 // counting words, and recolours cells in place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The highlights painted over the text pane: full-word cursor, phrase and
 // word grouping, whole segment.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The information panes: the current word's translation, its phrase or word
 // grouping, the sentence or clause, the root with its note and the notes
 // list, all taken from the segment record of the current segment.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four information panes below the text: word, phrase or word grouping,
 // sentence or clause, and notes.
 #pragma once

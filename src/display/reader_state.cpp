@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one reading state of the run.
 #include "display/reader_state.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading state: the current position and the fields of the text pane,
 // its highlights and the reading loop.
 #pragma once

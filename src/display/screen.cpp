@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading frame, DrawBox and the other small screen operations.
 #include "display/screen.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where everything sits on the 80 x 25 screen, and the small drawing
 // operations every screen of the reader uses.
 #pragma once

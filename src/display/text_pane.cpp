@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text pane and the word cursor. There is no table of word positions:
 // word boundaries are read back from the screen cells, and the word number
 // is counted as the cursor passes each word.

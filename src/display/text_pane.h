@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The original-language text pane and the word cursor.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help viewer: one page at a time in a box over the whole screen, turned
 // with PgDn and PgUp or walked with the left button, left with Esc or the
 // right button.

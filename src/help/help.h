@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help viewer: the pages of one topic of the built-in help text over
 // the whole screen, with the screen, text window, attribute and cursor put
 // back exactly when the user leaves.

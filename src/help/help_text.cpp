@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in help text, in code page 437. Arrows are the code page's
 // arrow characters (\x18 up, \x19 down, \x1a right, \x1b left).
 #include "help/help_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in help text: twenty topics of one to five pages, each page a
 // header line ".topic page pages title" followed by its body lines; the line
 // ".." ends the text. Lines are code page 437, at most 79 characters, and a

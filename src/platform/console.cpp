@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console grid and its window, cursor and attribute semantics.
 #include "platform/console.h"
 

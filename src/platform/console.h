@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text console: an 80 x 25 grid of code page 437 character and attribute
 // bytes with a current window, cursor and attribute. Every drawing operation
 // writes this grid and every read-back reads it; the presenters only show it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The code page 437 table as plain data, with the display glyphs of the
 // control characters, and the UTF-8 conversions built on it.
 #include "platform/cp437.h"

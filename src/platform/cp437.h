@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code page 437: the glyph of every character byte, and the conversions
 // between its bytes and UTF-8 text.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files, directories, program location and the cache budget on Linux.
 #include "platform/files.h"
 

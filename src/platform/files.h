@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files, directories and the program's place on the machine. Paths use "/"
 // and are never changed in case.
 #pragma once

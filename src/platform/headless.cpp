@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless presenter: no device at all. The grid is the whole screen,
 // and input comes from the script the tests push.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding the terminal's input. Whatever the bytes, each is taken by one
 // rule: a malformed character is dropped and the byte that ends it is read
 // again as itself; an escape sequence ends at its final byte (or at a byte

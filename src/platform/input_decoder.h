@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal's input bytes as the reader's keys and mouse reports: UTF-8
 // characters as code page 437 bytes, escape sequences as PC scan codes, and
 // xterm mouse reports (SGR, and the older byte form) as driver reports.

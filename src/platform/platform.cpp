@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The presenter in use, the input queues it fills, the driver-like mouse
 // state, sound and time, signals, and every way out of the program.
 #include "platform/platform.h"

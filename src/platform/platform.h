@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one interface between the reader and the machine: a presenter shows
 // the console grid and collects input; the terminal presenter uses ncursesw,
 // the headless one serves tests with scripted input. Keys and mouse reports

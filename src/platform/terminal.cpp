@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal presenter: shows the console grid with ncursesw and turns the
 // terminal's keys and xterm mouse reports (any-event tracking, SGR
 // coordinates) into the PC key codes and driver reports the reader expects.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input field: cursor movement, overwrite and insert, deletion, the
 // ending keys and the letter variations of the search field.
 #include "search/edit_field.h"

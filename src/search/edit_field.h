@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one-line input field every dialog uses for text and numbers, with the
 // letter variations that reach accented and special characters.
 #pragma once

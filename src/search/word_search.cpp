@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The searches: a scan that goes forward from the current word, wraps at
 // the end of the Title and stops at the first hit or back at the word where
 // the series began. The word search reads the display lines, the root search

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The word search and the root search, with "*" marks for the beginning, the
 // end or the inside of a word, and F10 stepping through their hits.
 #pragma once

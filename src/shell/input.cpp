@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ReadInput: the keyboard and the mouse as one stream of input events.
 #include "shell/input.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one input routine: keyboard and mouse merged into one event record,
 // the cursor shapes and the thin mouse-driver operations.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ReadSettings: the settings file's values put in force, or the first run's
 // colour scheme choice when there is no file whose colours can be read.
 #include "shell/read_settings.h"

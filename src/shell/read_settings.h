@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up's reading of the settings file, with the first run's scheme choice.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading loop: one pass per input event, paced for held keys, with the
 // program's own mouse cursor and the dispatch of keys and clicks.
 #include "shell/reading_loop.h"

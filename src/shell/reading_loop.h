@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main reading loop and its key and mouse dispatch.
 #pragma once
 

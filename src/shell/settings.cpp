@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file "qv.cfg": its codec, the attribute texts put in force and
 // written back, and the writing of the whole file.
 #include "shell/settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's settings: the colour texts, the key delay, and the file "qv.cfg"
 // that keeps them with the mouse speeds from one run to the next.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The orderly shutdown and the break handler, shared by start-up and the
 // reading loop.
 #pragma once

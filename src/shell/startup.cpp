@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up in its fixed order, the orderly shutdown and the break handler.
 #include "shell/startup.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the command line, the first Title directory, and the fixed
 // order in which the reader comes up.
 #pragma once

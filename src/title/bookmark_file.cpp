@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing the bookmark into the loaded Title's file.
 #include "title/bookmark_file.h"
 

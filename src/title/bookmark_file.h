@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bookmark of the loaded Title: kept in the Title store and written into
 // the Title file itself, so that it is there on the next load.
 #pragma once

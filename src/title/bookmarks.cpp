@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Setting and finding the bookmark of the loaded Title.
 #include "title/bookmarks.h"
 

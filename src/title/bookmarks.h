@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bookmark keys B and F and their menu entries: setting the bookmark at
 // the reading position, and going back to it.
 #pragma once

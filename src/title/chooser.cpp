@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Title chooser: lists the Title files with their titles and languages,
 // pages through them with keys and mouse, and changes the Title directory.
 #include "title/chooser.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Title chooser: the Title files of the Title directory with their
 // titles and languages, and the prompt that changes the Title directory.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The block expander and its tables, alive from start-up to shutdown, and
 // the compressor that writes the blocks it reads.
 //

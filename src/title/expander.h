@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The block expander: undoes the 12-bit dictionary compression of Title
 // files, and the compressor that writes the same block format.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two block caches, and the display lines and segment records read
 // through them.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loaded Title: the Title store built by LoadTitleStore and given back
 // by CloseTitleStore, the segment record and display line last fetched, and
 // the operations that fetch them through the block caches.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing the parts of a Title file.
 #include "title/title_format.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The byte layout of a Title file, shared by the reader and the authoring
 // tool: the fixed header, the information block, the table area, and a whole
 // Title held as plain data (TitleImage) that can be written out or read back.

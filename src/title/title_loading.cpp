@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loading screen: the Title's information texts and a turning indicator
 // while the store is built, then the prompt to go on; a load that fails says
 // why with the file's name and waits for a key.

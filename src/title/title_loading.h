@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a Title for the reader: the loading screen with its indicator,
 // the messages of a load that fails, and closing a Title with what the
 // reading screen keeps of it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Laying out an authored Title into lines and records, and reading it back.
 #include "title/title_source.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Title as its author describes it, paragraphs of segments of words, and
 // the layout that turns it into display lines and segment records. Used by
 // the authoring tool and by tests that need a small Title file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building the Title store from a Title file, and giving it all back. The
 // loader draws nothing: it tells an observer what it reads and how far it
 // has come, and returns what became of the load.

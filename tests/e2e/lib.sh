@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared helpers of the end-to-end tests: the real zuz in a private tmux
 # server at 80 x 25, driven with send-keys and read with capture-pane.
 set -euo pipefail

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers of the reading-screen tests: a sample Title opened on its first
 # word, the location field, and the colours a cell shows in capture-pane -e.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"

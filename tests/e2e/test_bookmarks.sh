@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Bookmarks: B sets one in a copy of a sample Title, which holds it after a
 # quit and a new start; F and the FIND menu's entries; the chooser left
 # without a choice; a Title file that cannot be written.

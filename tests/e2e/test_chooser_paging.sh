@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The chooser on a directory of more Titles than one page holds: "More...",
 # PgDn and PgUp by 18 entries, and a Title picked with the mouse.
 source "$(dirname "$0")/reading_lib.sh"

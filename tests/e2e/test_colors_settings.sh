@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The settings file from the first run on: the scheme choice before anything
 # else, the file it writes, the next start in the chosen colours without
 # asking, CHANGE COLORS kept for the next start, RESET COLORS from the menu,

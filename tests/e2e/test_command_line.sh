@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The command line as a user tries it first: --help and --version print to
 # standard output and end with status 0; a wrong option prints the usage on
 # standard error with status 2.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # qvtool draft on a small Spanish text: paragraphs and segments, a verb with
 # its infinitive, a multi-word phrase, a word only FreeDict knows, the
 # sentence translations; qvtool build takes the draft, vocab exports it, and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every way out leaves the terminal as it was, the exit confirmation takes
 # only y, Y, Enter and a left click as yes, and bad start-ups fail cleanly.
 source "$(dirname "$0")/lib.sh"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Help: F1 on the reading screen shows the basics, whose pages PgDn, PgUp and
 # left clicks turn; a right click or Esc leaves and the screen is as before;
 # F1 on a highlighted menu entry shows that entry's topic.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The terminal's input at its worst: malformed UTF-8, Alt keys and unknown
 # sequences, sequences cut between reads, ten thousand pasted keys, a burst
 # of mouse reports, and presses that come with no motion report before them.

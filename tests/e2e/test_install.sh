@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # An installation into a temporary prefix: the programs, the sample Titles,
 # the manual pages and the documents land where they belong, the manual
 # pages render without a warning, and the installed reader started in a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Extended keys arrive as the reader's key codes whatever form the terminal
 # sends them in: tmux's own forms and xterm's.
 source "$(dirname "$0")/lib.sh"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Locating a segment: L with "3-2", the refusals and cancels of the dialog,
 # Home, End, Tab and Shift-Tab, and the Location label.
 source "$(dirname "$0")/lib.sh"

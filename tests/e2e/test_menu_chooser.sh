@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The menu and the Title chooser as a reader meets them: from start-up, Esc,
 # G, choose a sample and read it; Esc puts the screen back; the chooser pages,
 # changes its directory and says when there is nothing to list.

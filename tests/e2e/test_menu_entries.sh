@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The menu's entries on a sample Title, run by their letters, by Enter and
 # by the mouse: the display switches, LOCATE, the help entries, F1 on an
 # entry, the wrap of the arrows, and the entries that only return for now.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # qvtool on the faults an outside trial found: a note-text size far beyond a
 # tiny file (no time, no memory, a message even under a memory limit), JSON
 # numbers beyond a double, an output that is a device or a pipe, and a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The reading screen's help keys H, ? and / (F1 is in test_keys), and the
 # error beep for keys and clicks that do nothing, heard as the terminal's bell.
 source "$(dirname "$0")/reading_lib.sh"

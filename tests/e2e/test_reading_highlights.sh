@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The highlights as the terminal shows them: the full-word cursor (F5), the
 # phrase highlight (F6) and the segment highlight (F7), read from the colours
 # of capture-pane -e.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Jumps on a sample Title: Tab and Shift-Tab by segment, the L key with the
 # "LOCATE A SEGMENT" dialog, and Tab on the last segment.
 source "$(dirname "$0")/reading_lib.sh"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reading a sample Title from its first word to its last with the Right
 # arrow, with the location and the word translation checked on the way, then
 # back a little with Left, and the line and half-screen keys.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The mouse on the reading screen: the diamond follows the pointer, a click
 # on a word makes it the current word, the scroll zones of the right border
 # move by word and by half a screen, the menu opens from its label and with

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A held key: the repeats are paced, one word per key delay (151 ms), and the
 # cursor stops as soon as the repeats stop.
 source "$(dirname "$0")/reading_lib.sh"

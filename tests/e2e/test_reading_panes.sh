@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The information boxes on a sample Title: W, P, S and N hide and show each
 # with the shade pattern, A all of them, M and U page the notes, and a click
 # on a box's title bar or on [More] and [Up] does what its key does.

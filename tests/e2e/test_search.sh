@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Word and root search on a sample Title: F3 finds a word, F10 steps through
 # its hits to "Search Complete!", F4 proposes the root, the FIND menu entry,
 # help in the prompt, and the boxes that only Esc closes.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up: the welcome box, the reading frame after Esc, leaving with Q.
 source "$(dirname "$0")/lib.sh"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The terminal presenter: a too-small terminal, resizing, the mouse cursor.
 source "$(dirname "$0")/lib.sh"
 

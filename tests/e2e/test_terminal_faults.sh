@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The terminal resized inside every dialog, SIGTERM and SIGHUP inside
 # dialogs, a terminal that cannot place the cursor, and the chooser's status
 # row with a long Title directory.

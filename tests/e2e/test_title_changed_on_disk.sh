@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The open Title changes on disk while the reader refills its caches: cut
 # short, the reader goes on showing what it can and leaves normally;
 # overwritten with a damaged block, it ends with "fatal error during

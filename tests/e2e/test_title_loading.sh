@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Opening a sample Title from the command line shows its loading screen;
 # a file that is no Title says so and the reader goes on without one, also
 # when the menu's GET NEW TITLE chose it.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # qvtool: build, dump, check, text, info and generate, on the sample sources,
 # and its errors, which name the place and leave no output behind; wrong use
 # prints the usage; and the tool at a terminal.

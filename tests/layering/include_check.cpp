@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the layer table of docs/architecture.md and the #include lines of
 // every file under src/, and fails on an include that points to a higher
 // layer, a file the table does not place, or a cycle between modules (a

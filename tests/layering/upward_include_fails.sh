@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The include check fails, naming the file and the include, on a copy of
 # the tree with an upward include and with a cycle put in.
 set -euo pipefail

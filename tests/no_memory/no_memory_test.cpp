@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The out-of-memory handler where no allocation can succeed any more: this
 // program's every allocation fails once failAllocations is set, so a handler
 // that allocated would call itself until the stack ran out.

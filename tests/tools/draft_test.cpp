@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pure parts of drafting and of the glossary export: text cutting,
 // character replacement, fitting sentences into records, the Apertium
 // stream, the FreeDict index, and the quoting of table fields.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bookmarks: the four bytes written into the Title file and no other, the
 // message box, going back with FindBookmark, files that cannot take the
 // bookmark, the chooser left without a choice, and the Title read on after

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Title chooser: listing, paging and its counters, choosing, the mouse,
 // the no-files message and the Title directory prompt.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour schemes: the scheme choice in its fixed attributes, the four
 // presets, and the customising screen with its sample, its keys, F3, F4 and
 // Esc.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console grid: window, cursor, wrapping and scrolling writes, clears,
 // row insertion and deletion, rectangles.
 #include "headless.h"

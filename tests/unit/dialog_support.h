@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the dialog tests: scripted input with a record of the screen at
 // each wait the script does not answer, and the settings file read back.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input field: first-key replacement, cursor start, variations, deletion,
 // insert mode, the ending keys and the switches.
 #include <gtest/gtest.h>

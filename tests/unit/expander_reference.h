@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The block expander as it was before it read from memory: byte by byte
 // through a bit reader, each string spelt backwards through the prefix
 // chain. Kept only to check that the expander gives the same bytes, the

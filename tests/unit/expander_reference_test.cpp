@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The expander against the expander it replaced (expander_reference.h):
 // the same result, the same bytes and the same end of block, on every block of the sample and generated Titles, on
 // random blocks and random codes with their damage, and on blocks cut short.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every input a fuzz target once failed on, kept in
 // tests/fuzz-regressions/TARGET/, and the target's seeds, run again through
 // the target's own code: a property that breaks aborts, and the sanitizer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared set-up of the unit tests: the headless presenter, a blank console
 // and the built-in attributes, and readers of the grid.
 #pragma once

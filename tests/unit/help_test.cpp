@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help viewer and the help text: the topics against their table, the
 // pages drawn and turned by keys and clicks, a second showing refused, and
 // the screen, window, attribute and cursor put back whether the screen was

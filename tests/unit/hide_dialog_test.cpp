@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The UNHIDE/HIDE dialog over a reading screen: its items, the boxes hidden
 // and shown while it stays open, ALL, the mouse, and the screen put back.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The highlights over the text pane: phrase words with and without the gaps
 // between them, the whole segment with a two-blank gap, a segment running off
 // the pane, the full-word cursor, clearing, and the mouse cursor's cell.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The information panes: word translations on one and two rows, phrases and
 // word groupings, the sentence layout, the root forms, the notes list with
 // its paging, hidden panes, and which moves redraw which pane.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal's input bytes as keys and mouse reports: characters,
 // malformed bytes, escape sequences, Alt keys and mouse reports, in one
 // piece and cut at every place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ReadInput: keys, mouse movement and clicks, menu mode, polling off and F1.
 #include <vector>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A terminating signal that arrives while a Title loads ends the program
 // between two blocks, not once the load is over.
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Locating a segment: the location texts, the line-table search against a
 // plain scan, and the dialog's refusals and cancels.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Locating a segment in a loaded Title: the text pane drawn around the line
 // that holds the word, its counters, clamping and the dialog's numbers.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu: drawing of the bar and boxes, the rules of its event loop as a
 // table of (box, keys or clicks) -> (open heading, current entry, result),
 // the screen put back, help topics and the entries' effects.

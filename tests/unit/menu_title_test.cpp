@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GET NEW TITLE with real Title files: a Title chosen and loaded, a chooser
 // left without a choice, and a load that fails and loses the old Title.
 #include <gtest/gtest.h>

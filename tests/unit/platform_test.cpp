@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform's ways out of the program: each restores the device first.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small Title built in memory for the reading-screen tests: display lines,
 // the segments their words fall into and each word's data, with every line
 // block and segment block already in the caches, so no file is read.

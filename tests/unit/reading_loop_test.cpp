@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading loop against the headless console: the key tables, the click
 // areas with every button, key pacing, the highlights on each pass and the
 // mouse cursor. Each test runs the real loop until its script runs dry and

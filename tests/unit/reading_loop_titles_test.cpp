@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading loop around Title changes made through the menu: a new Title
 // restarts the reading display on its first word, and a Title lost by a
 // failed load leaves the reading display empty.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A presenter that says on standard error, without allocating, when it is
 // restored: the ways out of the program restore the device first.
 #pragma once

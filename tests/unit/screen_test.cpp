@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading frame and the shared screen operations, cell by cell.
 #include <cstring>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scripted user actions for the headless presenter: keys, extended keys,
 // Shift+Enter, clicks and pointer moves, each pushed as the terminal would
 // report it.

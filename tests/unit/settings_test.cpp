@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: its bytes, the reader over damaged files, the first
 // run's scheme choice, and writes that fail.
 #include <gtest/gtest.h>

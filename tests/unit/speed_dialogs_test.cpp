@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key speed and mouse speed dialogs: their boxes, numbers out of range
 // edited again, the key that ends the edit, and the settings file the menu
 // writes after them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every unit test runs in: the reader's handlers installed as start-up
 // installs them, and a settings folder of its own, never the home folder of
 // whoever runs the tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text pane and the word cursor on a small Title: scrolling, word steps
 // across line ends and blank lines, the ends of the Title, clicks, and Titles
 // with awkward lines.

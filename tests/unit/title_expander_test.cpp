@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The block expander against hand-packed blocks, and round trips through
 // the compressor.
 #include <gtest/gtest.h>

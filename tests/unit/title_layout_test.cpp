@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Laying an authored Title out into display lines, line-table entries and
 // segment records, and reading the source back from them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a Title: the store, the loading screen, cache sizing and the
 // failures that give everything back.
 #include <gtest/gtest.h>

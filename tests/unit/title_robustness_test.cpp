@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Damaged Title files: cut at every length or with wrong counts, offsets and
 // sizes, they load or fail with a message, and never read or write outside
 // their buffers (the sanitizer build watches that).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the Title tests: a private temporary folder and raw files in it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Display lines and segment records through the block caches, and the
 // parsing of segment records.
 #include <gtest/gtest.h>

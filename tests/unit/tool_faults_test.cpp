@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults found in the Title store and qvtool, each replayed: sizes the file
 // cannot hold, JSON the library rejects with its own exceptions, an output
 // path that is not a regular file, and the bookmark rule of build and check.

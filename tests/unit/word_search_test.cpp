@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The word and root searches on a Title written by the Title writer: the
 // match modes with punctuation, case and folded accents, series of F10
 // repeats to their end, Esc in the prompt and during a scan, the message
