@@ -24,6 +24,8 @@
 
 int titleLost = 0;
 
+void ResetMenuState() { titleLost = 0; }
+
 namespace {
 
 struct MenuHeading {

@@ -27,6 +27,8 @@ enum MenuResult {
 // 1 when GET NEW TITLE gave up the loaded Title for one that failed to load
 // and was then left without a choice: the reading screen has no Title now.
 extern int titleLost;
+// The menu's state as at start-up: no Title lost.
+void ResetMenuState();
 
 // Runs the menu; the result code of the entry run, -1 when left without one.
 int RunMenu();
