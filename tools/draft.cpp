@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "apertium.h"
+#include "checked_output.h"
 #include "freedict.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -1065,7 +1066,7 @@ int DraftCommand(int argc, char** argv) {
     if (!BuildTitleImage(source, image, problem)) return Refuse(path + ": the draft would not build: " + problem, 1);
     std::string json = SourceToJson(source);
     if (!options.split) {
-      if (std::fputs(json.c_str(), stdout) < 0 || std::fflush(stdout) != 0) return Refuse("cannot write the draft", 1);
+      if (PrintResult(json) != 0) return 1;
       continue;
     }
     std::string name = stem + "-" + std::to_string(part + 1) + ".json";
