@@ -204,8 +204,10 @@ int Info(const char* path) {
 int Check(const char* path) {
   TitleImage image;
   std::string problem;
+  std::vector<uint8_t> bytes;
   if (!ReadTitleImage(path, image, problem)) return Fail(std::string(path) + ": " + problem);
-  std::vector<std::string> faults = CheckTitleImage(image);
+  if (!ReadWholeFile(path, bytes)) return Fail(std::string("cannot read ") + path);
+  std::vector<std::string> faults = CheckTitleFile(image, bytes);
   for (const std::string& fault : faults) std::fprintf(stderr, "%s: %s\n", path, fault.c_str());
   if (!faults.empty()) return 1;
   return PrintResult(std::string(path) + ": a readable Title of " + std::to_string(image.lineTable.size()) +
