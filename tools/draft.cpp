@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "checked_output.h"
 #include "cp437_text.h"
 #include "draft_apertium.h"
 #include "draft_fit.h"
@@ -192,7 +193,7 @@ int DraftCommand(int argc, char** argv) {
     if (!BuildTitleImage(source, image, problem)) return Refuse(path + ": the draft would not build: " + problem, 1);
     std::string json = SourceToJson(source);
     if (!options.split) {
-      if (std::fputs(json.c_str(), stdout) < 0 || std::fflush(stdout) != 0) return Refuse("cannot write the draft", 1);
+      if (PrintResult(json) != 0) return 1;
       continue;
     }
     std::string name = stem + "-" + std::to_string(part + 1) + ".json";
