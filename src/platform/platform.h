@@ -39,6 +39,10 @@ class Presenter {
   virtual bool MouseAvailable() = 0;
   // Leaves the device as it was found.
   virtual void Restore() = 0;
+  // Gives the device back while the program is stopped (a job-control stop),
+  // and takes it again with the screen shown anew when it goes on.
+  virtual void Suspend() {}
+  virtual void Resume() {}
 };
 
 // Starts the terminal presenter. On failure returns null and sets message.
@@ -101,9 +105,13 @@ void SetBreakHandler(std::function<void()> handler);
 void RaiseBreak();
 // Called by the presenter's waits: acts on signals that arrived meanwhile.
 void ServicePendingSignals();
-// Catches Ctrl-C, SIGTERM and SIGHUP, and restores the device when an
-// exception goes uncaught.
+// Catches Ctrl-C, the signals that end a program (terminatingSignals),
+// SIGTSTP and SIGCONT, and restores the device when an exception goes
+// uncaught. A terminating signal restores the device and then ends the
+// program by that signal; SIGTSTP gives the device back and stops the
+// program; SIGCONT shows the screen anew.
 void InstallSignalHandlers();
+extern const int terminatingSignals[7];
 
 // What ExitProgram and FatalExit throw, in place of ending the process, once
 // ThrowOnExit is set: a test whose code under test tries to end the program
