@@ -206,5 +206,9 @@ std::string SourceToJson(const TitleSource& source) {
     paragraphs.push_back(segments);
   }
   root["paragraphs"] = paragraphs;
-  return root.dump(2) + "\n";
+  // The library escapes the controls below 32 but writes DEL as it is; a
+  // byte 127 can only stand inside a string, where \u007f reads back as it.
+  std::string json;
+  for (char c : root.dump(2)) json += c == '\x7F' ? std::string("\\u007f") : std::string(1, c);
+  return json + "\n";
 }

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "draft.h"
 #include "source_json.h"
 #include "title/title_format.h"
+#include "utf8_text.h"
 
 namespace {
 

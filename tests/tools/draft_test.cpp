@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "apertium.h"
-#include "draft.h"
+#include "cp437_text.h"
+#include "draft_cutting.h"
+#include "draft_fit.h"
 #include "freedict.h"
+#include "utf8_text.h"
 #include "vocab.h"
 
 using namespace std::string_literals;
