@@ -10,6 +10,7 @@
 #include <cstring>
 #include <set>
 
+#include "checked_output.h"
 #include "cp437_text.h"
 #include "draft_apertium.h"
 #include "draft_fit.h"
@@ -220,7 +221,7 @@ int DraftCommand(int argc, char** argv) {
   for (size_t part = 0; part < sources.size(); ++part) {
     std::string json = SourceToJson(sources[part]);
     if (!options.split) {
-      if (std::fputs(json.c_str(), stdout) < 0 || std::fflush(stdout) != 0) return Refuse("cannot write the draft", 1);
+      if (PrintResult(json) != 0) return 1;
       continue;
     }
     std::string name = stem + "-" + std::to_string(part + 1) + ".json";
