@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "draft_fit.h"
+#include "draft_phrases.h"
 #include "platform/cp437.h"
 #include "utf8_text.h"
 
@@ -203,10 +204,13 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
     const PlacedUnit* group = nullptr;
     std::string grouping;  // the source words of a word grouping, and its pronominal lemma
     std::string pronominal;
+    size_t span = 0;  // the dictionary phrase it is part of, from 1; 0 for none
     bool name = false;
   };
   std::vector<std::vector<WordGlosses>> glosses(sentences.size());
   std::vector<std::vector<PlacedUnit>> placements(sentences.size());
+  std::vector<std::vector<WordSpan>> spans;
+  std::unordered_map<const PlacedUnit*, std::string> unitTails;  // the word a unit reaches on to, glossed
   for (size_t i = 0; i < sentences.size(); ++i) {
     const Sentence& s = sentences[i];
     const std::vector<std::string>& words = paragraphs[s.paragraph].words;
@@ -285,6 +289,11 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       size_t verb = u + 1;
       while (verb < placed.size() && PartHasTag(SourceOf(placed[verb]), "prn")) ++verb;
       if (verb >= placed.size() || !IsVerb(SourceOf(placed[verb]))) continue;
+      // "se había ido": the grouping reaches the participle, whose verb "se" belongs to.
+      std::string personSource = SourceOf(placed[verb]);
+      if (PartHasTag(personSource, "vbhaver") && verb + 1 < placed.size() &&
+          PartHasTag(SourceOf(placed[verb + 1]), "pp"))
+        ++verb;
       std::string verbSource = SourceOf(placed[verb]);
       // The tagger may have chosen the plain verb ("levantar"); the
       // analyser's pronominal reading names what "se" makes of it.
@@ -307,15 +316,55 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
         free = free && (!glosses[i][w].group || glosses[i][w].group == &placed[verb]);
       if (!free) continue;
       Gloss& se = glosses[i][firstWord].own;
-      se.pieces = {{{{ReflexivePronoun(verbSource), -1}}}};
+      se.pieces = {{{{ReflexivePronoun(personSource), -1}}}};
       se.unknown = false;
       std::string grouping;
       for (size_t w = firstWord; w <= lastWord; ++w)
-        grouping += (w > firstWord ? " " : "") + BareWord(words[s.first + w]);
+        grouping += (w > firstWord ? " " : "") + LowerCase(BareWord(words[s.first + w]));
       for (size_t w = firstWord; w <= lastWord; ++w) {
         glosses[i][w].group = &placed[verb];
         glosses[i][w].grouping = grouping;
         glosses[i][w].pronominal = pronominalLemma;
+      }
+    }
+    // An adverb of several words before "de" or "que" makes a preposition or
+    // a conjunction of them: "al lado de", "un poco de", "cada vez que".
+    static const struct {
+      const char* word;
+      const char* gloss;
+    } unitLinks[] = {{"de", "of"}, {"que", "that"}};
+    for (size_t w = 1; w < glosses[i].size(); ++w) {
+      const PlacedUnit* unit = glosses[i][w - 1].group;
+      if (!unit || !glosses[i][w - 1].grouping.empty() || glosses[i][w].group || EndsClause(words[s.first + w - 1]) ||
+          !PartHasTag(SourceOf(*unit), "adv") || unit->end != wordStarts[w - 1] + words[s.first + w - 1].size())
+        continue;
+      for (const auto& link : unitLinks)
+        if (words[s.first + w] == link.word) {
+          glosses[i][w].group = unit;
+          unitTails[unit] = link.gloss;
+        }
+    }
+    // Runs of words that FreeDict has as one headword, where no word grouping
+    // and no unit reaching beyond the run holds them.
+    std::vector<std::string> sentenceWords(words.begin() + static_cast<long>(s.first),
+                                           words.begin() + static_cast<long>(s.end));
+    spans.push_back(DictionaryPhrases(sentenceWords, translator.dict));
+    for (size_t k = 0; k < spans[i].size(); ++k) {
+      const WordSpan& span = spans[i][k];
+      size_t spanStart = wordStarts[span.first],
+             spanEnd = wordStarts[span.end - 1] + sentenceWords[span.end - 1].size();
+      // A unit of the pair that is the whole run keeps the pair's translation.
+      const PlacedUnit* unit = glosses[i][span.first].group;
+      bool free = !(unit && unit->start == spanStart && unit->end == spanEnd);
+      for (size_t w = span.first; w < span.end; ++w) {
+        const WordGlosses& word = glosses[i][w];
+        free = free &&
+               (!word.group || (word.grouping.empty() && word.group->start >= spanStart && word.group->end <= spanEnd));
+      }
+      if (!free) continue;
+      for (size_t w = span.first; w < span.end; ++w) {
+        glosses[i][w].span = k + 1;
+        glosses[i][w].group = nullptr;
       }
     }
   }
@@ -375,7 +424,21 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
         glossed.own.translation = BareWord(text);
       }
       WordSource word = MakeWord(text, glossed.own, translator, draft);
-      if (glossed.group && !glossed.grouping.empty()) {
+      if (glossed.span) {
+        if (w == 0 || glosses[i][w - 1].span != glossed.span) {
+          const WordSpan& span = spans[i][glossed.span - 1];
+          std::vector<std::string> parts;
+          for (size_t k = span.first; k < span.end; ++k) {
+            Gloss part = glosses[i][k].own;
+            FinishGloss(part, inflections, maxTranslationLength);
+            parts.push_back(part.translation.substr(0, part.translation.find(", ")));
+          }
+          phrase = PhraseNumber(
+              draft, CutText(span.headword + ": " + PhraseMeaning(translator.dict, span.headword, parts), 64),
+              sentenceNumbers);
+        }
+        word.phrase = phrase;
+      } else if (glossed.group && !glossed.grouping.empty()) {
         // The verb's own gloss says what the grouping means.
         if (glossed.group != lastGroup) {
           size_t verbWord = w;
@@ -387,6 +450,13 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
           Gloss verb = glosses[i][verbWord].unit.pieces.empty() ? glosses[i][verbWord].own : glosses[i][verbWord].unit;
           FinishGloss(verb, inflections, maxTranslationLength);
           std::string first = verb.translation.substr(0, verb.translation.find(", "));
+          // A compound tense: the participle after "haber" ("se había ido": "had gone").
+          for (size_t k = verbWord + 1; k < glosses[i].size() && glosses[i][k].group == glossed.group; ++k) {
+            Gloss participle = glosses[i][k].own;
+            FinishGloss(participle, inflections, maxTranslationLength);
+            if (participle.infinitive)
+              first += " " + participle.translation.substr(0, participle.translation.find(", "));
+          }
           if (verb.unknown || first.empty()) first = FromFreeDict(translator.dict, {glossed.pronominal});
           std::string meaning = glossed.pronominal.empty() ? first : first + " (" + glossed.pronominal + ")";
           phrase = PhraseNumber(draft, CutText("%" + glossed.grouping + ": " + meaning, 64), sentenceNumbers);
@@ -396,6 +466,8 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
         if (glossed.group != lastGroup) {
           FinishGloss(glossed.unit, inflections, maxTranslationLength);
           std::string text = glossed.unit.translation;
+          auto tail = unitTails.find(glossed.group);
+          if (tail != unitTails.end()) text += " " + tail->second;
           if (glossed.unit.infinitive) text += " (" + glossed.unit.lemma + ")";
           phrase = glossed.unit.translation.empty() ? 0 : PhraseNumber(draft, CutText(text, 64), sentenceNumbers);
         }
