@@ -264,6 +264,14 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       if (HasLetterOrDigit(words[w])) sentenceStart = false;
       glosses[i].push_back(word);
     }
+    // The word a unit stands in whole, or none (past the last).
+    auto wordHolding = [&](const PlacedUnit& unit) {
+      size_t w = 0;
+      while (w < glosses[i].size() &&
+             !(wordStarts[w] <= unit.start && unit.end <= wordStarts[w] + words[s.first + w].size()))
+        ++w;
+      return w;
+    };
     // Words the dictionary translates alone as they stand before a noun
     // ("no" is "no") that mean something else before a verb.
     static const struct {
@@ -276,11 +284,24 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       if (verb >= placed.size() || !IsVerb(SourceOf(placed[verb]))) continue;
       for (const auto& row : beforeVerbGlosses) {
         if (PartLemma(SourceOf(placed[u])) != row.lemma) continue;
-        for (size_t w = 0; w < glosses[i].size(); ++w)
-          if (wordStarts[w] <= placed[u].start && placed[u].end <= wordStarts[w] + words[s.first + w].size() &&
-              !glosses[i][w].group)
-            glosses[i][w].own.pieces = {{{{row.beforeVerb, -1}}}};
+        size_t w = wordHolding(placed[u]);
+        if (w < glosses[i].size() && !glosses[i][w].group) glosses[i][w].own.pieces = {{{{row.beforeVerb, -1}}}};
       }
+    }
+    // "haber" with no participle after it says that something exists: "había
+    // un faro" is "there was a lighthouse", not "had".
+    for (size_t u = 0; u < placed.size(); ++u) {
+      std::string source = SourceOf(placed[u]);
+      if (!PartHasTag(source, "vbhaver") || !PartHasTag(source, "p3") || !PartHasTag(source, "sg")) continue;
+      std::string next = u + 1 < placed.size() ? SourceOf(placed[u + 1]) : "";
+      if (PartHasTag(next, "pp")) continue;
+      bool plural = PartHasTag(next, "pl");
+      std::string gloss = PartHasTag(source, "pri")   ? (plural ? "there are" : "there is")
+                          : PartHasTag(source, "fti") ? "there will be"
+                          : PartHasTag(source, "cni") ? "there would be"
+                                                      : (plural ? "there were" : "there was");
+      size_t w = wordHolding(placed[u]);
+      if (w < glosses[i].size() && !glosses[i][w].group) glosses[i][w].own.pieces = {{{{gloss, -1}}}};
     }
     // A reflexive "se" and its verb, the clitics between them, as one word grouping.
     for (size_t u = 0; u + 1 < placed.size(); ++u) {

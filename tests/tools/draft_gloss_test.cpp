@@ -196,6 +196,16 @@ TEST_F(DraftGlosses, ModalsKeepTheirTense) {
   });
 }
 
+TEST_F(DraftGlosses, WordsReadInTheirSentence) {
+  Check({
+      {"No había un faro.", "había", Field::translation, "there was", "had"},
+      {"Había árboles.", "Había", Field::translation, "there were", nullptr},
+      {"Él había llegado.", "había", Field::translation, "had", nullptr},
+      {"No duerme.", "No", Field::translation, "not", nullptr},  // "no" before a verb
+      {"No, gracias.", "No,", Field::translation, "no", nullptr},
+  });
+}
+
 TEST_F(DraftGlosses, CliticPronounsKeepTheirGender) {
   Check({
       {"Quiero verla.", "verla.", Field::translation, "see her", "it"},
