@@ -7,9 +7,9 @@
 #include <unordered_map>
 
 #include "checked_output.h"
-#include "draft.h"
 #include "source_json.h"
 #include "title/title_format.h"
+#include "utf8_text.h"
 
 namespace {
 

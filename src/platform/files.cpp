@@ -394,8 +394,14 @@ std::string ConfigDirectory() {
 }
 
 namespace {
-int64_t memoryBudget = 64LL * 1024 * 1024;
-}
+constexpr int64_t defaultMemoryBudget = 64LL * 1024 * 1024;
+int64_t memoryBudget = defaultMemoryBudget;
+}  // namespace
 
 int64_t MemoryBudget() { return memoryBudget; }
 void SetMemoryBudget(int64_t bytes) { memoryBudget = bytes; }
+
+void ResetFilesState() {
+  memoryBudget = defaultMemoryBudget;
+  scratchFault = ScratchFault::None;
+}

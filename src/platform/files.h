@@ -93,3 +93,5 @@ std::string ConfigDirectory();
 // The memory the block caches may use; tests lower it.
 int64_t MemoryBudget();
 void SetMemoryBudget(int64_t bytes);
+// The memory budget and the scratch file's fault as at start-up.
+void ResetFilesState();

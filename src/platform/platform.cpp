@@ -209,6 +209,15 @@ void InstallSignalHandlers() {
 
 void ThrowOnExit(bool on) { throwOnExit = on; }
 
+void ResetPlatformState() {
+  presenter.reset();
+  ClearInputQueues();
+  mouseDriver = {};
+  reportedCell = {-1, -1, 0};
+  breakHandler = nullptr;
+  pendingSignal = 0;
+}
+
 void ExitProgram(int status) {
   if (presenter) presenter->Restore();
   if (throwOnExit) throw ProgramExit{status, ""};
