@@ -5,6 +5,7 @@
 // wait in queues here until the shell's input routine takes them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -75,7 +76,10 @@ struct HeadlessScriptRunOut : std::runtime_error {
 void InstallPresenter(std::unique_ptr<Presenter> presenter);
 Presenter* CurrentPresenter();
 
-// Input queues, filled by the presenters.
+// Input queues, filled by the presenters. Each holds at most
+// maxQueuedEvents, so that a huge paste costs no memory: what is beyond
+// the bound is dropped.
+constexpr size_t maxQueuedEvents = 4096;
 void QueueKey(const KeyPress& key);
 void QueueMouse(const MouseReport& report);
 void ClearInputQueues();
