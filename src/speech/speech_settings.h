@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+constexpr const char* speechFileName = "speech.cfg";
 constexpr int slowestSpeech = 80;  // words per minute
 constexpr int fastestSpeech = 450;
 constexpr int builtInSpeechSpeed = 160;
