@@ -121,6 +121,8 @@ bool ReadOptions(int argc, char** argv, int first, std::initializer_list<std::pa
 
 int Build(int argc, char** argv) {
   if (argc < 4) return PrintUsage(stderr);
+  if (IsSameFile(argv[2], argv[3]))
+    return Fail(std::string("cannot write ") + argv[3] + ": it is the source " + argv[2] + " itself");
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(argv[2], bytes)) return Fail(std::string("cannot read ") + argv[2]);
   TitleSource source;

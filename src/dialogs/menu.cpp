@@ -27,6 +27,8 @@
 
 int titleLost = 0;
 
+void ResetMenuState() { titleLost = 0; }
+
 namespace {
 
 struct MenuRun;

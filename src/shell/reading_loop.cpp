@@ -28,6 +28,8 @@
 
 LoopState loopState;
 
+void ResetReadingLoopState() { loopState = LoopState{}; }
+
 namespace {
 
 constexpr int halfScreen = 6;
