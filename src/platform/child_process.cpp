@@ -131,3 +131,10 @@ void EndAllChildren() {
   }
   ReapChildren();
 }
+
+void ResetChildProcessState() {
+  EndAllChildren();
+  // A killed child ends at once: waiting for it here leaves no zombie.
+  for (int pid : children) waitpid(pid, nullptr, 0);
+  children.clear();
+}

@@ -29,3 +29,6 @@ void EndChild(int pid);
 void ReapChildren();
 // Kills every child still running; what the reader's exit runs.
 void EndAllChildren();
+// No children, as at start-up: those still running are killed. The exit
+// hook, once registered, stays.
+void ResetChildProcessState();

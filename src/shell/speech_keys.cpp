@@ -86,4 +86,4 @@ void ReadSegmentAloud() { SpeakAtPosition(true); }
 
 void SayCurrentWord() { SpeakAtPosition(false); }
 
-void ResetSpeechNotices() { notices = SpeechNotices{}; }
+void ResetSpeechKeysState() { notices = SpeechNotices{}; }

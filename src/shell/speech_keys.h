@@ -5,5 +5,5 @@
 
 void ReadSegmentAloud();
 void SayCurrentWord();
-// Forgets which reasons for silence were told, as at start-up.
-void ResetSpeechNotices();
+// Which reasons for silence were told, as at start-up: none.
+void ResetSpeechKeysState();

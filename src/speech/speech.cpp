@@ -48,3 +48,5 @@ bool Speaking() {
 }
 
 int SpeechProcess() { return Speaking() ? speechPid : 0; }
+
+void ResetSpeechState() { StopSpeech(); }

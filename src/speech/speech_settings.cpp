@@ -57,3 +57,5 @@ void LoadSpeechSettings() {
 }
 
 int SaveSpeechSettings() { return SaveConfigFile(speechFileName, EncodeSpeechSettings(speechSettings)); }
+
+void ResetSpeechSettingsState() { speechSettings = SpeechSettings{}; }

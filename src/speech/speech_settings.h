@@ -17,6 +17,8 @@ struct SpeechSettings {
 };
 
 extern SpeechSettings speechSettings;
+// The built-in speed, as at start-up.
+void ResetSpeechSettingsState();
 
 // The file's bytes: the speed in decimal and a line end.
 std::vector<uint8_t> EncodeSpeechSettings(const SpeechSettings& record);

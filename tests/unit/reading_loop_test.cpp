@@ -455,7 +455,7 @@ class ReadingSpeechTest : public ReadingLoopTest {
   void SetUp() override {
     ReadingLoopTest::SetUp();
     std::snprintf(titleStore.info.fromLanguage, sizeof titleStore.info.fromLanguage, "Spanish");
-    ResetSpeechNotices();
+    ResetSpeechKeysState();
     setenv("PATH", (standIn.path.string() + ":/usr/bin:/bin").c_str(), 1);
     setenv("PULSE_SERVER", "unix:/nowhere", 1);
     setenv("XDG_RUNTIME_DIR", runtime.path.string().c_str(), 1);
@@ -527,7 +527,7 @@ TEST_F(ReadingSpeechTest, WhyNothingIsSpokenIsSaidOnceOnRowTwentyFive) {
     if (kernelSound && std::string(c.name) == "no audio") continue;
     TearDown();
     SetUp();
-    ResetSpeechNotices();
+    ResetSpeechKeysState();
     c.prepare();
     std::string border, told(c.notice);
     Run({{{Key('w'), Key('w')}, [&] { border = Notice(); }},

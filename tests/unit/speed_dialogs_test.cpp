@@ -26,11 +26,6 @@ class SpeedDialogsTest : public SettingsTest {
   void SetUp() override {
     SettingsTest::SetUp();
     mousePresent = 0;
-    speechSettings = SpeechSettings{};
-  }
-  void TearDown() override {
-    SettingsTest::TearDown();
-    speechSettings = SpeechSettings{};
   }
 };
 
