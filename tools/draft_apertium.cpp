@@ -168,7 +168,48 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
 
   std::string analysed, looked, generated;
   if (!Run(translator, translator.pair.analysis, input, analysed, problem)) return false;
-  if (!Run(translator, translator.pair.lexicon, WithoutSurfaces(analysed), looked, problem)) return false;
+  std::vector<StreamChunk> tagged = ParseStream(analysed, true);
+  // A word of a multi-word unit is read alone by the tagger; after a noun of
+  // the unit it is the adjective the analyser offers, as Spanish puts one
+  // after its noun ("baja" in "en voz baja" is "low", not the noun "drop").
+  auto taggedAlone = [&](const std::string& bare) -> std::string {
+    auto inGlossary = glossaryIndex.find(bare);
+    if (inGlossary == glossaryIndex.end()) return "";
+    size_t chunk = sentences.size() + inGlossary->second;
+    if (chunk >= tagged.size() || tagged[chunk].units.size() != 1 || tagged[chunk].units[0].readings.empty()) return "";
+    return tagged[chunk].units[0].readings[0];
+  };
+  std::vector<std::string> partWords;
+  std::string partChunks;
+  for (size_t i = 0; i < sentences.size() && i < tagged.size(); ++i)
+    for (const LexicalUnit& unit : tagged[i].units) {
+      if (unit.surface.find(' ') == std::string::npos || unit.readings.empty() || IsVerb(unit.readings[0])) continue;
+      std::string previous;
+      size_t from = 0;
+      while (from < unit.surface.size()) {
+        size_t to = std::min(unit.surface.find(' ', from), unit.surface.size());
+        std::string bare = BareWord(unit.surface.substr(from, to - from));
+        from = to + 1;
+        bool afterNoun = PartHasTag(taggedAlone(previous), "n");
+        previous = bare;
+        auto offered = readings.readings.find(bare);
+        if (!afterNoun || offered == readings.readings.end() || PartHasTag(taggedAlone(bare), "adj") ||
+            std::find(partWords.begin(), partWords.end(), bare) != partWords.end())
+          continue;
+        for (const std::string& reading : offered->second)
+          if (PartHasTag(reading, "adj")) {
+            partWords.push_back(bare);
+            partChunks += "^" + reading + "$ " + '\0';
+            break;
+          }
+      }
+    }
+  // Each stage ends its output with an empty chunk of its own; the part
+  // chunks come straight after the last real one.
+  std::string lexiconInput = WithoutSurfaces(analysed);
+  while (!lexiconInput.empty() && (lexiconInput.back() == '\0' || lexiconInput.back() == '\n')) lexiconInput.pop_back();
+  lexiconInput += '\0' + partChunks;
+  if (!Run(translator, translator.pair.lexicon, lexiconInput, looked, problem)) return false;
   // Only the sentences go on to be translated, not the glossary.
   size_t cut = 0;
   for (size_t n = 0; n < sentences.size() && cut != std::string::npos; ++n) {
@@ -176,7 +217,7 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
     if (cut != std::string::npos) ++cut;
   }
   if (cut == std::string::npos) cut = looked.size();
-  std::vector<StreamChunk> tagged = ParseStream(analysed, true), lexicon = ParseStream(looked, false);
+  std::vector<StreamChunk> lexicon = ParseStream(looked, false);
   auto chunkGloss = [&](size_t chunk, const std::string& text, std::vector<PlacedUnit>& placed) {
     const StreamChunk* lex = chunk < lexicon.size() ? &lexicon[chunk] : nullptr;
     if (chunk >= tagged.size() || !lex || !PlaceUnits(tagged[chunk], lex, text, placed)) placed.clear();
@@ -250,7 +291,13 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
         for (size_t k = 0; k < wordStarts.size() - 1; ++k) index += wordStarts[k] >= multiword->start ? 1 : 0;
         if (index < multiword->parts.size()) word.own = GlossOf({multiword->parts[index]}, bare, context, inflections);
       } else if (multiword || placed.empty()) {
-        if (inGlossary != glossaryIndex.end()) word.own = glossary[inGlossary->second];
+        auto part = std::find(partWords.begin(), partWords.end(), bare);
+        size_t partChunk = sentences.size() + glossaryWords.size() + static_cast<size_t>(part - partWords.begin());
+        if (multiword && part != partWords.end() && partChunk < lexicon.size() && !lexicon[partChunk].units.empty()) {
+          word.own = GlossOf({&lexicon[partChunk].units[0]}, bare, context, inflections);
+        } else if (inGlossary != glossaryIndex.end()) {
+          word.own = glossary[inGlossary->second];
+        }
       } else {
         word.own = GlossOf(parts, bare, context, inflections);
       }

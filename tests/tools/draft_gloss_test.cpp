@@ -183,6 +183,7 @@ TEST_F(DraftGlosses, PartsOfAUnitAreNotUnknown) {
   Check({
       {"Lo dijo en voz baja.", "baja.", Field::phrase, "in a low voice", nullptr},
       {"Lo dijo en voz baja.", "voz", Field::note, "no", nullptr},
+      {"Lo dijo en voz baja.", "baja.", Field::translation, "low, short", "drop"},  // the adjective after its noun
       {"Se lo dije ayer.", "lo", Field::translation, "him", "the"},
   });
 }
