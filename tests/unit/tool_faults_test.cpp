@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -91,7 +92,11 @@ TEST_F(ToolFaults, JsonLibraryErrorsAreMessages) {
 TEST_F(ToolFaults, OutputThatIsNotARegularFileIsRefused) {
   std::string fifo = folder.File("fifo"), device = folder.File("null"), directory = folder.File("dir");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  ASSERT_EQ(mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)), 0) << "the tests run as root";
+  // Making a device node needs root; otherwise the name leads to the
+  // machine's own null device.
+  if (mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
+    ASSERT_EQ(symlink("/dev/null", device.c_str()), 0);
+  }
   std::filesystem::create_directory(directory);
   TitleSource source;
   source.paragraphs = {{MakeSegment("a", "")}};
