@@ -3,10 +3,12 @@
 // word has a first translation, for its author to correct.
 #include "draft.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "checked_output.h"
 #include "cp437_text.h"
@@ -93,6 +95,22 @@ TitleSource MakeSource(const DraftOptions& options, const Translator& translator
   return source;
 }
 
+// The words of a Title with the note of unknown words, each with its
+// location as the reader's locate takes it (segment-word).
+std::string UnknownWords(const TitleSource& source, int note, const std::string& place) {
+  std::string list;
+  size_t segment = 0;
+  for (const auto& paragraph : source.paragraphs)
+    for (const SegmentSource& s : paragraph) {
+      ++segment;
+      for (size_t w = 0; w < s.words.size(); ++w)
+        if (note && std::find(s.words[w].notes.begin(), s.words[w].notes.end(), note) != s.words[w].notes.end())
+          list += " " + TitleTextToUtf8(s.words[w].text) + " (" + place + std::to_string(segment) + "-" +
+                  std::to_string(w + 1) + ")";
+    }
+  return list;
+}
+
 }  // namespace
 
 int DraftCommand(int argc, char** argv) {
@@ -135,14 +153,20 @@ int DraftCommand(int argc, char** argv) {
     Warn(path + ": " + std::to_string(brokenWords) + (brokenWords == 1 ? " word" : " words") + " longer than " +
          std::to_string(maxWordCharacters) + " characters " + (brokenWords == 1 ? "was" : "were") +
          " broken into pieces");
-  if (int cut = CutLongParagraphs(paragraphs))
+  Translator translator;
+  std::string problem;
+  if (int status = SetUpTranslator(options.pair, translator, problem)) return Refuse(problem, status);
+  WordReadings readings;
+  if (!AnalyseWords(paragraphs, translator, readings, problem)) return Refuse(problem, 1);
+  const std::set<std::string>& abbreviations = readings.abbreviations;
+  if (int cut = CutLongParagraphs(paragraphs, abbreviations))
     Warn(path + ": " + std::to_string(cut) + (cut == 1 ? " paragraph is" : " paragraphs are") +
          " longer than one Title holds and " + (cut == 1 ? "was" : "were") + " cut at sentence ends");
   std::vector<Sentence> sentences;
   bool marked = false;
   for (size_t p = 0; p < paragraphs.size(); ++p) {
     size_t first = 0;
-    for (size_t end : SentenceEnds(paragraphs[p].words)) {
+    for (size_t end : SentenceEnds(paragraphs[p].words, abbreviations)) {
       sentences.push_back({p, first, end});
       first = end;
     }
@@ -164,21 +188,15 @@ int DraftCommand(int argc, char** argv) {
                   1);
   }
 
-  Translator translator;
-  std::string problem;
-  if (int status = SetUpTranslator(options.pair, translator, problem)) return Refuse(problem, status);
   if (!translator.withApertium)
     Warn(std::string("no Apertium pair translates ") + translator.language->name +
          " into English: the draft has word translations from FreeDict only and no sentence translations");
   Draft draft;
   if (translator.withApertium) {
-    if (!DraftWithApertium(paragraphs, sentences, translator, draft, problem)) return Refuse(problem, 1);
+    if (!DraftWithApertium(paragraphs, sentences, readings, translator, draft, problem)) return Refuse(problem, 1);
   } else {
     DraftFromFreeDict(paragraphs, sentences, translator, draft);
   }
-  if (draft.unknownWords)
-    Warn(path + ": " + std::to_string(draft.unknownWords) + (draft.unknownWords == 1 ? " word is" : " words are") +
-         " not in the dictionary (note 1 says so)");
   if (options.info[0].empty()) {
     std::string name = path.substr(path.find_last_of('/') + 1);
     options.info[0] = CutText(name.substr(0, name.rfind('.')), infoTextLimits[0]);
@@ -187,11 +205,21 @@ int DraftCommand(int argc, char** argv) {
   std::string stem = path.substr(path.find_last_of('/') + 1);
   stem = stem.substr(0, stem.rfind('.'));
   parts.push_back(paragraphs.size());
+  std::vector<TitleSource> sources;
+  std::string unknown;
   for (size_t part = 0; part + 1 < parts.size(); ++part) {
-    TitleSource source = MakeSource(options, translator, draft, paragraphs, sentences, parts[part], parts[part + 1]);
+    sources.push_back(MakeSource(options, translator, draft, paragraphs, sentences, parts[part], parts[part + 1]));
     TitleImage image;
-    if (!BuildTitleImage(source, image, problem)) return Refuse(path + ": the draft would not build: " + problem, 1);
-    std::string json = SourceToJson(source);
+    if (!BuildTitleImage(sources.back(), image, problem))
+      return Refuse(path + ": the draft would not build: " + problem, 1);
+    std::string place = parts.size() > 2 ? "part " + std::to_string(part + 1) + ", " : "";
+    unknown += UnknownWords(sources.back(), draft.unknownNote, place);
+  }
+  if (draft.unknownWords)
+    Warn(path + ": " + std::to_string(draft.unknownWords) + (draft.unknownWords == 1 ? " word is" : " words are") +
+         " not in the dictionary (note 1 says so):" + unknown);
+  for (size_t part = 0; part < sources.size(); ++part) {
+    std::string json = SourceToJson(sources[part]);
     if (!options.split) {
       if (PrintResult(json) != 0) return 1;
       continue;

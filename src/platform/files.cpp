@@ -192,6 +192,11 @@ WriteAtResult WriteBytesAt(FileStream* stream, const std::string& path, int64_t 
   return result;
 }
 
+bool IsSameFile(const std::string& a, const std::string& b) {
+  struct stat first, second;
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && SameFile(first, second);
+}
+
 bool IsNonRegularFile(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);

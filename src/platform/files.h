@@ -42,6 +42,9 @@ WriteAtResult WriteBytesAt(FileStream* stream, const std::string& path, int64_t 
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data, int* errorNumber = nullptr);
 // True when something other than a regular file is at path (links followed).
 bool IsNonRegularFile(const std::string& path);
+// True when both paths name one file that is there (the same device and
+// inode, whatever links or names lead to it).
+bool IsSameFile(const std::string& a, const std::string& b);
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data);
 
 // Writes all count bytes to the open descriptor fd, through short writes and

@@ -5,6 +5,7 @@
 // wait in queues here until the shell's input routine takes them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,6 +41,10 @@ class Presenter {
   virtual bool MouseAvailable() = 0;
   // Leaves the device as it was found.
   virtual void Restore() = 0;
+  // Gives the device back while the program is stopped (a job-control stop),
+  // and takes it again with the screen shown anew when it goes on.
+  virtual void Suspend() {}
+  virtual void Resume() {}
 };
 
 // Starts the terminal presenter. On failure returns null and sets message.
@@ -71,7 +76,10 @@ struct HeadlessScriptRunOut : std::runtime_error {
 void InstallPresenter(std::unique_ptr<Presenter> presenter);
 Presenter* CurrentPresenter();
 
-// Input queues, filled by the presenters.
+// Input queues, filled by the presenters. Each holds at most
+// maxQueuedEvents, so that a huge paste costs no memory: what is beyond
+// the bound is dropped.
+constexpr size_t maxQueuedEvents = 4096;
 void QueueKey(const KeyPress& key);
 void QueueMouse(const MouseReport& report);
 void ClearInputQueues();
@@ -102,9 +110,13 @@ void SetBreakHandler(std::function<void()> handler);
 void RaiseBreak();
 // Called by the presenter's waits: acts on signals that arrived meanwhile.
 void ServicePendingSignals();
-// Catches Ctrl-C, SIGTERM and SIGHUP, and restores the device when an
-// exception goes uncaught.
+// Catches Ctrl-C, the signals that end a program (terminatingSignals),
+// SIGTSTP and SIGCONT, and restores the device when an exception goes
+// uncaught. A terminating signal restores the device and then ends the
+// program by that signal; SIGTSTP gives the device back and stops the
+// program; SIGCONT shows the screen anew.
 void InstallSignalHandlers();
+extern const int terminatingSignals[7];
 
 // What ExitProgram and FatalExit throw, in place of ending the process, once
 // ThrowOnExit is set: a test whose code under test tries to end the program

@@ -87,6 +87,27 @@ TEST_F(ToolFaults, JsonLibraryErrorsAreMessages) {
   }
 }
 
+// A message quotes a key or value of the source cut to 80 characters, with
+// "...", however long it is in the source.
+TEST_F(ToolFaults, QuotedKeysAndValuesAreCut) {
+  std::string huge(100000, 'k');
+  const std::pair<std::string, std::string> cases[] = {
+      {"{\"" + huge + "\": 1, \"paragraphs\": []}", "$." + std::string(80, 'k') + "...: unknown field"},
+      {"{\"info\": {\"é" + huge + "\": \"x\"}}", "info.é" + std::string(79, 'k') + "...: unknown field"},
+      {"[" + std::string(100000, '9') + "]", "number overflow parsing '" + std::string(80, '9') + "...'"},
+      {"[\"" + huge + "\x01\"]", "last read: '\"" + std::string(79, 'k') + "...'"},
+      {"{\"short\": 1}", "$.short: unknown field"},
+  };
+  for (const auto& [json, expected] : cases) {
+    SCOPED_TRACE(expected);
+    TitleSource source;
+    std::string problem;
+    EXPECT_FALSE(ParseSourceJson(json, source, problem));
+    EXPECT_NE(problem.find(expected), std::string::npos) << problem;
+    EXPECT_LT(problem.size(), 300u) << problem;
+  }
+}
+
 // A build onto a device node or a pipe leaves it as it was: the rename of
 // the atomic write would put a regular file in its place.
 TEST_F(ToolFaults, OutputThatIsNotARegularFileIsRefused) {
