@@ -201,9 +201,7 @@ bool CustomizeColors() {
   for (;;) {
     DrawSample();
     std::string text = PartText(part);
-    exitOnF3 = exitOnF4 = 1;
-    EditField(text, parts[part].row, partColumn, 3);
-    exitOnF3 = exitOnF4 = 0;
+    EditField(text, parts[part].row, partColumn, 3, {.exitOnF3 = true, .exitOnF4 = true});
     StorePartText(part, text);
     int code = inputEvent.keyCode, kind = inputEvent.keyKind;
     if (kind == 1 && code == scanF3) {

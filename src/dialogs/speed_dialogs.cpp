@@ -12,13 +12,14 @@
 
 namespace {
 
-// Edits the number at (column, row) until it lies within low..high; a left
-// click ends an edit like Enter, a right click like Esc.
+// Edits the number at (column, row) until it lies within low..high; a digit
+// typed first replaces the number, a left click ends an edit like Enter, a
+// right click like Esc.
 int AskNumber(int value, int row, int column, int width, int low, int high) {
   std::string text = std::to_string(value);
   for (;;) {
     menuMouseMode = 1;
-    EditField(text, row, column, width);
+    EditField(text, row, column, width, {.digitReplaces = true});
     menuMouseMode = 0;
     value = LeadingNumber(text);
     if (value >= low && value <= high) return value;
@@ -33,9 +34,7 @@ void AskKeyRepeatSpeed() {
   GotoXY(28, 7);
   WriteFormat("Key Speed (1-1000): %d", speed);
   SetNormalCursor();
-  digitReplaces = 1;
   speed = AskNumber(speed, 7, 48, 4, 1, 1000);
-  digitReplaces = 0;
   settings.keyDelay = 1001 - speed;
 }
 
@@ -46,8 +45,6 @@ void AskMouseSpeed(int& horizontalSpeed, int& verticalSpeed) {
   GotoXY(29, 9);
   WriteFormat("  Vertical (2-250): %d", verticalSpeed);
   SetNormalCursor();
-  digitReplaces = 1;
   horizontalSpeed = AskNumber(horizontalSpeed, 7, 49, 3, 2, 250);
   verticalSpeed = AskNumber(verticalSpeed, 9, 49, 3, 2, 250);
-  digitReplaces = 0;
 }

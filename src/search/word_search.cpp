@@ -262,13 +262,9 @@ void SearchPrompt(const char* title) {
   }
   TrimTrailingSpaces(text);
   text = StripPunctuation(text);
-  searchFieldMode = 1;
-  exitOnF10 = 1;
   HelpTopic = s.searchKind == 'W' ? 14 : 15;
-  EditField(text, 4, 34, searchTextSize);
+  EditField(text, 4, 34, searchTextSize, {.searchFieldMode = true, .exitOnF10 = true});
   HelpTopic = 0;
-  exitOnF10 = 0;
-  searchFieldMode = 0;
   TrimTrailingSpaces(text);
   ShowWorking();
   FoldAccents(text);

@@ -54,7 +54,6 @@ TEST_F(SpeedDialogsTest, TheKeySpeedIs1001MinusTheDelayAndIsAskedAgainUntilInRan
   EXPECT_EQ(recorder.waits[2].Text(7, 48, 51), "1001");
   EXPECT_EQ(recorder.waits[3].Text(7, 28, 47), "Key Speed (1-1000): ");
   EXPECT_EQ(settings.keyDelay, 1);
-  EXPECT_EQ(digitReplaces, 0);
   EXPECT_EQ(menuMouseMode, 0);
 }
 
