@@ -9,7 +9,6 @@
 #include "title/expander.h"
 #include "title/title_loading.h"
 
-std::string programFileName;
 std::string startDirectory;
 
 void BreakHandler() {

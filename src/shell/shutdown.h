@@ -5,7 +5,6 @@
 
 #include <string>
 
-extern std::string programFileName;
 extern std::string startDirectory;  // current when the program started; current again at the end
 
 // "Exiting...", the expander and the Title given back, the starting folder

@@ -99,10 +99,6 @@ void InstallReaderHandlers() {
 
 int StartUp(int argc, char** argv, PresenterFactory createPresenter) {
   CommandLine line = ParseCommandLine(argc, argv);
-  std::string invocation = argc > 0 && argv[0] ? argv[0] : "";
-  size_t slash = invocation.rfind('/');
-  programFileName = invocation.empty() ? "zuz" : slash == std::string::npos ? invocation : invocation.substr(slash + 1);
-
   std::string message;
   std::unique_ptr<Presenter> terminal = createPresenter(message);
   if (!terminal) {
