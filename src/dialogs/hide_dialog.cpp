@@ -40,12 +40,7 @@ void ColourItem(int item, bool highlighted) {
   WriteRect(textColumn, row, textColumn + itemWidth - 1, row, cells);
 }
 
-void PlacePointer(int item) {
-  inputEvent.mouseColumn = 41;
-  inputEvent.mouseRow = firstRow + item;
-  mouseState.column = inputEvent.mouseColumn - 1;
-  mouseState.row = inputEvent.mouseRow - 1;
-}
+void PlacePointer(int item) { PlaceMousePointer(41, firstRow + item); }
 
 // Column 55, the box's right border, counts as part of the item rows.
 bool PointerOnItems() {
@@ -83,17 +78,10 @@ int RunHideDialog() {
   PlacePointer(current);
   bool highlightVisible = true;
   for (;;) {
-    if (mousePresent == 1) MouseSetPosition();
     if (highlightVisible) ColourItem(current, true);
-    int column = inputEvent.mouseColumn, row = inputEvent.mouseRow;
-    unsigned char underPointer[2];
-    ReadRect(column, row, column, row, underPointer);
-    if (mousePresent == 1) {
-      unsigned char cursor[2] = {mouseCursorCharacter, mouseCursorAttribute};
-      WriteRect(column, row, column, row, cursor);
-    }
+    DrawMouseCursor();
     ReadInput();
-    if (mousePresent == 1) WriteRect(column, row, column, row, underPointer);
+    PutBackMouseCell();
     int code = inputEvent.keyCode, kind = inputEvent.keyKind, buttons = inputEvent.buttons;
     if (kind == 2) {
       inputEvent.mouseColumn = mouseState.column + 1;

@@ -237,12 +237,8 @@ void ColourEntry(const MenuRun& run, bool highlighted) {
 
 void PlacePointer(MenuRun& run) {
   const MenuHeading& heading = Open(run);
-  inputEvent.mouseColumn = heading.column + heading.boxWidth / 2 - (run.heading == generalHeading ? 1 : 0);
-  inputEvent.mouseRow = run.entry + 3;
+  PlaceMousePointer(heading.column + heading.boxWidth / 2 - (run.heading == generalHeading ? 1 : 0), run.entry + 3);
   run.highlightVisible = true;
-  mouseState.column = inputEvent.mouseColumn - 1;
-  mouseState.row = inputEvent.mouseRow - 1;
-  if (mousePresent == 1) MouseSetPosition();
 }
 
 void DrawBarAndBox(MenuRun& run) {
@@ -358,11 +354,7 @@ void Leave(MenuRun& run) {
     mouseState.verticalSpeedRead = run.verticalSpeed;
     WriteSettings();
   }
-  inputEvent.mouseColumn = run.mouseColumn;
-  inputEvent.mouseRow = run.mouseRow;
-  mouseState.column = run.mouseColumn - 1;
-  mouseState.row = run.mouseRow - 1;
-  if (mousePresent == 1) MouseSetPosition();
+  PlaceMousePointer(run.mouseColumn, run.mouseRow);
   if (!(run.entryRun && Current(run).screen == keepsDrawing)) PutBackScreen(run);
 }
 
@@ -383,15 +375,9 @@ int RunMenu() {
   ClearRow(1);
   DrawBarAndBox(run);
   for (;;) {
-    unsigned char underPointer[2];
-    int pointerColumn = inputEvent.mouseColumn, pointerRow = inputEvent.mouseRow;
-    ReadRect(pointerColumn, pointerRow, pointerColumn, pointerRow, underPointer);
     bool highlighted = run.highlightVisible;
     if (highlighted) ColourEntry(run, true);
-    if (mousePresent == 1) {
-      unsigned char cursor[2] = {mouseCursorCharacter, mouseCursorAttribute};
-      WriteRect(pointerColumn, pointerRow, pointerColumn, pointerRow, cursor);
-    }
+    DrawMouseCursor();
     HelpTopic = Current(run).helpTopic;
     if (run.pendingKey) {
       inputEvent.keyCode = run.pendingKey;
@@ -401,8 +387,8 @@ int RunMenu() {
     } else {
       ReadInput();
     }
+    PutBackMouseCell();
     if (highlighted) ColourEntry(run, false);
-    if (mousePresent == 1) WriteRect(pointerColumn, pointerRow, pointerColumn, pointerRow, underPointer);
     if (inputEvent.keyKind == 2) {
       inputEvent.mouseColumn = mouseState.column + 1;
       inputEvent.mouseRow = mouseState.row + 1;

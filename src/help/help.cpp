@@ -145,23 +145,15 @@ void ShowPage(const TopicPages& topic, int page) {
   WriteAt(64, screenRows, "Version 1.03");
 }
 
-// The pointer stays where it was when help opened.
-void PinMouse(int column, int row) {
-  inputEvent.mouseColumn = column;
-  inputEvent.mouseRow = row;
-  mouseState.column = column - 1;
-  mouseState.row = row - 1;
-  if (mousePresent == 1) MouseSetPosition();
-}
-
 void TurnPages(const TopicPages& topic, int mouseColumn, int mouseRow) {
   int page = 0, last = topic.pageCount - 1;
   bool forward = true;
   ShowPage(topic, page);
+  // The pointer stays where it was when help opened.
   for (;;) {
-    PinMouse(mouseColumn, mouseRow);
+    PlaceMousePointer(mouseColumn, mouseRow);
     ReadInput();
-    PinMouse(mouseColumn, mouseRow);
+    PlaceMousePointer(mouseColumn, mouseRow);
     int kind = inputEvent.keyKind, code = inputEvent.keyCode;
     if (inputEvent.buttons == 1) {
       // Left clicks walk to the last page, back to the first, and on.
@@ -214,9 +206,7 @@ void ShowHelp(int topic) {
 
   // The driver's pointer goes back too: where the caller ignores the mouse
   // it need not be at the mouse cell.
-  mouseState.column = driverColumn;
-  mouseState.row = driverRow;
-  if (mousePresent == 1) MouseSetPosition();
+  MoveDriverPointer(driverColumn, driverRow);
   RestoreScreen(saved);
   RestoreConsoleState(state);
   SetCursorShape(shape);

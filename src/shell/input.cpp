@@ -128,6 +128,18 @@ void MouseReadState() {
 
 void MouseSetPosition() { SetMouseDriverPosition(mouseState.column, mouseState.row); }
 
+void MoveDriverPointer(int column, int row) {
+  mouseState.column = column;
+  mouseState.row = row;
+  if (mousePresent == 1) MouseSetPosition();
+}
+
+void PlaceMousePointer(int column, int row) {
+  inputEvent.mouseColumn = column;
+  inputEvent.mouseRow = row;
+  MoveDriverPointer(column - 1, row - 1);
+}
+
 void MouseReadSpeed() {
   mouseState.horizontalSpeedRead = driverHorizontalSpeed;
   mouseState.verticalSpeedRead = driverVerticalSpeed;

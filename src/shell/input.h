@@ -70,6 +70,13 @@ void ReadInput();
 // What F1 runs; start-up sets it. Without one, F1 is passed on like any key.
 void SetHelpHandler(void (*handler)(int topic));
 
+// Moves the driver's pointer to the 0-based cell (column, row) of mouseState;
+// the driver itself is told only when there is a mouse.
+void MoveDriverPointer(int column, int row);
+// Makes the 1-based cell (column, row) the mouse cell of inputEvent, with the
+// driver's pointer moved there.
+void PlaceMousePointer(int column, int row);
+
 // Saves the cell under the pointer and, with a mouse, draws the mouse cursor there.
 void DrawMouseCursor();
 // Puts back the cell under the mouse cursor, once, if it is shown.

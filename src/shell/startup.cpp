@@ -129,9 +129,7 @@ int StartUp(int argc, char** argv, PresenterFactory createPresenter) {
   if (mousePresent == 0) {
     if (MouseReset() == 0xFFFF) {
       mousePresent = 1;
-      mouseState.column = 39;
-      mouseState.row = 2;
-      MouseSetPosition();
+      MoveDriverPointer(39, 2);
       MouseReadSpeed();
       mouseState.horizontalSpeedToApply = mouseState.horizontalSpeedRead;
       mouseState.verticalSpeedToApply = mouseState.verticalSpeedRead;

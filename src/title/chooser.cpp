@@ -156,13 +156,7 @@ int PickEntry(const std::vector<ChooserEntry>& list) {
     WriteEntry(list[listTop + listRow], firstListRow + listRow);
     RecolourRow(firstListRow + listRow, displayAttributes.primaryHighlight);
     for (;;) {
-      if (mousePresent == 1) {
-        mouseState.column = 1;
-        mouseState.row = firstListRow + listRow;
-        MouseSetPosition();
-        inputEvent.mouseColumn = 2;
-        inputEvent.mouseRow = firstListRow + listRow + 1;
-      }
+      if (mousePresent == 1) PlaceMousePointer(2, firstListRow + listRow + 1);
       if (upCounter == 0 && downCounter == 0) {
         ReadInput();
         move = Translate();
