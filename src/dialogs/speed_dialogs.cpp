@@ -29,7 +29,7 @@ int AskNumber(int value, int row, int column, int width, int low, int high) {
 }  // namespace
 
 void AskKeyRepeatSpeed() {
-  OpenDialogBox(5, 9, 25, 55, "SET KEY REPEAT SPEED");
+  OpenDialogBox({25, 5, 55, 9}, "SET KEY REPEAT SPEED");
   int speed = 1001 - settings.keyDelay;
   GotoXY(28, 7);
   WriteFormat("Key Speed (1-1000): %d", speed);
@@ -39,7 +39,7 @@ void AskKeyRepeatSpeed() {
 }
 
 void AskMouseSpeed(int& horizontalSpeed, int& verticalSpeed) {
-  OpenDialogBox(5, 11, 25, 55, "SET MOUSE SPEED");
+  OpenDialogBox({25, 5, 55, 11}, "SET MOUSE SPEED");
   GotoXY(29, 7);
   WriteFormat("Horizontal (2-250): %d", horizontalSpeed);
   GotoXY(29, 9);

@@ -91,17 +91,15 @@ void SetHelpHandler(void (*handler)(int topic)) { helpHandler = handler; }
 // copy would undo what was painted since (a segment highlight cleared).
 void PutBackMouseCell() {
   if (!mouseCursor.shown) return;
-  WriteRect(inputEvent.mouseColumn, inputEvent.mouseRow, inputEvent.mouseColumn, inputEvent.mouseRow,
-            mouseCursor.savedCell);
+  WriteRect(CellRect(inputEvent.mouseColumn, inputEvent.mouseRow), mouseCursor.savedCell);
   mouseCursor.shown = 0;
 }
 
 void DrawMouseCursor() {
-  ReadRect(inputEvent.mouseColumn, inputEvent.mouseRow, inputEvent.mouseColumn, inputEvent.mouseRow,
-           mouseCursor.savedCell);
+  ReadRect(CellRect(inputEvent.mouseColumn, inputEvent.mouseRow), mouseCursor.savedCell);
   if (mousePresent == 1) {
     unsigned char cell[2] = {mouseCursorCharacter, mouseCursorAttribute};
-    WriteRect(inputEvent.mouseColumn, inputEvent.mouseRow, inputEvent.mouseColumn, inputEvent.mouseRow, cell);
+    WriteRect(CellRect(inputEvent.mouseColumn, inputEvent.mouseRow), cell);
     mouseCursor.shown = 1;
   }
 }

@@ -313,7 +313,7 @@ void Pass() {
     inputEvent.mouseColumn = inputEvent.mouseRow = 1;
   }
   DrawMouseCursor();
-  SetWindow(1, 1, screenColumns, screenRows);
+  SetWindow(fullScreen);
   GotoXY(state.cursorColumn, paneCursorRow);
   SetNormalCursor();
   inputEvent.buttons = 0;
@@ -345,7 +345,7 @@ void Pass() {
 }  // namespace
 
 void ShowWelcomeBox() {
-  OpenDialogBox(5, 9, 5, 74, "Welcome to Quorvane (tm)");
+  OpenDialogBox({5, 5, 74, 9}, "Welcome to Quorvane (tm)");
   GotoXY(7, 7);
   WriteText("Press \"ESC\" Key for Menu, or press the \"F1\" function key for Help.");
   HideCursor();
@@ -363,7 +363,7 @@ void ShowWelcomeBox() {
 void RestartDisplay() {
   readerState.previousSegment = 0;
   HelpTopic = 1;
-  SetWindow(1, 1, screenColumns, screenRows);
+  SetWindow(fullScreen);
   SelectRegularText();
   ClearWindow();
   DrawFrame();
@@ -377,7 +377,7 @@ void RestartDisplay() {
 }
 
 void RedrawReadingScreen() {
-  SetWindow(1, 1, screenColumns, screenRows);
+  SetWindow(fullScreen);
   SelectRegularText();
   ClearWindow();
   DrawFrame();
@@ -388,9 +388,9 @@ void RedrawReadingScreen() {
 
 void QuitAction() {
   unsigned char saved[screenBytes];
-  ReadRect(1, 1, screenColumns, screenRows, saved);
+  ReadRect(fullScreen, saved);
   int confirmed = ConfirmExit(1);
-  WriteRect(1, 1, screenColumns, screenRows, saved);
+  WriteRect(fullScreen, saved);
   if (confirmed) Shutdown();
 }
 

@@ -145,7 +145,7 @@ void WriteSettings() {
   record.keyDelay = settings.keyDelay;
   int error = SaveSettingsFile(record);
   if (error == 0) return;
-  SetWindow(1, 1, screenColumns, screenRows);
+  SetWindow(fullScreen);
   GotoXY(1, 1);
   WriteFormat("error %d opening qv.cfg...press a key", error);
   ReadInput();

@@ -116,7 +116,7 @@ int StartUp(int argc, char** argv, PresenterFactory createPresenter) {
   ChangeDirectory(programDirectory);
 
   ClearWindow();
-  SetWindow(1, 1, screenColumns, screenRows);
+  SetWindow(fullScreen);
   SetAttribute(displayAttributes.regularText);
   SetNormalCursor();
   if (!StartExpander()) {

@@ -178,10 +178,10 @@ int PickEntry(const std::vector<ChooserEntry>& list) {
         --listRow;
       } else {
         --listTop;
-        SetWindow(1, firstListRow, screenColumns, lastListRow);
+        SetWindow({1, firstListRow, screenColumns, lastListRow});
         GotoXY(1, 1);
         InsertRow();
-        SetWindow(1, 1, screenColumns, screenRows);
+        SetWindow(fullScreen);
       }
     }
     if (move == Move::down) {
@@ -190,10 +190,10 @@ int PickEntry(const std::vector<ChooserEntry>& list) {
         ++listRow;
       } else {
         ++listTop;
-        SetWindow(1, firstListRow, screenColumns, lastListRow);
+        SetWindow({1, firstListRow, screenColumns, lastListRow});
         GotoXY(1, 1);
         DeleteRow();
-        SetWindow(1, 1, screenColumns, screenRows);
+        SetWindow(fullScreen);
         SelectRegularText();
         ClearRow(lastListRow);
         WriteEntry(list[listTop + pageRows - 1], lastListRow);
@@ -248,7 +248,7 @@ void ChooseTitle() {
 
 void PromptTitleDirectory() {
   for (;;) {
-    OpenDialogBox(5, 11, 10, 70, "SELECT TITLE DIRECTORY");
+    OpenDialogBox({10, 5, 70, 11}, "SELECT TITLE DIRECTORY");
     GotoXY(12, 7);
     WriteText("Enter New Directory: ");
     SetNormalCursor();

@@ -146,7 +146,7 @@ TEST_F(LocateDialog, CancelsLeaveTheScreenAsItWas) {
       WriteChar(static_cast<unsigned char>('a' + i % 26));
     }
     std::vector<unsigned char> before(screenBytes), after(screenBytes);
-    ReadRect(1, 1, 80, 25, before.data());
+    ReadRect({1, 1, 80, 25}, before.data());
     HeadlessKey(scanDelete, true);
     HeadlessText(text);
     std::string shown;
@@ -157,7 +157,7 @@ TEST_F(LocateDialog, CancelsLeaveTheScreenAsItWas) {
     readerState.currentSegment = 1;
     readerState.currentWord = 1;
     GoToLocation(0, 0);
-    ReadRect(1, 1, 80, 25, after.data());
+    ReadRect({1, 1, 80, 25}, after.data());
     EXPECT_TRUE(before == after) << text;
     EXPECT_EQ(readerState.cursorLine, 0);
   }

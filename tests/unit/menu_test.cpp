@@ -31,7 +31,7 @@ const HeadingLayout layouts[] = {
 
 std::vector<unsigned char> Screen() {
   std::vector<unsigned char> cells(screenBytes);
-  ReadRect(1, 1, screenColumns, screenRows, cells.data());
+  ReadRect(fullScreen, cells.data());
   return cells;
 }
 
@@ -84,7 +84,7 @@ void FillScreen() {
     cells[i * 2] = static_cast<unsigned char>('!' + i % 90);
     cells[i * 2 + 1] = static_cast<unsigned char>(i * 7 % 256);
   }
-  WriteRect(1, 1, screenColumns, screenRows, cells.data());
+  WriteRect(fullScreen, cells.data());
 }
 
 struct Outcome {
