@@ -69,6 +69,9 @@ enum ScanCode {
 void ReadInput();
 // What F1 runs; start-up sets it. Without one, F1 is passed on like any key.
 void SetHelpHandler(void (*handler)(int topic));
+// The input state, the mouse flags and cursor, the help handler and the
+// mouse driver's speeds as at start-up.
+void ResetInputState();
 
 // Moves the driver's pointer to the 0-based cell (column, row) of mouseState;
 // the driver itself is told only when there is a mouse.

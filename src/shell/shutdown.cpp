@@ -11,6 +11,8 @@
 
 std::string startDirectory;
 
+void ResetShutdownState() { startDirectory.clear(); }
+
 void BreakHandler() {
   ClearWindow();
   SetNormalCursor();
