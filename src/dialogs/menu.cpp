@@ -412,7 +412,7 @@ int RunMenu() {
 }
 
 AfterMenu MenuFollowUp(int result) {
-  if (result < 0) return refreshPanes;
-  const MenuHeading& heading = menuHeadings[result / resultsPerHeading];
-  return heading.entries[static_cast<size_t>(result % resultsPerHeading)].after;
+  int heading = result / resultsPerHeading, entry = result % resultsPerHeading;
+  if (result < 0 || heading >= headingCount || entry >= EntryCount(menuHeadings[heading])) return refreshPanes;
+  return menuHeadings[heading].entries[static_cast<size_t>(entry)].after;
 }

@@ -419,3 +419,15 @@ TEST_F(MenuTest, LeavingAppliesTheMouseSpeeds) {
   EXPECT_EQ(mouseState.horizontalSpeedToApply, 1);
   EXPECT_EQ(mouseState.verticalSpeedToApply, 1);
 }
+
+// A code no entry has, whatever its cause, is followed like a menu left
+// without an entry, never looked up past the tables.
+TEST(MenuFollowUp, EveryCodeOutsideTheEntriesOnlyRefreshesThePanes) {
+  const std::pair<int, AfterMenu> cases[] = {
+      {-1, AfterMenu::refreshPanes},  {15, AfterMenu::refreshPanes},          {31, AfterMenu::refreshPanes},
+      {49, AfterMenu::refreshPanes},  {80, AfterMenu::refreshPanes},          {0, AfterMenu::restartDisplay},
+      {17, AfterMenu::colorsChanged}, {22, AfterMenu::paintSegmentHighlight}, {36, AfterMenu::locate},
+      {64, AfterMenu::shutdown},
+  };
+  for (const auto& [result, after] : cases) EXPECT_EQ(MenuFollowUp(result), after) << result;
+}
