@@ -13,8 +13,7 @@ int ConfirmExit(int answerIfYes) {
   for (;;) {
     ReadInput();
     if (inputEvent.keyKind == 2) {
-      inputEvent.mouseColumn = mouseState.column + 1;
-      inputEvent.mouseRow = mouseState.row + 1;
+      FollowDriverPointer();
       continue;
     }
     bool plain = inputEvent.keyKind == 0 && inputEvent.buttons == 0;

@@ -83,8 +83,7 @@ int RunHideDialog() {
     PutBackMouseCell();
     int code = inputEvent.keyCode, kind = inputEvent.keyKind, buttons = inputEvent.buttons;
     if (kind == 2) {
-      inputEvent.mouseColumn = mouseState.column + 1;
-      inputEvent.mouseRow = mouseState.row + 1;
+      FollowDriverPointer();
     }
     highlightVisible = PointerOnItems();
     ColourItem(current, false);

@@ -401,8 +401,7 @@ int RunMenu() {
     PutBackMouseCell();
     if (highlighted) ColourEntry(run, false);
     if (inputEvent.keyKind == 2) {
-      inputEvent.mouseColumn = mouseState.column + 1;
-      inputEvent.mouseRow = mouseState.row + 1;
+      FollowDriverPointer();
     }
     run.highlightVisible = PointerInBox(run);
     if (!HandleEvent(run)) break;

@@ -146,6 +146,11 @@ void MoveDriverPointer(int column, int row) {
   if (mousePresent == 1) MouseSetPosition();
 }
 
+void FollowDriverPointer() {
+  inputEvent.mouseColumn = mouseState.column + 1;
+  inputEvent.mouseRow = mouseState.row + 1;
+}
+
 void PlaceMousePointer(int column, int row) {
   inputEvent.mouseColumn = column;
   inputEvent.mouseRow = row;

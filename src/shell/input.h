@@ -80,6 +80,10 @@ void MoveDriverPointer(int column, int row);
 // driver's pointer moved there.
 void PlaceMousePointer(int column, int row);
 
+// Makes the driver's pointer cell the mouse cell of inputEvent, as after a
+// mouse movement.
+void FollowDriverPointer();
+
 // Saves the cell under the pointer and, with a mouse, draws the mouse cursor there.
 void DrawMouseCursor();
 // Puts back the cell under the mouse cursor, once, if it is shown.

@@ -309,8 +309,7 @@ void Dispatch() {
 void Pass() {
   HelpTopic = 1;
   if (mousePresent == 1) {
-    inputEvent.mouseColumn = mouseState.column + 1;
-    inputEvent.mouseRow = mouseState.row + 1;
+    FollowDriverPointer();
   } else {
     inputEvent.mouseColumn = inputEvent.mouseRow = 1;
   }

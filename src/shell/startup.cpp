@@ -149,8 +149,7 @@ int StartUp(int argc, char** argv, PresenterFactory createPresenter) {
     titleFileName = line.titleFile.substr(cut + 1);
     // Movement is reported from where the pointer starts, so that the loading
     // screen's wait is not ended by a movement nobody made.
-    inputEvent.mouseColumn = mouseState.column + 1;
-    inputEvent.mouseRow = mouseState.row + 1;
+    FollowDriverPointer();
     LoadTitle();
     RunReadingLoop(false);
   }
