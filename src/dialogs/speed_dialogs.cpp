@@ -9,6 +9,7 @@
 #include "search/edit_field.h"
 #include "shell/input.h"
 #include "shell/settings.h"
+#include "speech/speech_settings.h"
 
 namespace {
 
@@ -47,4 +48,12 @@ void AskMouseSpeed(int& horizontalSpeed, int& verticalSpeed) {
   SetNormalCursor();
   horizontalSpeed = AskNumber(horizontalSpeed, 7, 49, 3, 2, 250);
   verticalSpeed = AskNumber(verticalSpeed, 9, 49, 3, 2, 250);
+}
+
+void AskSpeechSpeed() {
+  OpenDialogBox({25, 5, 55, 9}, "SET SPEECH SPEED");
+  GotoXY(28, 7);
+  WriteFormat("Speech Speed (%d-%d): %d", slowestSpeech, fastestSpeech, speechSettings.wordsPerMinute);
+  SetNormalCursor();
+  speechSettings.wordsPerMinute = AskNumber(speechSettings.wordsPerMinute, 7, 51, 3, slowestSpeech, fastestSpeech);
 }
