@@ -4,15 +4,8 @@
 # global the table does not list, one it lists under another file, a row
 # whose global is gone, and a row in the wrong layer; a constant table
 # needs no row.
-set -euo pipefail
-check=$1 root=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/docs"
-cp -r "$root/src" "$work/src"
-cp "$root/docs/architecture.md" "$work/docs/"
+source "$(dirname "${BASH_SOURCE[0]}")/tree_copy.sh"
 document=$work/docs/architecture.md
-"$check" "$work" "$document" > /dev/null
 
 # Each case: a change to the copy, and the line the check must print.
 expect_fault() {
