@@ -39,6 +39,26 @@ TEST(DraftText, ParagraphsEndAtBlankLinesAndLongWordsBreak) {
   EXPECT_TRUE(CutParagraphs(" \n\n \n", broken).empty());
 }
 
+// A word of 71 characters, the longest a display line holds, is kept whole
+// and counts as no broken word (no warning); one of 72 is broken in two.
+TEST(DraftText, AWordOf71CharactersIsKeptWhole) {
+  const struct {
+    size_t length;
+    std::vector<size_t> pieces;
+    int broken;
+  } cases[] = {{70, {70}, 0}, {71, {71}, 0}, {72, {71, 1}, 1}, {142, {71, 71}, 1}, {143, {71, 71, 1}, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    int broken = 0;
+    std::vector<DraftParagraph> paragraphs = CutParagraphs("Una " + std::string(c.length, 'x') + " larga.\n", broken);
+    ASSERT_EQ(paragraphs.size(), 1u);
+    std::vector<size_t> pieces;
+    for (size_t w = 1; w + 1 < paragraphs[0].words.size(); ++w) pieces.push_back(paragraphs[0].words[w].size());
+    EXPECT_EQ(pieces, c.pieces);
+    EXPECT_EQ(broken, c.broken);
+  }
+}
+
 TEST(DraftText, ParagraphsLongerThanATitleAreCutAtSentenceEnds) {
   struct Case {
     const char* sentence;
