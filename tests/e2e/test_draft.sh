@@ -35,11 +35,12 @@ grep -q '"sentence": "The dog sleeps at the bottom of the house."' story.json ||
 
 # The glossary: one row a form, the header Anki reads, the first sentence.
 "$QVTOOL" vocab STORY.QV1 > vocab.tsv || fail "vocab"
-[ "$(sed -n 3p vocab.tsv)" = $'#columns:Word\tTranslation\tRoot\tSentence\tSentence translation' ] || fail "header: $(head -3 vocab.tsv)"
-grep -qxF $'duerme\tsleeps\tdormir\tEl perro duerme en el fondo de la casa.\tThe dog sleeps at the bottom of the house.' vocab.tsv ||
+[ "$(sed -n 6p vocab.tsv)" = $'#columns:Front\tBack\tTags\tRoot\tSentence\tSentence translation\tNotes' ] || fail "header: $(head -6 vocab.tsv)"
+grep -qxF $'duerme\tsleeps\tEl_perro\tdormir\tEl perro duerme en el fondo de la casa.\tThe dog sleeps at the bottom of the house.\t' vocab.tsv ||
   fail "duerme row: $(grep duerme vocab.tsv)"
 [ "$(grep -c $'^el\t' vocab.tsv)" = 1 ] || fail "el and El are one form: $(cat vocab.tsv)"
-"$QVTOOL" vocab STORY.QV1 --format csv --by-root | grep -q '^dormir,sleeps,dormir,' || fail "csv by root"
+"$QVTOOL" vocab STORY.QV1 --format csv --by-root > vocab.csv
+grep -q '^dormir,to be asleep\b' vocab.csv && ! grep -q '^dormir,sleeps' vocab.csv || fail "csv by root: $(grep dormir vocab.csv)"
 
 # The reader shows the draft: the first word's translation, then the verb's infinitive.
 start_zuz STORY.QV1
@@ -104,7 +105,7 @@ status=0
 [ "$status" = 1 ] && grep -q "cannot write the draft" err.out || fail "draft to a full disk: $status $(cat err.out)"
 status=0
 "$QVTOOL" vocab STORY.QV1 > /dev/full 2> err.out || status=$?
-[ "$status" = 1 ] && grep -q "cannot write the glossary" err.out || fail "vocab to a full disk: $status $(cat err.out)"
+[ "$status" = 1 ] && grep -q "cannot write standard output: No space left on device" err.out || fail "vocab to a full disk: $status $(cat err.out)"
 
 # No sentence marks at all, and far more words than a segment holds.
 for i in $(seq 300); do printf 'palabra y otra, '; done > nomarks.txt

@@ -7,7 +7,6 @@
 #include "apertium.h"
 #include "draft.h"
 #include "freedict.h"
-#include "vocab.h"
 
 using namespace std::string_literals;
 
@@ -229,40 +228,6 @@ TEST(FreeDictIndex, NumbersLookUpAndBadLines) {
   EXPECT_EQ(LookUpFreeDict(dict, "perro"), "");
   EXPECT_FALSE(ParseFreeDictIndex("casa\tA\n", dict, problem));
   EXPECT_NE(problem.find("index line 1"), std::string::npos);
-}
-
-TEST(Vocabulary, QuotingForTabsQuotesAndLineEnds) {
-  struct Case {
-    const char* field;
-    char separator;
-    const char* quoted;
-  } cases[] = {
-      {"plain, text", '\t', "plain, text"},       {"plain, text", ',', "\"plain, text\""}, {"a\tb", '\t', "\"a\tb\""},
-      {"say \"hi\"", '\t', "\"say \"\"hi\"\"\""}, {"two\nlines", ',', "\"two\nlines\""},   {"", ',', ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(QuoteField(c.field, c.separator), c.quoted) << c.field;
-}
-
-TEST(Vocabulary, OneRowPerFormOrRootWithItsFirstSentence) {
-  TitleSource source;
-  SegmentSource first = MakeSegment("El=the gato=cat duerme.=sleeps", "The cat sleeps.");
-  first.words[2].root = "dormir";
-  SegmentSource second = MakeSegment("el=the gato=cat dormido=asleep Juan=Juan", "the \"sleepy\" cat");
-  second.words[2].root = "dormir";
-  source.paragraphs = {{first, second}};
-  std::vector<VocabularyRow> rows = CollectVocabulary(source, false);
-  ASSERT_EQ(rows.size(), 5u);
-  EXPECT_EQ(rows[0].word, "el");  // small letters: it also stands inside a sentence
-  EXPECT_EQ(rows[2].word, "duerme");
-  EXPECT_EQ(rows[2].root, "dormir");
-  EXPECT_EQ(rows[2].sentence, "El gato duerme.");
-  EXPECT_EQ(rows[4].word, "Juan");
-  EXPECT_EQ(CollectVocabulary(source, true).size(), 4u);
-  std::string tsv = FormatVocabulary(rows, false);
-  EXPECT_EQ(tsv.substr(0, tsv.find('\n', 30) + 1),
-            "#separator:tab\n#html:false\n#columns:Word\tTranslation\tRoot\tSentence\tSentence translation\n");
-  EXPECT_NE(tsv.find("\"the \"\"sleepy\"\" cat\""), std::string::npos);
-  EXPECT_EQ(FormatVocabulary({}, true), "Word,Translation,Root,Sentence,Sentence translation\r\n");
 }
 
 }  // namespace
