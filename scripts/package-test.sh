@@ -1,16 +1,29 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package from the build folder, installs it with apt-get
-# as a user would, checks the installed reader in tmux, and removes it again.
+# Builds the Debian package from a build folder (relative or absolute),
+# installs it with apt-get as a user would, checks the installed reader in
+# tmux, and removes it again. It removes only what it installed: a zuz
+# package that was there before is left alone and the test refuses to run.
+#
+#   scripts/package-test.sh [BUILD-FOLDER]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
+build=$(realpath "${1:-build}")
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo=sudo
+if dpkg-query -W -f='${Status}' zuz 2>/dev/null | grep -q "install ok installed"; then
+  echo "package-test: a zuz package is installed already; remove it first (apt-get remove zuz)" >&2
+  exit 1
+fi
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ -n "$version" ] || { echo "package-test: $build is not a configured build folder" >&2; exit 1; }
+rm -f "$build"/zuz_"$version"_*.deb
 (cd "$build" && cpack -G DEB > cpack.log) || { cat "$build/cpack.log"; exit 1; }
-package=$(ls "$build"/zuz_*.deb)
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "./$package" > /dev/null
+packages=("$build"/zuz_"$version"_*.deb)
+[ ${#packages[@]} -eq 1 ] && [ -f "${packages[0]}" ] || { echo "package-test: cpack made no single zuz_$version package" >&2; exit 1; }
+package=${packages[0]}
 trap 'DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -qq zuz > /dev/null' EXIT
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$package" > /dev/null
 dpkg-query -W -f='${Status}\n' zuz | grep -q "install ok installed"
 QV_PREFIX=/usr QV_BUILD="$build" bash tests/e2e/test_install.sh
 echo "package: $(basename "$package") installed, started and removed"

@@ -2,7 +2,6 @@
 // Exporting the words of a Title with their translations.
 #include "vocab.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,11 +9,13 @@
 #include <unordered_map>
 
 #include "anki_package.h"
-#include "draft.h"
+#include "draft_pair.h"
+#include "freedict.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "source_json.h"
 #include "title/title_format.h"
+#include "utf8_text.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ std::string SegmentText(const SegmentSource& segment) {
 }
 
 bool HasLetter(const std::string& utf8) {
-  for (unsigned char c : utf8)
-    if (c >= 0x80 || std::isalpha(c)) return true;
+  for (char32_t c : CodePoints(utf8))
+    if (IsUpper(c) || IsLower(c)) return true;
   return false;
 }
 
@@ -259,6 +260,14 @@ int VocabCommand(int argc, char** argv) {
     deck = path.substr(path.find_last_of('/') + 1);
     deck = deck.substr(0, deck.rfind('.'));
   }
+  // A root that no word of the Title shows takes the dictionary's first sense.
+  FreeDict dict;
+  const Language* language = FindLanguage(TitleTextToUtf8(source.info[1]));
+  if (options.byRoot && language && LoadFreeDict(FreeDictPath(*language), dict, problem))
+    options.rootGlossary = [&dict](const std::string& root, bool infinitive) {
+      std::string sense = LookUpFreeDict(dict, root);
+      return infinitive && !sense.empty() && sense.rfind("to ", 0) != 0 ? "to " + sense : sense;
+    };
   std::vector<VocabularyRow> rows = CollectVocabulary(source, options);
   if (!arguments.apkg) {
     std::string table = FormatVocabulary(rows, deck, arguments.csv);

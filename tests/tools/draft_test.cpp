@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The pure parts of drafting and of the glossary export: text cutting,
+// The pure parts of drafting: text cutting,
 // character replacement, fitting sentences into records, the Apertium
-// stream, the FreeDict index, and the quoting of table fields.
+// stream and the FreeDict index.
 #include <gtest/gtest.h>
 
 #include "apertium.h"
-#include "draft.h"
+#include "cp437_text.h"
+#include "draft_cutting.h"
+#include "draft_fit.h"
 #include "freedict.h"
+#include "utf8_text.h"
 
 using namespace std::string_literals;
 

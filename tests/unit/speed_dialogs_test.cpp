@@ -100,7 +100,7 @@ TEST_F(SpeedDialogsTest, TheMenuSavesTheKeySpeedAndTheMouseSpeedsJustEntered) {
   ScriptRecorder recorder;
   HeadlessKey('k');
   recorder.answers = {Typed("1000")};
-  EXPECT_EQ(RunMenu(), keyRepeatSpeed);
+  EXPECT_EQ(RunMenu(), 1);  // KEY REPEAT SPEED, the second entry of GENERAL
   std::string file = ReadFileBytes(SettingsPath());
   ASSERT_EQ(file.size(), 39u);
   EXPECT_EQ(file.substr(24), "0050 0050 0001 ");
@@ -108,7 +108,7 @@ TEST_F(SpeedDialogsTest, TheMenuSavesTheKeySpeedAndTheMouseSpeedsJustEntered) {
   ScriptRecorder again;
   HeadlessKey('m');
   again.answers = {Typed("120"), Typed("7")};
-  EXPECT_EQ(RunMenu(), mouseSpeed);
+  EXPECT_EQ(RunMenu(), 2);  // MOUSE SPEED, the third entry of GENERAL
   EXPECT_EQ(ReadFileBytes(SettingsPath()).substr(24), "0007 0120 0001 ");
   EXPECT_EQ(mouseState.horizontalSpeedToApply, 120);
   EXPECT_EQ(mouseState.verticalSpeedToApply, 7);
