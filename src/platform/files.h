@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A read-only stream with its own buffer; reads past the end give short counts.
@@ -40,6 +41,11 @@ WriteAtResult WriteBytesAt(FileStream* stream, const std::string& path, int64_t 
 // rename would replace.
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data, int* errorNumber = nullptr);
 // True when something other than a regular file is at path (links followed).
+// Writes every file or none: each to a temporary beside it, and only when
+// all are written are they renamed into place. False with the path that
+// failed and the error number.
+bool WriteFilesAtomically(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files,
+                          std::string& failedPath, int& errorNumber);
 bool IsNonRegularFile(const std::string& path);
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data);
 

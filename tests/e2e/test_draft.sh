@@ -102,7 +102,7 @@ fi
 # An output that cannot be written is a failure, not a success.
 status=0
 "$QVTOOL" draft story.txt > /dev/full 2> err.out || status=$?
-[ "$status" = 1 ] && grep -q "cannot write the draft" err.out || fail "draft to a full disk: $status $(cat err.out)"
+[ "$status" = 1 ] && grep -q "cannot write standard output: No space left on device" err.out || fail "draft to a full disk: $status $(cat err.out)"
 status=0
 "$QVTOOL" vocab STORY.QV1 > /dev/full 2> err.out || status=$?
 [ "$status" = 1 ] && grep -q "cannot write standard output: No space left on device" err.out || fail "vocab to a full disk: $status $(cat err.out)"
