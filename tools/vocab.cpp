@@ -100,6 +100,31 @@ std::vector<VocabularyRow> CollectVocabulary(const TitleSource& source, const Vo
   std::unordered_map<std::string, size_t> rowOf;
   std::vector<bool> phraseDone(source.phrases.size());
   auto isKnown = [&](const std::string& text) { return !text.empty() && options.known.count(LowerCase(text)); };
+  auto addWord = [&](const WordSource& word, const SegmentSource& segment, bool initial) {
+    std::string form = BareWord(TitleTextToUtf8(word.text)), root = TitleTextToUtf8(word.root);
+    bool ofRoot = options.byRoot && !root.empty();
+    std::string shown = ofRoot ? root : form;
+    auto [found, added] = rowOf.emplace(LowerCase(shown), rows.size());
+    if (added) {
+      std::string translation = TitleTextToUtf8(word.translation);
+      if (ofRoot) {
+        auto own = formTranslation.find(LowerCase(root));
+        translation = own != formTranslation.end() ? own->second
+                      : options.rootGlossary       ? options.rootGlossary(root, word.infinitive)
+                                                   : "";
+      }
+      rows.push_back({shown, translation, root, SegmentText(segment), TitleTextToUtf8(segment.sentence),
+                      NotesText(source, word), LowerCase(shown)});
+      name.push_back(HasCapital(root));  // the analyser gives a name's root its capital
+      lowered.push_back(false);
+    }
+    size_t row = found->second;
+    if (!HasCapital(shown)) {
+      lowered[row] = true;
+    } else if (!initial && !ofRoot) {
+      name[row] = true;
+    }
+  };
   for (const auto& paragraph : source.paragraphs) {
     bool sentenceStart = true;
     for (const SegmentSource& segment : paragraph)
@@ -109,29 +134,7 @@ std::vector<VocabularyRow> CollectVocabulary(const TitleSource& source, const Vo
         std::string form = BareWord(text), root = TitleTextToUtf8(word.root);
         bool initial = sentenceStart;
         sentenceStart = EndsSentence(text);
-        if (!HasLetter(form) || isKnown(form) || isKnown(root)) continue;
-        bool ofRoot = options.byRoot && !root.empty();
-        std::string shown = ofRoot ? root : form;
-        auto [found, added] = rowOf.emplace(LowerCase(shown), rows.size());
-        if (added) {
-          std::string translation = TitleTextToUtf8(word.translation);
-          if (ofRoot) {
-            auto own = formTranslation.find(LowerCase(root));
-            translation = own != formTranslation.end() ? own->second
-                          : options.rootGlossary       ? options.rootGlossary(root, word.infinitive)
-                                                       : "";
-          }
-          rows.push_back({shown, translation, root, SegmentText(segment), TitleTextToUtf8(segment.sentence),
-                          NotesText(source, word), LowerCase(shown)});
-          name.push_back(HasCapital(root));  // the analyser gives a name's root its capital
-          lowered.push_back(false);
-        }
-        size_t row = found->second;
-        if (!HasCapital(shown)) {
-          lowered[row] = true;
-        } else if (!initial && !ofRoot) {
-          name[row] = true;
-        }
+        if (HasLetter(form) && !isKnown(form) && !isKnown(root)) addWord(word, segment, initial);
         int phrase = word.phrase;
         if (phrase < 1 || static_cast<size_t>(phrase) > source.phrases.size() || phraseDone[phrase - 1]) continue;
         phraseDone[phrase - 1] = true;
@@ -142,7 +145,7 @@ std::vector<VocabularyRow> CollectVocabulary(const TitleSource& source, const Vo
         phraseRow.sentenceTranslation = TitleTextToUtf8(segment.sentence);
         if (isKnown(phraseRow.word) || !rowOf.emplace(phraseRow.identity, rows.size()).second) continue;
         rows.push_back(phraseRow);
-        name.push_back(true);
+        name.push_back(!initial);
         lowered.push_back(false);
       }
   }
