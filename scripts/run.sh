@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, builds, and opens the reader on the sample Titles.
+# Installs what is missing, builds the reader, the authoring tool and the
+# sample Titles (not the tests, benchmarks or fuzz targets), and opens the
+# reader on the samples.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build >/dev/null
-cmake --build build -j"$(nproc)"
+cmake --build build -j"$(nproc)" --target zuz qvtool sample_titles
 exec build/zuz "$@"

@@ -143,7 +143,13 @@ bool NormaliseText(const std::string& utf8, std::string& text, std::vector<Repla
     } else {
       replacement = Nearest(c);
     }
-    text += replacement;
+    // A letter stays as it is for the analyser ("Íbamos" is a word it
+    // knows, "Ibamos" is not); only the Title gets the nearest one.
+    if (c >= 0xC0 && c < 0x180) {
+      AppendUtf8(text, c);
+    } else {
+      text += replacement;
+    }
     auto [entry, added] = seen.emplace(c, replacements.size());
     if (added) replacements.push_back({CharacterName(c), replacement, 0});
     ++replacements[entry->second].count;

@@ -13,8 +13,9 @@ struct Replacement {
   int count = 0;
 };
 // Replaces the characters code page 437 lacks by the nearest ones it has
-// (curly quotes, long dashes, letters with other accents), control
-// characters by blanks; false with the line and column of the first byte
+// (curly quotes, long dashes), control characters by blanks, and lists
+// them; letters with other accents stay for the analyser, listed as what the
+// Title will show instead (ToTitleText). False with the line and column of the first byte
 // that is not UTF-8.
 bool NormaliseText(const std::string& utf8, std::string& text, std::vector<Replacement>& replacements, size_t& badLine,
                    size_t& badColumn);

@@ -3,13 +3,16 @@
 // word has a first translation, for its author to correct.
 #include "draft.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
+#include "checked_output.h"
 #include "cp437_text.h"
 #include "draft_apertium.h"
 #include "draft_fit.h"
@@ -120,8 +123,8 @@ struct PreparedText {
 
 // Normalises and cuts a text, warning of what it changed; false with the
 // message (naming the text as name) when it cannot be drafted.
-bool PrepareText(const std::string& name, const std::string& utf8, bool split, PreparedText& prepared,
-                 std::string& problem) {
+bool PrepareText(const std::string& name, const std::string& utf8, bool split, Translator& translator,
+                 PreparedText& prepared, std::string& problem) {
   std::string text;
   std::vector<Replacement> replacements;
   size_t badLine = 0, badColumn = 0;
@@ -151,13 +154,15 @@ bool PrepareText(const std::string& name, const std::string& utf8, bool split, P
     Warn(name + ": " + std::to_string(brokenWords) + (brokenWords == 1 ? " word" : " words") + " longer than " +
          std::to_string(maxWordCharacters) + " characters " + (brokenWords == 1 ? "was" : "were") +
          " broken into pieces");
-  if (int cut = CutLongParagraphs(paragraphs))
+  std::set<std::string> abbreviations = AnalysedAbbreviations(paragraphs, translator, problem);
+  if (!problem.empty()) return false;
+  if (int cut = CutLongParagraphs(paragraphs, abbreviations))
     Warn(name + ": " + std::to_string(cut) + (cut == 1 ? " paragraph is" : " paragraphs are") +
          " longer than one Title holds and " + (cut == 1 ? "was" : "were") + " cut at sentence ends");
   bool marked = false;
   for (size_t p = 0; p < paragraphs.size(); ++p) {
     size_t first = 0;
-    for (size_t end : SentenceEnds(paragraphs[p].words)) {
+    for (size_t end : SentenceEnds(paragraphs[p].words, abbreviations)) {
       prepared.sentences.push_back({p, first, end});
       first = end;
     }
@@ -196,6 +201,22 @@ std::array<std::string, infoTextCount> InfoTexts(const DraftOptions& options, co
   return info;
 }
 
+// The words of a Title with the note of unknown words, each with its
+// location as the reader's locate takes it (segment-word).
+std::string UnknownWords(const TitleSource& source, int note, const std::string& place) {
+  std::string list;
+  size_t segment = 0;
+  for (const auto& paragraph : source.paragraphs)
+    for (const SegmentSource& s : paragraph) {
+      ++segment;
+      for (size_t w = 0; w < s.words.size(); ++w)
+        if (note && std::find(s.words[w].notes.begin(), s.words[w].notes.end(), note) != s.words[w].notes.end())
+          list += " " + TitleTextToUtf8(s.words[w].text) + " (" + place + std::to_string(segment) + "-" +
+                  std::to_string(w + 1) + ")";
+    }
+  return list;
+}
+
 }  // namespace
 
 int DraftCommand(int argc, char** argv) {
@@ -227,14 +248,14 @@ int DraftCommand(int argc, char** argv) {
                       " chapters; give --split to write one Title each, or --chapter N for one",
                   1);
   }
+  Translator translator;
+  if (int status = SetUpTranslator(options.pair, translator, problem)) return Refuse(problem, status);
   std::vector<PreparedText> prepared(chapters.size());
   for (size_t c = 0; c < chapters.size(); ++c) {
     std::string name = chapters.size() > 1 ? path + ", chapter " + std::to_string(c + 1) : path;
-    if (!PrepareText(name, chapters[c].text, options.split, prepared[c], problem)) return Refuse(problem, 1);
+    if (!PrepareText(name, chapters[c].text, options.split, translator, prepared[c], problem))
+      return Refuse(problem, 1);
   }
-
-  Translator translator;
-  if (int status = SetUpTranslator(options.pair, translator, problem)) return Refuse(problem, status);
   if (!translator.withApertium)
     Warn(std::string("no Apertium pair translates ") + translator.language->name +
          " into English: the draft has word translations from FreeDict only and no sentence translations");
@@ -251,15 +272,16 @@ int DraftCommand(int argc, char** argv) {
     } else {
       DraftFromFreeDict(text.paragraphs, text.sentences, translator, draft);
     }
-    if (draft.unknownWords)
-      Warn(path + ": " + std::to_string(draft.unknownWords) + (draft.unknownWords == 1 ? " word is" : " words are") +
-           " not in the dictionary (note 1 says so)");
     std::array<std::string, infoTextCount> info = InfoTexts(options, input, chapters[c]);
+    std::string unknown;
     for (size_t part = 0; part + 1 < text.parts.size(); ++part) {
       TitleSource source =
           MakeSource(info, translator, draft, text.paragraphs, text.sentences, text.parts[part], text.parts[part + 1]);
       TitleImage image;
       if (!BuildTitleImage(source, image, problem)) return Refuse(path + ": the draft would not build: " + problem, 1);
+      std::string place =
+          chapters.size() > 1 || text.parts.size() > 2 ? "part " + std::to_string(files.size() + 1) + ", " : "";
+      unknown += UnknownWords(source, draft.unknownNote, place);
       std::string json = SourceToJson(source);
       std::string name = stem + "-" + std::to_string(files.size() + 1) + ".json";
       files.push_back({name, std::vector<uint8_t>(json.begin(), json.end())});
@@ -267,16 +289,18 @@ int DraftCommand(int argc, char** argv) {
                       " from line " + std::to_string(text.paragraphs[text.parts[part]].lines[0]) + " of " +
                       (chapters.size() > 1 ? "chapter " + std::to_string(c + 1) + " of " : "") + path);
     }
+    if (draft.unknownWords)
+      Warn(path + ": " + std::to_string(draft.unknownWords) + (draft.unknownWords == 1 ? " word is" : " words are") +
+           " not in the dictionary (note 1 says so):" + unknown);
   }
   if (!options.split) {
     const std::vector<uint8_t>& json = files[0].second;
-    if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size() || std::fflush(stdout) != 0)
-      return Refuse(std::string("cannot write standard output: ") + std::strerror(errno), 1);
+    if (PrintResult(std::string_view(reinterpret_cast<const char*>(json.data()), json.size())) != 0) return 1;
   } else {
     std::string failed;
     int error = 0;
     if (!WriteFilesAtomically(files, failed, error))
-      return Refuse("cannot write " + failed + ": " + std::strerror(error) + "; no part was written", 1);
+      return Refuse(WriteFailure(failed, error) + "; no part was written", 1);
     for (const std::string& line : wrote) Warn(line);
   }
   if (options.timings) {

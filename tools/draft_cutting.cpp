@@ -11,17 +11,20 @@
 
 namespace {
 
-bool IsAbbreviation(const std::string& word) {
-  static const std::set<std::string> known = {"sr.",   "sra.", "srta.", "dr.",  "dra.", "ud.",  "uds.", "vd.",  "vds.",
-                                              "d.",    "dña.", "sto.",  "sta.", "st.",  "mr.",  "mrs.", "ms.",  "mme.",
-                                              "mlle.", "hr.",  "fr.",   "núm.", "pág.", "cap.", "av.",  "prof."};
-  // What opens the word ("¿", "«", "(") is not part of it.
-  std::vector<char32_t> points = CodePoints(word);
-  while (!points.empty() && !IsLetterOrDigit(points.front())) points.erase(points.begin());
-  std::string bare;
-  for (char32_t c : points) AppendUtf8(bare, c);
+// The capitals of a shortened name with their full stop ("EE.", "UU.").
+bool IsShortCapitals(const std::string& word) {
+  std::vector<char32_t> points = CodePoints(WithoutOpeners(WithoutClosers(word)));
+  bool capitals = points.size() >= 2 && points.size() <= 3 && points.back() == '.';
+  for (size_t i = 0; capitals && i + 1 < points.size(); ++i) capitals = IsUpper(points[i]);
+  return capitals;
+}
+
+// A shortened word the analyser knows, or an initial ("J.").
+bool IsAbbreviation(const std::string& word, const std::set<std::string>& abbreviations) {
+  std::string bare = WithoutOpeners(word);
+  std::vector<char32_t> points = CodePoints(bare);
   bool initial = points.size() == 2 && IsUpper(points[0]) && points[1] == '.';
-  return initial || known.count(LowerCase(bare));
+  return initial || abbreviations.count(bare) || abbreviations.count(LowerCase(bare));
 }
 
 }  // namespace
@@ -81,7 +84,7 @@ std::vector<DraftParagraph> CutParagraphs(const std::string& text, int& brokenWo
   return paragraphs;
 }
 
-int CutLongParagraphs(std::vector<DraftParagraph>& paragraphs) {
+int CutLongParagraphs(std::vector<DraftParagraph>& paragraphs, const std::set<std::string>& abbreviations) {
   // Some room for the blank lines between paragraphs and for layout
   // differences of the pieces.
   const size_t limit = maxDisplayLines - 64;
@@ -94,7 +97,7 @@ int CutLongParagraphs(std::vector<DraftParagraph>& paragraphs) {
       continue;
     }
     ++cut;
-    std::vector<size_t> ends = SentenceEnds(paragraph.words);
+    std::vector<size_t> ends = SentenceEnds(paragraph.words, abbreviations);
     size_t start = 0, line = 0, end = 0;
     while (start < paragraph.words.size()) {
       // The first word beyond the piece's lines, and the last sentence end before it.
@@ -120,7 +123,7 @@ bool EndsClause(const std::string& word) {
   return !text.empty() && (text.back() == ',' || text.back() == ';' || text.back() == ':');
 }
 
-std::vector<size_t> SentenceEnds(const std::vector<std::string>& words) {
+std::vector<size_t> SentenceEnds(const std::vector<std::string>& words, const std::set<std::string>& abbreviations) {
   std::vector<size_t> ends;
   for (size_t w = 0; w < words.size(); ++w) {
     if (w + 1 == words.size()) {
@@ -128,17 +131,29 @@ std::vector<size_t> SentenceEnds(const std::vector<std::string>& words) {
       break;
     }
     std::string text = WithoutClosers(words[w]);
-    if (text.empty() || (text.back() != '.' && text.back() != '!' && text.back() != '?') || IsAbbreviation(text))
+    if (text.empty() || (text.back() != '.' && text.back() != '!' && text.back() != '?') ||
+        IsAbbreviation(text, abbreviations))
       continue;
+    // "EE. UU.": capitals with stops beside others are one shortened name.
+    if (IsShortCapitals(text) && (IsShortCapitals(words[w + 1]) || (w > 0 && IsShortCapitals(words[w - 1])))) continue;
+    // Quotes and brackets standing alone after the mark close the same
+    // sentence ("? »").
+    size_t next = w + 1;
+    while (next < words.size() && WithoutClosers(words[next]).empty()) ++next;
+    if (next == words.size()) {
+      ends.push_back(words.size());
+      break;
+    }
     // The next word begins a sentence unless its first letter is a small one
     // ("-preguntó" after a question in a dialogue).
     bool nextLower = false;
-    for (char32_t c : CodePoints(words[w + 1])) {
+    for (char32_t c : CodePoints(words[next])) {
       if (!IsLetterOrDigit(c)) continue;
       nextLower = IsLower(c);
       break;
     }
-    if (!nextLower) ends.push_back(w + 1);
+    w = next - 1;
+    if (!nextLower) ends.push_back(next);
   }
   return ends;
 }

@@ -50,9 +50,10 @@ int SetUpTranslator(const std::string& pairName, Translator& translator, std::st
   if (!language.apertiumPackage) return 0;
   std::string modePath = "/usr/share/apertium/modes/" + pairName + ".mode";
   std::vector<uint8_t> mode;
-  if (access("/usr/bin/lt-proc", X_OK) != 0 || access("/usr/bin/apertium-tagger", X_OK) != 0) {
-    problem =
-        std::string("Apertium is not installed: install the Debian packages apertium and ") + language.apertiumPackage;
+  std::string notInstalled =
+      std::string("Apertium is not installed: install the Debian packages apertium and ") + language.apertiumPackage;
+  if (!FindProgram("lt-proc") || !FindProgram("apertium-tagger")) {
+    problem = notInstalled;
     return 2;
   }
   if (!ReadWholeFile(modePath, mode)) {
@@ -64,6 +65,12 @@ int SetUpTranslator(const std::string& pairName, Translator& translator, std::st
     problem = modePath + ": " + problem;
     return 2;
   }
+  for (const auto* stage : {&translator.pair.analysis, &translator.pair.lexicon, &translator.pair.generation})
+    for (const std::vector<std::string>& command : *stage)
+      if (!FindProgram(command[0])) {
+        problem = notInstalled + " (" + command[0] + " is not on PATH)";
+        return 2;
+      }
   translator.withApertium = true;
   return 0;
 }

@@ -35,10 +35,15 @@ WordSource MakeWord(const std::string& text, const Gloss& gloss, Translator& tra
   return word;
 }
 
-int PhraseNumber(Draft& draft, const std::string& text) {
+int PhraseNumber(Draft& draft, const std::string& text, std::vector<int>& sentenceNumbers) {
   std::string phrase = ToTitleText(text);
   auto found = std::find(draft.phrases.begin(), draft.phrases.end(), phrase);
-  if (found != draft.phrases.end()) return static_cast<int>(found - draft.phrases.begin()) + 1;
-  draft.phrases.push_back(phrase);
-  return static_cast<int>(draft.phrases.size());
+  int number = static_cast<int>(found - draft.phrases.begin()) + 1;
+  if (found == draft.phrases.end() ||
+      std::find(sentenceNumbers.begin(), sentenceNumbers.end(), number) != sentenceNumbers.end()) {
+    draft.phrases.push_back(phrase);
+    number = static_cast<int>(draft.phrases.size());
+  }
+  sentenceNumbers.push_back(number);
+  return number;
 }

@@ -25,5 +25,7 @@ std::string FromFreeDict(const FreeDict& dict, const std::vector<std::string>& c
 // The Title's word for a word of the text and its gloss; a word nobody knows
 // gets note 1.
 WordSource MakeWord(const std::string& text, const Gloss& gloss, Translator& translator, Draft& draft);
-// The number of a phrase, added to the draft's phrases when it is new.
-int PhraseNumber(Draft& draft, const std::string& text);
+// The number of a phrase, added to the draft's phrases when it is new or
+// when the sentence already has it (sentenceNumbers, the numbers its words
+// use so far): two units of one sentence are highlighted apart.
+int PhraseNumber(Draft& draft, const std::string& text, std::vector<int>& sentenceNumbers);

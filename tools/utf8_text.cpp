@@ -48,3 +48,12 @@ std::string BareWord(const std::string& word) {
   for (size_t i = first; i < last; ++i) AppendUtf8(bare, points[i]);
   return bare;
 }
+
+std::string WithoutOpeners(const std::string& word) {
+  std::vector<char32_t> points = CodePoints(word);
+  size_t first = 0;
+  while (first < points.size() && !IsLetterOrDigit(points[first])) ++first;
+  std::string text;
+  for (size_t i = first; i < points.size(); ++i) AppendUtf8(text, points[i]);
+  return text;
+}

@@ -16,5 +16,7 @@ bool HasLetterOrDigit(const std::string& text);
 std::string LowerCase(const std::string& utf8);
 // The text with its first letter small, but for the English "I".
 std::string LowerFirst(const std::string& text);
+// The word's text without the punctuation before it ("¿", "«", "(").
+std::string WithoutOpeners(const std::string& word);
 // The word's text without the punctuation before and after it.
 std::string BareWord(const std::string& word);

@@ -2,16 +2,16 @@
 // Exporting the words of a Title with their translations.
 #include "vocab.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <unordered_map>
 
 #include "anki_package.h"
+#include "checked_output.h"
+#include "control_glyphs.h"
 #include "draft_pair.h"
 #include "freedict.h"
-#include "platform/cp437.h"
 #include "platform/files.h"
 #include "source_json.h"
 #include "title/title_format.h"
@@ -68,21 +68,6 @@ VocabularyRow PhraseRow(const std::string& line, const SegmentSource& segment, s
   }
   row.identity = "phrase " + LowerCase(row.word);
   return row;
-}
-
-// What the reader shows for a control character is its code page 437 glyph;
-// a field written so can neither break a row nor drive a terminal.
-std::string WithGlyphs(const std::string& utf8) {
-  std::string out;
-  for (char c : utf8) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      AppendUtf8(out, cp437Glyphs[byte]);
-    } else {
-      out += c;
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -182,12 +167,12 @@ std::string FormatVocabulary(const std::vector<VocabularyRow>& rows, const std::
   const char* lineEnd = csv ? "\r\n" : "\n";
   // Basic takes the first two columns as Front and Back; the tags column is
   // named, so that the importer guesses none among the rest.
-  std::string tag = WithGlyphs(deck);
+  std::string tag = ShowControlCharacters(deck);
   for (char& c : tag)
     if (c == ' ') c = '_';
   std::string out = std::string("#separator:") + (csv ? "comma" : "tab") + lineEnd + "#html:false" + lineEnd +
-                    "#notetype:Basic" + lineEnd + "#deck:" + WithGlyphs(deck) + lineEnd + "#tags column:3" + lineEnd +
-                    "#columns:";
+                    "#notetype:Basic" + lineEnd + "#deck:" + ShowControlCharacters(deck) + lineEnd + "#tags column:3" +
+                    lineEnd + "#columns:";
   const char* const columns[] = {"Front", "Back", "Tags", "Root", "Sentence", "Sentence translation", "Notes"};
   for (size_t i = 0; i < std::size(columns); ++i) out += (i ? std::string(1, separator) : "") + columns[i];
   out += lineEnd;
@@ -195,7 +180,7 @@ std::string FormatVocabulary(const std::vector<VocabularyRow>& rows, const std::
     const std::string* fields[] = {&row.word,     &row.translation,         &tag,      &row.root,
                                    &row.sentence, &row.sentenceTranslation, &row.notes};
     for (size_t i = 0; i < std::size(fields); ++i)
-      out += (i ? std::string(1, separator) : "") + QuoteField(WithGlyphs(*fields[i]), separator);
+      out += (i ? std::string(1, separator) : "") + QuoteField(ShowControlCharacters(*fields[i]), separator);
     out += lineEnd;
   }
   return out;
@@ -273,10 +258,7 @@ int VocabCommand(int argc, char** argv) {
     };
   std::vector<VocabularyRow> rows = CollectVocabulary(source, options);
   if (!arguments.apkg) {
-    std::string table = FormatVocabulary(rows, deck, arguments.csv);
-    if (std::fwrite(table.data(), 1, table.size(), stdout) != table.size() || std::fflush(stdout) != 0)
-      return Refuse(std::string("cannot write standard output: ") + std::strerror(errno));
-    return 0;
+    return PrintResult(FormatVocabulary(rows, deck, arguments.csv));
   }
   std::vector<AnkiNote> notes;
   for (const VocabularyRow& row : rows)
@@ -286,7 +268,6 @@ int VocabCommand(int argc, char** argv) {
   if (!MakeAnkiPackage(deck, notes, static_cast<int64_t>(std::time(nullptr)), package, problem))
     return Refuse(std::string("cannot make ") + arguments.apkg + ": " + problem);
   int error = 0;
-  if (!WriteFileAtomically(arguments.apkg, package, &error))
-    return Refuse(std::string("cannot write ") + arguments.apkg + ": " + std::strerror(error));
+  if (!WriteFileAtomically(arguments.apkg, package, &error)) return Refuse(WriteFailure(arguments.apkg, error));
   return 0;
 }

@@ -26,6 +26,8 @@
 
 int titleLost = 0;
 
+void ResetMenuState() { titleLost = 0; }
+
 namespace {
 
 struct MenuRun;

@@ -21,6 +21,8 @@ enum class AfterMenu {
 // 1 when GET NEW TITLE gave up the loaded Title for one that failed to load
 // and was then left without a choice: the reading screen has no Title now.
 extern int titleLost;
+// The menu's state as at start-up: no Title lost.
+void ResetMenuState();
 
 // Runs the menu; the result code of the entry run (heading * 16 + entry), -1
 // when left without one.

@@ -126,9 +126,6 @@ int64_t FileSize(FileStream* file) {
   return info.st_size;
 }
 
-namespace {
-
-// Writes all count bytes to fd; 0, or the error number.
 int WriteAll(int fd, const void* data, size_t count) {
   const char* bytes = static_cast<const char*>(data);
   while (count > 0) {
@@ -140,6 +137,29 @@ int WriteAll(int fd, const void* data, size_t count) {
   }
   return 0;
 }
+
+int WriteStandardOutput(std::string_view text) {
+  int error = WriteAll(STDOUT_FILENO, text.data(), text.size());
+  // A file system may report a lost write only when the file is closed.
+  if (close(STDOUT_FILENO) != 0 && error == 0) error = errno;
+  return error;
+}
+
+void GuardStandardDescriptors() {
+  // A descriptor of 0 to 2 that is closed would go to the next file opened,
+  // and output meant for the terminal would land in it. Opened read-only,
+  // the stand-in makes every write fail with EBADF, as the closed one would.
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int standIn = open("/dev/null", O_RDONLY);
+    if (standIn >= 0 && standIn != fd) {
+      dup2(standIn, fd);
+      close(standIn);
+    }
+  }
+}
+
+namespace {
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -170,6 +190,11 @@ WriteAtResult WriteBytesAt(FileStream* stream, const std::string& path, int64_t 
   WriteAtResult result = WriteOpened(fd, reading, offset, bytes, count);
   if (close(fd) != 0 && result == WriteAtResult::written) result = WriteAtResult::failed;
   return result;
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+  struct stat first, second;
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && SameFile(first, second);
 }
 
 bool IsNonRegularFile(const std::string& path) {
@@ -405,8 +430,14 @@ std::string ConfigDirectory() {
 }
 
 namespace {
-int64_t memoryBudget = 64LL * 1024 * 1024;
-}
+constexpr int64_t defaultMemoryBudget = 64LL * 1024 * 1024;
+int64_t memoryBudget = defaultMemoryBudget;
+}  // namespace
 
 int64_t MemoryBudget() { return memoryBudget; }
 void SetMemoryBudget(int64_t bytes) { memoryBudget = bytes; }
+
+void ResetFilesState() {
+  memoryBudget = defaultMemoryBudget;
+  scratchFault = ScratchFault::None;
+}

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 // One key as the reader sees it: a code page 437 character, or an extended
@@ -38,6 +39,10 @@ class Presenter {
   virtual bool MouseAvailable() = 0;
   // Leaves the device as it was found.
   virtual void Restore() = 0;
+  // Gives the device back while the program is stopped (a job-control stop),
+  // and takes it again with the screen shown anew when it goes on.
+  virtual void Suspend() {}
+  virtual void Resume() {}
 };
 
 // Starts the terminal presenter. On failure returns null and sets message.
@@ -49,10 +54,22 @@ std::unique_ptr<Presenter> CreateHeadlessPresenter();
 void HeadlessKey(int code, bool extended = false, bool shifted = false);
 void HeadlessText(const std::string& text);            // plain keys, one per byte
 void HeadlessMouse(int column, int row, int buttons);  // 0-based cell
-// Called when input is awaited and the script is empty; the default ends the
-// test process with a message, since a blocking wait would never return.
+// Called when input is awaited and the script is empty. Without one such a
+// wait throws HeadlessScriptRunOut, since a blocking wait would never return.
 void SetHeadlessExhaustedHandler(std::function<void()> handler);
 int HeadlessBellCount();
+
+// The state of the headless presenter as at start-up: no script, no
+// handler, no bells.
+void ResetHeadlessState();
+// What a scripted read throws once more than headlessEmptyWaitLimit waits
+// since the presenter was made found the script empty, each answered by the
+// handler: a dialog that never takes the input its test gives (an Esc it
+// refuses) fails that test in bounded time instead of waiting forever.
+constexpr int headlessEmptyWaitLimit = 1000;
+struct HeadlessScriptRunOut : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 void InstallPresenter(std::unique_ptr<Presenter> presenter);
 Presenter* CurrentPresenter();
@@ -88,9 +105,13 @@ void SetBreakHandler(std::function<void()> handler);
 void RaiseBreak();
 // Called by the presenter's waits: acts on signals that arrived meanwhile.
 void ServicePendingSignals();
-// Catches Ctrl-C, SIGTERM and SIGHUP, and restores the device when an
-// exception goes uncaught.
+// Catches Ctrl-C, the signals that end a program (terminatingSignals),
+// SIGTSTP and SIGCONT, and restores the device when an exception goes
+// uncaught. A terminating signal restores the device and then ends the
+// program by that signal; SIGTSTP gives the device back and stops the
+// program; SIGCONT shows the screen anew.
 void InstallSignalHandlers();
+extern const int terminatingSignals[7];
 
 // What ExitProgram and FatalExit throw, in place of ending the process, once
 // ThrowOnExit is set: a test whose code under test tries to end the program
@@ -100,6 +121,11 @@ struct ProgramExit {
   std::string message;
 };
 void ThrowOnExit(bool on);
+
+// The presenter, the input queues, the driver-like mouse, the break handler
+// and a pending signal as at start-up. The way out that ThrowOnExit chose
+// and the handlers the process installed stay.
+void ResetPlatformState();
 
 // Restores the device and ends the process.
 [[noreturn]] void ExitProgram(int status);

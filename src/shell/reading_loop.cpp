@@ -25,6 +25,8 @@
 
 LoopState loopState;
 
+void ResetReadingLoopState() { loopState = LoopState{}; }
+
 namespace {
 
 constexpr int halfScreen = 6;

@@ -14,6 +14,8 @@
 
 Settings settings;
 
+void ResetSettingsState() { settings = Settings{}; }
+
 namespace {
 
 constexpr size_t attributeBytes = sizeof(AttributeText);

@@ -34,6 +34,8 @@ struct Settings {
 };
 
 extern Settings settings;
+// The built-in settings, as before a settings file is read.
+void ResetSettingsState();
 
 // What one settings file holds.
 struct SettingsRecord {

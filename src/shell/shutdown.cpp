@@ -12,6 +12,11 @@
 std::string programFileName;
 std::string startDirectory;
 
+void ResetShutdownState() {
+  programFileName.clear();
+  startDirectory.clear();
+}
+
 void BreakHandler() {
   ClearWindow();
   SetNormalCursor();

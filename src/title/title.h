@@ -121,6 +121,9 @@ LoadOutcome LoadTitleStore(const std::string& path, const LoadObserver& observer
 // Closes the Title file and frees the store; nothing when none is open. The
 // information texts and the bookmark numbers of the last Title stay.
 void CloseTitleStore();
+// Closes any Title and puts the store, the folders and names, the load count
+// and the loader's bookkeeping back as at start-up.
+void ResetTitleStoreState();
 
 // Note line n and phrase line n (1-based) of the loaded Title.
 const char* NoteLine(int n);
@@ -135,6 +138,9 @@ bool FetchSegment(int n);  // 1 <= n <= segmentCount
 void SetBlockFaultHandler(void (*handler)());
 // Calls that handler, for a damaged block the caller met itself.
 void ReportDamagedBlock();
+// The segment record, the display line and the block fault handler as at
+// start-up.
+void ResetTextAccessState();
 // Fills segmentRecord from the first string of one raw record; fields that
 // break their limits are cut.
 void ParseSegmentRecord(const char* record);

@@ -274,6 +274,17 @@ void CloseTitleStore() {
   titleOpen = 0;
 }
 
+void ResetTitleStoreState() {
+  CloseTitleStore();
+  titleStore = TitleStore{};
+  titleLoadCount = 0;
+  titleDirectory.clear();
+  titleFileName.clear();
+  programDirectory.clear();
+  slotBytes = 0;
+  observer = nullptr;
+}
+
 const char* NoteLine(int n) {
   if (!titleOpen || n < 1 || n > titleStore.noteLineCount) return "";
   return titleStore.noteText.data() + titleStore.noteLineStarts[static_cast<size_t>(n)];

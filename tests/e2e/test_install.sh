@@ -4,8 +4,31 @@
 # pages render without a warning, and the installed reader started in a
 # folder without Titles lists the installed samples and reads one. With
 # QV_PREFIX set, the same checks run on what is installed there already
-# (the Debian package: scripts/package-test.sh).
+# (the Debian package: scripts/package-test.sh). A bookmark set in the build
+# tree's copy of a sample first does not reach the installed samples.
 source "$(dirname "$0")/lib.sh"
+
+# The build tree's sample gets a bookmark as a developer's run would give
+# it, and its own bytes back at the end (ctest runs this test alone).
+BUILT="$(samples_dir)/GATOLUNA.QV1"
+cp "$BUILT" "$WORK/built.QV1"
+trap 'cp "$WORK/built.QV1" "$BUILT"; cleanup' EXIT
+start_zuz "$BUILT"
+expect_screen "Press any key to continue."
+keys Space
+expect_row 1 "Original-Language Text"
+keys Right
+expect_row 25 "Location: 1-2"
+keys Right
+expect_row 25 "Location: 1-3"
+keys b
+expect_screen "Bookmark set."
+keys Space
+keys q
+expect_screen "Are You Sure?"
+keys y
+[ "$(wait_exit)" = 0 ] || fail "zuz on the build's sample ended with status $(cat "$WORK/status")"
+[ "$(u16 "$BUILT" 66) $(u16 "$BUILT" 68)" = "1 3" ] || fail "no bookmark in the build's sample: $(u16 "$BUILT" 66)"
 
 prefix=${QV_PREFIX:-}
 if [ -z "$prefix" ]; then
@@ -15,6 +38,9 @@ fi
 for file in bin/zuz bin/qvtool share/zuz/titles/GATOLUNA.QV1 share/zuz/titles/BOULANGE.QV1 \
   share/man/man1/zuz.1 share/man/man1/qvtool.1 share/doc/zuz/title-format.md share/doc/zuz/copyright; do
   [ -f "$prefix/$file" ] || fail "not installed: $file"
+done
+for sample in "$prefix"/share/zuz/titles/*.QV1; do
+  [ "$(u16 "$sample" 66) $(u16 "$sample" 68)" = "0 0" ] || fail "$sample is installed with a bookmark"
 done
 for page in zuz qvtool; do
   MANWIDTH=80 man -l --warnings "$prefix/share/man/man1/$page.1" > "$WORK/$page.txt" 2> "$WORK/$page.err" || fail "man $page"
