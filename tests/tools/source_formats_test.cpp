@@ -89,12 +89,17 @@ void WriteZip(const TemporaryFile& file, const Members& members) {
   ASSERT_EQ(zip_close(archive), 0);
 }
 
-TEST(EpubBook, SpineChaptersWithTitlesWithoutNotesOrNavigation) {
+// The book of these members, written to a file and read.
+bool ReadBook(const Members& members, EpubBook& book, std::string& problem) {
   TemporaryFile file(".epub");
-  WriteZip(file, Book());
+  WriteZip(file, members);
+  return ReadEpub(file.path, book, problem);
+}
+
+TEST(EpubBook, SpineChaptersWithTitlesWithoutNotesOrNavigation) {
   EpubBook book;
   std::string problem;
-  ASSERT_TRUE(ReadEpub(file.path, book, problem)) << problem;
+  ASSERT_TRUE(ReadBook(Book(), book, problem)) << problem;
   EXPECT_EQ(book.title, "El faro");
   EXPECT_EQ(book.author, "Ana Autora");
   ASSERT_EQ(book.chapters.size(), 2u);
@@ -111,11 +116,9 @@ TEST(EpubBook, ChapterTitleFromTheFirstHeadingWithoutANavigationDocument) {
   std::string opf = packageDocument;
   opf.replace(opf.find("<itemref idref=\"nav\"/>"), 22, "");
   members["OEBPS/content.opf"] = opf;
-  TemporaryFile file(".epub");
-  WriteZip(file, members);
   EpubBook book;
   std::string problem;
-  ASSERT_TRUE(ReadEpub(file.path, book, problem)) << problem;
+  ASSERT_TRUE(ReadBook(members, book, problem)) << problem;
   ASSERT_EQ(book.chapters.size(), 2u);
   EXPECT_EQ(book.chapters[0].title, "Uno");
   EXPECT_EQ(book.chapters[1].title, "Dos");
@@ -146,6 +149,9 @@ TEST(EpubBook, RefusedBooks) {
              "<enc:CipherReference URI=\"OEBPS/text/one.xhtml\"/></enc:CipherData></enc:EncryptedData></encryption>";
        },
        "protected by DRM (OEBPS/text/one.xhtml is encrypted)"},
+      {"a member that unpacks to more than the limit",
+       [](Members& m) { m["OEBPS/text/one.xhtml"] = std::string(maxEpubMemberBytes + 1, ' '); },
+       "OEBPS/text/one.xhtml unpacks to more than 32 MB"},
       {"chapters without text",
        [](Members& m) {
          m["OEBPS/text/one.xhtml"] = "<html><body><img src=\"a.png\"/></body></html>";
@@ -156,11 +162,9 @@ TEST(EpubBook, RefusedBooks) {
   for (const Case& c : cases) {
     Members members = Book();
     c.change(members);
-    TemporaryFile file(".epub");
-    WriteZip(file, members);
     EpubBook book;
     std::string problem;
-    EXPECT_FALSE(ReadEpub(file.path, book, problem)) << c.name;
+    EXPECT_FALSE(ReadBook(members, book, problem)) << c.name;
     EXPECT_NE(problem.find(c.reason), std::string::npos) << c.name << ": " << problem;
   }
   TemporaryFile notZip(".epub");
@@ -169,6 +173,20 @@ TEST(EpubBook, RefusedBooks) {
   std::string problem;
   EXPECT_FALSE(ReadEpub(notZip.path, book, problem));
   EXPECT_EQ(problem, "not an EPUB book: not a zip archive");
+}
+
+TEST(EpubBook, ObfuscatedFontsAreNoProtection) {
+  Members members = Book();
+  members["OEBPS/font.otf"] = "font";
+  members["META-INF/encryption.xml"] =
+      "<encryption xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\" "
+      "xmlns:enc=\"http://www.w3.org/2001/04/xmlenc#\"><enc:EncryptedData>"
+      "<enc:EncryptionMethod Algorithm=\"http://www.idpf.org/2008/embedding\"/><enc:CipherData>"
+      "<enc:CipherReference URI=\"OEBPS/font.otf\"/></enc:CipherData></enc:EncryptedData></encryption>";
+  EpubBook book;
+  std::string problem;
+  EXPECT_TRUE(ReadBook(members, book, problem)) << problem;
+  EXPECT_EQ(book.chapters.size(), 2u);
 }
 
 TEST(EpubBook, NoEntityOrExternalReferenceIsFetched) {
@@ -181,11 +199,9 @@ TEST(EpubBook, NoEntityOrExternalReferenceIsFetched) {
   opf.insert(opf.find("<package"), "<!DOCTYPE package [<!ENTITY t SYSTEM \"file://" + secret.path + "\">]>");
   opf.replace(opf.find("El faro"), 7, "&t;");
   members["OEBPS/content.opf"] = opf;
-  TemporaryFile file(".epub");
-  WriteZip(file, members);
   EpubBook book;
   std::string problem;
-  ASSERT_TRUE(ReadEpub(file.path, book, problem)) << problem;
+  ASSERT_TRUE(ReadBook(members, book, problem)) << problem;
   EXPECT_EQ(book.title.find("SECRET"), std::string::npos);
   for (const std::string& paragraph : book.chapters[0].paragraphs)
     EXPECT_EQ(paragraph.find("SECRET"), std::string::npos) << paragraph;

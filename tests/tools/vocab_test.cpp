@@ -141,6 +141,16 @@ TEST(Vocabulary, KnownWordsAndRootsAreLeftOut) {
   std::vector<std::string> words;
   for (const VocabularyRow& row : CollectVocabulary(SourceOf(c), options)) words.push_back(row.word);
   EXPECT_EQ(words, (std::vector<std::string>{"la", "del"}));
+  // A known word does not take its phrase's card with it; a known phrase goes.
+  GlossaryCase phrases{"",
+                       {"Había=there was#1", "una=a#1", "vez=time#1", "un=a", "gato=cat#2", "negro.=black#2"},
+                       {"once upon a time", "gato negro: black cat"},
+                       false,
+                       {}};
+  options.known = ParseKnownWords("había\nuna\nGato negro\n");
+  words.clear();
+  for (const VocabularyRow& row : CollectVocabulary(SourceOf(phrases), options)) words.push_back(row.word);
+  EXPECT_EQ(words, (std::vector<std::string>{"había una vez", "vez", "un", "gato", "negro"}));
 }
 
 TEST(Vocabulary, HeaderLinesForAnkisImporter) {
