@@ -11,8 +11,8 @@
 #include "checked_output.h"
 #include "control_glyphs.h"
 #include "draft_pair.h"
-#include "freedict.h"
 #include "platform/files.h"
+#include "root_glossary.h"
 #include "source_json.h"
 #include "title/title_format.h"
 #include "utf8_text.h"
@@ -68,6 +68,17 @@ VocabularyRow PhraseRow(const std::string& line, const SegmentSource& segment, s
   }
   row.identity = "phrase " + LowerCase(row.word);
   return row;
+}
+
+// Every distinct root of the Title, in UTF-8.
+std::vector<std::string> TitleRoots(const TitleSource& source) {
+  std::vector<std::string> roots;
+  std::set<std::string> seen;
+  for (const auto& paragraph : source.paragraphs)
+    for (const SegmentSource& segment : paragraph)
+      for (const WordSource& word : segment.words)
+        if (!word.root.empty() && seen.insert(word.root).second) roots.push_back(TitleTextToUtf8(word.root));
+  return roots;
 }
 
 }  // namespace
@@ -248,14 +259,19 @@ int VocabCommand(int argc, char** argv) {
     deck = path.substr(path.find_last_of('/') + 1);
     deck = deck.substr(0, deck.rfind('.'));
   }
-  // A root that no word of the Title shows takes the dictionary's first sense.
-  FreeDict dict;
-  const Language* language = FindLanguage(TitleTextToUtf8(source.info[1]));
-  if (options.byRoot && language && LoadFreeDict(FreeDictPath(*language), dict, problem))
-    options.rootGlossary = [&dict](const std::string& root, bool infinitive) {
-      std::string sense = LookUpFreeDict(dict, root);
-      return infinitive && !sense.empty() && sense.rfind("to ", 0) != 0 ? "to " + sense : sense;
+  // A root that no word of the Title shows is translated on its own by the
+  // language's pair or dictionary, where they are installed.
+  Translator translator;
+  std::unordered_map<std::string, std::string> rootTranslations;
+  const Language* language = options.byRoot ? FindLanguage(TitleTextToUtf8(source.info[1])) : nullptr;
+  if (language && SetUpTranslator(std::string(language->code) + "-eng", translator, problem) == 0) {
+    if (!TranslateRoots(translator, TitleRoots(source), rootTranslations, problem)) return Refuse(problem);
+    options.rootGlossary = [&](const std::string& root, bool infinitive) {
+      return RootGloss(translator, rootTranslations, root, infinitive);
     };
+  } else if (language) {
+    std::fprintf(stderr, "qvtool: %s; roots that the Title does not show get no translation\n", problem.c_str());
+  }
   std::vector<VocabularyRow> rows = CollectVocabulary(source, options);
   if (!arguments.apkg) {
     return PrintResult(FormatVocabulary(rows, deck, arguments.csv));

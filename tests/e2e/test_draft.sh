@@ -40,7 +40,7 @@ grep -qxF $'duerme\tsleeps\tEl_perro\tdormir\tEl perro duerme en el fondo de la 
   fail "duerme row: $(grep duerme vocab.tsv)"
 [ "$(grep -c $'^el\t' vocab.tsv)" = 1 ] || fail "el and El are one form: $(cat vocab.tsv)"
 "$QVTOOL" vocab STORY.QV1 --format csv --by-root > vocab.csv
-grep -q '^dormir,"to be asleep, sleep",' vocab.csv && ! grep -q '^dormir,sleeps' vocab.csv || fail "csv by root, the root's own sense from dict-freedict-spa-eng: $(grep dormir vocab.csv)"
+grep -q '^dormir,to sleep,' vocab.csv && ! grep -q '^dormir,sleeps' vocab.csv || fail "csv by root, the root translated alone by apertium-eng-spa (written against 0.8.1-2): $(grep dormir vocab.csv)"
 
 # The reader shows the draft: the first word's translation, then the verb's infinitive.
 start_zuz STORY.QV1

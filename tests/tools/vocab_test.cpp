@@ -9,6 +9,7 @@
 
 #include "anki_package.h"
 #include "platform/cp437.h"
+#include "root_glossary.h"
 #include "vocab.h"
 
 namespace {
@@ -129,6 +130,23 @@ TEST(Vocabulary, RootsNumbersCapitalsAndPhrases) {
       got.push_back(row.word + ": " + row.translation);
     EXPECT_EQ(got, c.rows) << c.name;
   }
+}
+
+TEST(Vocabulary, ARootsOwnGlossFromThePairThenTheDictionary) {
+  Translator translator;
+  std::string problem;
+  translator.dict.text = "dormir /x/\nbe asleep, sleep\nnieto /x/\ngrandson\n";
+  ASSERT_TRUE(ParseFreeDictIndex("dormir\tA\tc\nnieto\tc\tT\n", translator.dict, problem)) << problem;
+  const std::unordered_map<std::string, std::string> pair = {{"mirar", "look at"}, {"ir", "to go"}};
+  struct Case {
+    const char* root;
+    bool infinitive;
+    const char* gloss;
+  } cases[] = {
+      {"mirar", true, "to look at"}, {"ir", true, "to go"},       {"dormir", true, "to be asleep, sleep"},
+      {"nieto", false, "grandson"},  {"mirar", false, "look at"}, {"zzz", true, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RootGloss(translator, pair, c.root, c.infinitive), c.gloss) << c.root;
 }
 
 TEST(Vocabulary, KnownWordsAndRootsAreLeftOut) {
