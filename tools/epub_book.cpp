@@ -89,14 +89,15 @@ bool HasWord(const std::string& list, const std::string& word) {
   return false;
 }
 
-// Every member's name must stay inside the book.
+// Every member's name must stay inside the book; a folder's name ends in "/".
 bool CheckMemberNames(zip_t* archive, std::string& problem) {
   zip_int64_t count = zip_get_num_entries(archive, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
-    const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
-    std::string path;
-    if (name && (name[std::string(name).size() - 1] == '/' || ResolvePath("", name, path))) continue;
-    problem = std::string("the member \"") + (name ? name : "?") + "\" lies outside the book; it is refused";
+    const char* raw = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+    std::string name = raw ? raw : "", path;
+    std::string file = !name.empty() && name.back() == '/' ? name.substr(0, name.size() - 1) : name;
+    if (ResolvePath("", file, path)) continue;
+    problem = "the member \"" + name + "\" lies outside the book; it is refused";
     return false;
   }
   return true;
@@ -193,8 +194,12 @@ bool ReadEpub(const std::string& path, EpubBook& book, std::string& problem) {
     for (xmlNode* item = items->children; item; item = item->next) {
       if (item->type != XML_ELEMENT_NODE || LocalName(item) != "item") continue;
       Item entry{"", Attribute(item, "media-type"), Attribute(item, "properties")};
-      if (!ResolvePath(opfPath, Attribute(item, "href"), entry.path)) {
-        problem = "the package document names \"" + Attribute(item, "href") + "\", which lies outside the book";
+      std::string href = Attribute(item, "href");
+      // A resource elsewhere ("https://...") is never fetched; the book's
+      // own members must stay inside it.
+      if (href.find("://") != std::string::npos) continue;
+      if (!ResolvePath(opfPath, href, entry.path)) {
+        problem = "the package document names \"" + href + "\", which lies outside the book";
         return false;
       }
       if (HasWord(entry.properties, "nav")) navPath = entry.path;

@@ -52,9 +52,9 @@ struct Walk {
     for (const char* p = text; *p; ++p) {
       unsigned char c = static_cast<unsigned char>(*p);
       // A no-break blank (U+00A0) separates words as a blank does.
-      bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' ||
-                   (c == 0xC2 && static_cast<unsigned char>(p[1]) == 0xA0 && ++p);
-      if (blank) {
+      bool noBreak = c == 0xC2 && static_cast<unsigned char>(p[1]) == 0xA0;
+      if (noBreak) ++p;
+      if (noBreak || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
         if (!current.empty() && current.back() != ' ') current += ' ';
       } else {
         current += static_cast<char>(c);

@@ -39,7 +39,7 @@ XmlDocument ParseXml(const std::string& bytes) {
 XmlDocument ParseHtml(const std::string& bytes) {
   InstallRefusingLoader();
   return XmlDocument(htmlReadMemory(
-      bytes.data(), static_cast<int>(bytes.size()), nullptr, "UTF-8",
+      bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
       HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_RECOVER | HTML_PARSE_NOIMPLIED));
 }
 

@@ -17,7 +17,8 @@ using XmlDocument = std::unique_ptr<xmlDoc, XmlDocumentFree>;
 
 // Null when the bytes are not well-formed XML.
 XmlDocument ParseXml(const std::string& bytes);
-// HTML as browsers take it: never null for text, errors recovered.
+// HTML as browsers take it: errors recovered, the encoding from the page's
+// charset declaration (UTF-8 without one, Latin-1 for bytes that are not UTF-8).
 XmlDocument ParseHtml(const std::string& bytes);
 
 // An element's name without its namespace prefix, in small letters.

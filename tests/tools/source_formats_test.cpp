@@ -226,6 +226,29 @@ TEST(DraftSource, AWebPageGivesItsArticlesText) {
   EXPECT_EQ(source.chapters[0].text, "El tiempo\n\nMañana lloverá & hará frío hoy.\n\nTexto suelto aquí.\n\n");
 }
 
+TEST(DraftSource, APagesDeclaredEncoding) {
+  struct Case {
+    const char* page;
+    const char* text;
+  } cases[] = {
+      {"<html><body><p>Mañana</p></body></html>", "Mañana\n\n"},
+      {"<html><head><meta charset=\"iso-8859-1\"></head><body><p>Ma\xf1"
+       "ana</p></body></html>",
+       "Mañana\n\n"},
+      {"<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\"></head>"
+       "<body><p>\x93S\xed\x94</p></body></html>",
+       "“Sí”\n\n"},
+  };
+  for (const Case& c : cases) {
+    TemporaryFile page(".html");
+    page.Write(c.page);
+    DraftSource source;
+    std::string problem;
+    ASSERT_TRUE(ReadDraftSource(page.path, SourceFormat::automatic, source, problem)) << problem;
+    EXPECT_EQ(source.chapters[0].text, c.text) << c.page;
+  }
+}
+
 TEST(DraftSource, SubtitlesGiveCueTextsAndScenes) {
   TemporaryFile film(".srt");
   film.Write(
