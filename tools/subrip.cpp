@@ -120,5 +120,6 @@ bool ReadSubRip(const std::string& text, std::vector<std::string>& paragraphs, s
     }
     previousEnd = end;
   }
-  return true;
+  if (paragraphs.empty()) problem = "the subtitles hold no text";
+  return !paragraphs.empty();
 }

@@ -11,7 +11,7 @@ inline constexpr long sceneGapMilliseconds = 5000;
 
 // Each cue's text in order, its lines joined by a blank and its formatting
 // tags left out; cue numbers and times dropped. False with the cue and the
-// reason when a cue's times are not SubRip times.
+// reason when a cue's times are not SubRip times or no cue has text.
 bool ReadSubRip(const std::string& text, std::vector<std::string>& paragraphs, std::string& problem);
 // True when the text starts as SubRip does: a number line, then a times line.
 bool LooksLikeSubRip(const std::string& text);
