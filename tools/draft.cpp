@@ -119,6 +119,7 @@ struct PreparedText {
   std::vector<DraftParagraph> paragraphs;
   std::vector<Sentence> sentences;
   std::vector<size_t> parts;
+  WordReadings readings;  // the analyser's readings of its words
 };
 
 // Normalises and cuts a text, warning of what it changed; false with the
@@ -154,8 +155,8 @@ bool PrepareText(const std::string& name, const std::string& utf8, bool split, T
     Warn(name + ": " + std::to_string(brokenWords) + (brokenWords == 1 ? " word" : " words") + " longer than " +
          std::to_string(maxWordCharacters) + " characters " + (brokenWords == 1 ? "was" : "were") +
          " broken into pieces");
-  std::set<std::string> abbreviations = AnalysedAbbreviations(paragraphs, translator, problem);
-  if (!problem.empty()) return false;
+  if (!AnalyseWords(paragraphs, translator, prepared.readings, problem)) return false;
+  const std::set<std::string>& abbreviations = prepared.readings.abbreviations;
   if (int cut = CutLongParagraphs(paragraphs, abbreviations))
     Warn(name + ": " + std::to_string(cut) + (cut == 1 ? " paragraph is" : " paragraphs are") +
          " longer than one Title holds and " + (cut == 1 ? "was" : "were") + " cut at sentence ends");
@@ -268,7 +269,8 @@ int DraftCommand(int argc, char** argv) {
     const PreparedText& text = prepared[c];
     Draft draft;
     if (translator.withApertium) {
-      if (!DraftWithApertium(text.paragraphs, text.sentences, translator, draft, problem)) return Refuse(problem, 1);
+      if (!DraftWithApertium(text.paragraphs, text.sentences, text.readings, translator, draft, problem))
+        return Refuse(problem, 1);
     } else {
       DraftFromFreeDict(text.paragraphs, text.sentences, translator, draft);
     }

@@ -3,7 +3,10 @@
 #include "draft_apertium.h"
 
 #include <algorithm>
+#include <chrono>
+#include <new>
 #include <set>
+#include <thread>
 #include <unordered_map>
 
 #include "draft_fit.h"
@@ -90,17 +93,19 @@ std::string LikeSentenceStart(const std::string& translation, const std::string&
 }
 
 // A capitalised word inside a sentence that the analyser offers as a name,
-// or only as a verb (which Spanish never capitalises there), or not at all.
-bool IsName(const std::string& word, const PlacedUnit* unit, bool sentenceStart) {
+// or only as a verb (which Spanish never capitalises there), or not at all;
+// a shortened word it knows ("Sr.") is none.
+bool IsName(const std::string& word, const WordReadings& readings, bool sentenceStart) {
   std::string bare = BareWord(word);
-  if (sentenceStart || bare.empty()) return false;
+  if (sentenceStart || bare.empty() || readings.abbreviations.count(WithoutOpeners(WithoutClosers(word)))) return false;
   std::vector<char32_t> points = CodePoints(bare);
   bool lowerAfter = false;
   for (size_t i = 1; i < points.size(); ++i) lowerAfter = lowerAfter || IsLower(points[i]);
   if (!IsUpper(points[0]) || (points.size() > 1 && !lowerAfter)) return false;
-  if (!unit || unit->offered.empty()) return true;
+  auto offered = readings.readings.find(bare);
+  if (offered == readings.readings.end() || offered->second.empty()) return true;
   bool onlyVerbs = true;
-  for (const std::string& reading : unit->offered) {
+  for (const std::string& reading : offered->second) {
     if (reading.empty() || reading[0] == '*' || PartHasTag(reading, "np")) return true;
     onlyVerbs = onlyVerbs && IsVerb(reading);
   }
@@ -114,35 +119,37 @@ std::string SourceOf(const PlacedUnit& unit) {
 
 }  // namespace
 
-std::set<std::string> AnalysedAbbreviations(const std::vector<DraftParagraph>& paragraphs, Translator& translator,
-                                            std::string& problem) {
-  std::set<std::string> abbreviations;
-  if (translator.pair.analysis.empty()) return abbreviations;
-  // The words with a full stop inside a paragraph, which may end a sentence
-  // or be a shortened word that the analyser knows ("Sr.", "mar.").
+bool AnalyseWords(const std::vector<DraftParagraph>& paragraphs, Translator& translator, WordReadings& words,
+                  std::string& problem) {
+  words = WordReadings{};
+  if (translator.pair.analysis.empty()) return true;
+  // Every distinct word without its punctuation, and the words with a full
+  // stop inside a paragraph, which may end a sentence or be shortened words.
   std::vector<std::string> candidates;
   std::set<std::string> seen;
   for (const DraftParagraph& paragraph : paragraphs)
-    for (size_t w = 0; w + 1 < paragraph.words.size(); ++w) {
-      std::string bare = WithoutOpeners(WithoutClosers(paragraph.words[w]));
-      if (bare.size() > 1 && bare.back() == '.' && seen.insert(bare).second) candidates.push_back(bare);
+    for (size_t w = 0; w < paragraph.words.size(); ++w) {
+      std::string bare = BareWord(paragraph.words[w]), stopped = WithoutOpeners(WithoutClosers(paragraph.words[w]));
+      if (!bare.empty() && seen.insert(bare).second) candidates.push_back(bare);
+      if (w + 1 < paragraph.words.size() && stopped.size() > 1 && stopped.back() == '.' && seen.insert(stopped).second)
+        candidates.push_back(stopped);
     }
-  if (candidates.empty()) return abbreviations;
+  if (candidates.empty()) return true;
   std::string input, output;
   for (const std::string& word : candidates) input += EscapeStream(word) + " " + '\0';
-  if (!Run(translator, {translator.pair.analysis[0]}, input, output, problem)) return abbreviations;
+  if (!Run(translator, {translator.pair.analysis[0]}, input, output, problem)) return false;
   std::vector<StreamChunk> chunks = ParseStream(output, true);
   for (size_t c = 0; c < chunks.size() && c < candidates.size(); ++c) {
     const std::vector<LexicalUnit>& units = chunks[c].units;
-    if (!units.empty() && units[0].surface == candidates[c] && !units[0].readings.empty() &&
-        units[0].readings[0][0] != '*')
-      abbreviations.insert(candidates[c]);
+    if (units.empty() || units[0].surface != candidates[c] || units[0].readings.empty()) continue;
+    words.readings[candidates[c]] = units[0].readings;
+    if (candidates[c].back() == '.' && units[0].readings[0][0] != '*') words.abbreviations.insert(candidates[c]);
   }
-  return abbreviations;
+  return true;
 }
 
 bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std::vector<Sentence>& sentences,
-                       Translator& translator, Draft& draft, std::string& problem) {
+                       const WordReadings& readings, Translator& translator, Draft& draft, std::string& problem) {
   std::string input;
   std::vector<std::string> plains(sentences.size());
   for (size_t i = 0; i < sentences.size(); ++i)
@@ -158,13 +165,8 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
     }
   for (const std::string& word : glossaryWords) input += EscapeStream(word) + " " + '\0';
 
-  // The analyser alone first: its readings before the tagger chose tell a
-  // name from a word.
-  const std::vector<std::vector<std::string>>& analysis = translator.pair.analysis;
-  std::vector<std::vector<std::string>> morphology(analysis.begin(), analysis.end() - 1);
-  std::string morphed, analysed, looked, generated;
-  if (!Run(translator, morphology, input, morphed, problem)) return false;
-  if (!Run(translator, {analysis.back()}, morphed, analysed, problem)) return false;
+  std::string analysed, looked, generated;
+  if (!Run(translator, translator.pair.analysis, input, analysed, problem)) return false;
   if (!Run(translator, translator.pair.lexicon, WithoutSurfaces(analysed), looked, problem)) return false;
   // Only the sentences go on to be translated, not the glossary.
   size_t cut = 0;
@@ -173,23 +175,10 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
     if (cut != std::string::npos) ++cut;
   }
   if (cut == std::string::npos) cut = looked.size();
-  if (!Run(translator, translator.pair.generation, looked.substr(0, cut), generated, problem)) return false;
-
-  std::vector<StreamChunk> tagged = ParseStream(analysed, true), lexicon = ParseStream(looked, false),
-                           offered = ParseStream(morphed, true);
-  std::vector<std::string> translated;
-  size_t start = 0;
-  while (start < generated.size()) {
-    size_t end = generated.find('\0', start);
-    if (end == std::string::npos) end = generated.size();
-    size_t n = translated.size();
-    translated.push_back(TranslationText(generated.substr(start, end - start), n < plains.size() ? plains[n] : ""));
-    start = end + 1;
-  }
+  std::vector<StreamChunk> tagged = ParseStream(analysed, true), lexicon = ParseStream(looked, false);
   auto chunkGloss = [&](size_t chunk, const std::string& text, std::vector<PlacedUnit>& placed) {
     const StreamChunk* lex = chunk < lexicon.size() ? &lexicon[chunk] : nullptr;
-    const StreamChunk* offers = chunk < offered.size() ? &offered[chunk] : nullptr;
-    if (chunk >= tagged.size() || !lex || !PlaceUnits(tagged[chunk], lex, offers, text, placed)) placed.clear();
+    if (chunk >= tagged.size() || !lex || !PlaceUnits(tagged[chunk], lex, text, placed)) placed.clear();
   };
   GlossContext plain{false, &translator.dict};
   Inflections inflections;
@@ -232,13 +221,13 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       position = wordEnd + 1;
       std::vector<const LexicalUnit*> parts;
       const PlacedUnit* multiword = nullptr;
-      const PlacedUnit* first = nullptr;
+      bool firstUnit = true;
       bool afterPreposition = false;
       for (size_t u = 0; u < placed.size(); ++u) {
         const PlacedUnit& unit = placed[u];
         if (unit.end <= wordStart || unit.start >= wordEnd || !HasLetterOrDigit(unit.surface)) continue;
-        if (!first) {
-          first = &unit;
+        if (firstUnit) {
+          firstUnit = false;
           afterPreposition = u > 0 && PartHasTag(SourceOf(placed[u - 1]), "pr");
         }
         if (unit.start < wordStart || unit.end > wordEnd) {
@@ -267,7 +256,7 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
         // A part of a unit the dictionary translates is no unknown word.
         if (!word.unit.unknown && !word.unit.pieces.empty()) word.own.unknown = false;
       }
-      word.name = !multiword && IsName(words[w], first, sentenceStart);
+      word.name = !multiword && IsName(words[w], readings, sentenceStart);
       if (HasLetterOrDigit(words[w])) sentenceStart = false;
       glosses[i].push_back(word);
     }
@@ -297,7 +286,13 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       while (verb < placed.size() && PartHasTag(SourceOf(placed[verb]), "prn")) ++verb;
       if (verb >= placed.size() || !IsVerb(SourceOf(placed[verb]))) continue;
       std::string verbSource = SourceOf(placed[verb]);
-      bool pronominal = PartHasTag(verbSource, "pron");
+      // The tagger may have chosen the plain verb ("levantar"); the
+      // analyser's pronominal reading names what "se" makes of it.
+      std::string pronominalLemma = PartHasTag(verbSource, "pron") ? PartLemma(verbSource) : "";
+      auto offered = readings.readings.find(placed[verb].surface);
+      if (offered != readings.readings.end())
+        for (const std::string& reading : offered->second)
+          if (pronominalLemma.empty() && PartHasTag(reading, "pron")) pronominalLemma = PartLemma(reading);
       size_t firstWord = glosses[i].size(), lastWord = 0;
       for (size_t w = 0; w < glosses[i].size(); ++w) {
         size_t wordEnd = wordStarts[w] + words[s.first + w].size();
@@ -320,9 +315,45 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       for (size_t w = firstWord; w <= lastWord; ++w) {
         glosses[i][w].group = &placed[verb];
         glosses[i][w].grouping = grouping;
-        glosses[i][w].pronominal = pronominal ? PartLemma(verbSource) : "";
+        glosses[i][w].pronominal = pronominalLemma;
       }
     }
+  }
+
+  // The translation of the sentences and the forms the glosses want do not
+  // wait for each other.
+  std::string generationProblem;
+  bool generatedAll = false;
+  double apertiumBefore = translator.apertiumSeconds;
+  auto began = std::chrono::steady_clock::now();
+  std::thread generation([&] {
+    try {
+      generatedAll = RunPipeline(translator.pair.generation, looked.substr(0, cut), generated, generationProblem);
+    } catch (const std::bad_alloc&) {
+      generationProblem = "not enough memory";
+    }
+  });
+  bool inflected = Inflect(translator, inflections, problem);
+  generation.join();
+  translator.apertiumSeconds =
+      apertiumBefore + std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  if (!inflected) return false;
+  if (!generatedAll) {
+    problem = "Apertium failed: " + generationProblem;
+    return false;
+  }
+  std::vector<std::string> translated;
+  size_t start = 0;
+  while (start < generated.size()) {
+    size_t end = generated.find('\0', start);
+    if (end == std::string::npos) end = generated.size();
+    size_t n = translated.size();
+    translated.push_back(TranslationText(generated.substr(start, end - start), n < plains.size() ? plains[n] : ""));
+    start = end + 1;
+  }
+  for (size_t i = 0; i < sentences.size(); ++i) {
+    const Sentence& s = sentences[i];
+    const std::vector<std::string>& words = paragraphs[s.paragraph].words;
     std::string translation = i < translated.size() ? LikeSentenceStart(translated[i], words[s.first]) : "";
     std::vector<std::string> clauses = SplitAtMarks(translation);
     size_t clauseCount = 1;
@@ -330,8 +361,6 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
     draft.translations.push_back(Trim(translation));
     draft.clauseTexts.push_back(clauses.size() == clauseCount ? clauses : std::vector<std::string>{});
   }
-
-  if (!Inflect(translator, inflections, problem)) return false;
   for (size_t i = 0; i < sentences.size(); ++i) {
     std::vector<WordSource> drafted;
     const PlacedUnit* lastGroup = nullptr;

@@ -5,12 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "checked_output.h"
-#include "control_glyphs.h"
 #include "draft.h"
 #include "platform/files.h"
+#include "printable_text.h"
 #include "source_json.h"
 #include "title/expander.h"
 #include "title/title_format.h"
@@ -158,16 +159,12 @@ int Generate(int argc, char** argv) {
   return 0;
 }
 
-bool ReadTitle(const char* path, TitleImage& image, TitleSource* source) {
+bool ReadTitle(const char* path, TitleImage& image, TitleSource* source, ImageParts parts = ImageParts::everything) {
   std::string problem;
-  if (!ReadTitleImage(path, image, problem)) return Fail(std::string(path) + ": " + problem), false;
+  if (!ReadTitleImage(path, image, problem, parts)) return Fail(std::string(path) + ": " + problem), false;
   if (source && !RecoverTitleSource(image, *source, problem)) return Fail(std::string(path) + ": " + problem), false;
   return true;
 }
-
-// Title text as UTF-8 for a terminal or a file, its control characters
-// shown as the reader shows them.
-std::string Printable(const std::string& text) { return ShowControlCharacters(TitleTextToUtf8(text)); }
 
 int Dump(const char* path) {
   TitleImage image;
@@ -176,14 +173,23 @@ int Dump(const char* path) {
   return PrintResult(SourceToJson(source));
 }
 
+// The text, a line for every display line, as Printable shows it; the
+// records of the segment blocks are checked, not kept.
 int Text(const char* path) {
   TitleImage image;
-  if (!ReadTitle(path, image, nullptr)) return 1;
-  std::string text;
+  if (!ReadTitle(path, image, nullptr, ImageParts::withoutSegmentRecords)) return 1;
+  // Room for the longest a byte can become and for the four-byte moves;
+  // not cleared, since only what is written is printed.
+  size_t room = image.lineTable.size() + printableBytesPerByte;
+  for (const std::string& line : image.storedLines) room += line.size() * printableBytesPerByte;
+  std::unique_ptr<char[]> text(new char[room]);
+  char* out = text.get();
   size_t stored = 0;
-  for (const LineEntry& entry : image.lineTable)
-    text += (entry.textMark == noTextMark ? "" : Printable(image.storedLines[stored++])) + "\n";
-  return PrintResult(text);
+  for (const LineEntry& entry : image.lineTable) {
+    if (entry.textMark != noTextMark) out = AppendPrintable(out, image.storedLines[stored++]);
+    *out++ = '\n';
+  }
+  return PrintResult(std::string_view(text.get(), static_cast<size_t>(out - text.get())));
 }
 
 int Info(const char* path) {

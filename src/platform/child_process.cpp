@@ -23,19 +23,6 @@ namespace {
 std::vector<int> children;
 bool exitHookRegistered = false;
 
-// Reaps every child that has ended, without waiting.
-void ReapEnded() {
-  for (size_t i = 0; i < children.size();) {
-    int status = 0;
-    pid_t result = waitpid(children[i], &status, WNOHANG);
-    if (result == children[i] || (result < 0 && errno == ECHILD)) {
-      children.erase(children.begin() + static_cast<long>(i));
-    } else {
-      ++i;
-    }
-  }
-}
-
 bool Executable(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
@@ -81,7 +68,7 @@ std::string FindOnPath(const std::string& name) {
 }
 
 int StartChild(const std::string& program, const std::vector<std::string>& arguments, std::string_view text) {
-  ReapEnded();
+  ReapChildren();
   if (arguments.empty()) return -1;
   int ends[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return -1;
@@ -114,7 +101,7 @@ int StartChild(const std::string& program, const std::vector<std::string>& argum
 }
 
 bool ChildRunning(int pid) {
-  ReapEnded();
+  ReapChildren();
   return pid > 0 && std::find(children.begin(), children.end(), pid) != children.end();
 }
 
@@ -122,7 +109,19 @@ void EndChild(int pid) {
   if (pid <= 0 || std::find(children.begin(), children.end(), pid) == children.end()) return;
   kill(-pid, SIGKILL);
   kill(pid, SIGKILL);
-  ReapEnded();
+  ReapChildren();
+}
+
+void ReapChildren() {
+  for (size_t i = 0; i < children.size();) {
+    int status = 0;
+    pid_t result = waitpid(children[i], &status, WNOHANG);
+    if (result == children[i] || (result < 0 && errno == ECHILD)) {
+      children.erase(children.begin() + static_cast<long>(i));
+    } else {
+      ++i;
+    }
+  }
 }
 
 void EndAllChildren() {
@@ -130,5 +129,12 @@ void EndAllChildren() {
     kill(-pid, SIGKILL);
     kill(pid, SIGKILL);
   }
-  ReapEnded();
+  ReapChildren();
+}
+
+void ResetChildProcessState() {
+  EndAllChildren();
+  // A killed child ends at once: waiting for it here leaves no zombie.
+  for (int pid : children) waitpid(pid, nullptr, 0);
+  children.clear();
 }

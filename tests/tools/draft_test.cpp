@@ -80,7 +80,7 @@ TEST(DraftText, SentenceEnds) {
       {"« Où vas-tu ? » demande-t-il. Rien.", {6, 7}},  // a closing quote after the mark
       {"Dijo «¿Sí?» ) Bien.", {3, 4}},                  // quotes and brackets standing alone
   };
-  // The analyser's own shortened words, as AnalysedAbbreviations finds them.
+  // The analyser's own shortened words, as AnalyseWords finds them.
   const std::set<std::string> abbreviations = {"Sr.", "mar."};
   for (const Case& c : cases) EXPECT_EQ(SentenceEnds(Words(c.text), abbreviations), c.ends) << c.text;
   EXPECT_EQ(SentenceEnds(Words("El Sr. García."), {}), (std::vector<size_t>{2, 3}));
@@ -188,6 +188,10 @@ TEST(ApertiumStream, EnglishFormsOfTheSourceWords) {
       {"be<vbser><pii><p3><pl>", "ser<vbser><pii><p3><pl>", "be<vbser><past>", ""},
       {"be<vbser><ifi><p3><sg>", "ser<vbser><ifi><p3><sg>", "be<vbser><past><p3><sg>", ""},
       {"can<vbmod><pii><p3><sg>", "poder<vbmod><pii><p3><sg>", "can<vaux><past>", ""},
+      {"can<vaux><pii><p3><sg>", "poder<vbmod><pii><p3><sg>", "can<vaux><past>", ""},
+      {"want# to<vbmod><pii><p3><sg>", "querer<vbmod><pii><p3><sg>", "want<vbmod><past># to", ""},
+      {"can<vaux><fti><p1><sg>", "poder<vbmod><fti><p1><sg>", "", "will be able to"},
+      {"can<vaux><cni><p3><sg>", "poder<vbmod><cni><p3><sg>", "", "could"},
       {"be# hungry<vblex><pri><p2><sg>", "tener# hambre<vblex><pri><p2><sg>", "be<vblex><pres># hungry", ""},
       {"go<vblex><fti><p3><sg>", "ir<vblex><fti><p3><sg>", "", "will go"},
       {"go<vblex><inf>", "ir<vblex><inf>", "", ""},

@@ -213,7 +213,7 @@ TEST_F(SpeechSettingsFileTest, AFolderInThePlaceOfTheFileIsAnError) {
 class SpeakTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder.Write(speechProgram, "#!/bin/sh\nprintf '%s ' \"$@\" > \"$0.args\"\ncat > \"$0.in\"\nexec sleep 30\n", 0755);
+    folder.Write(speechProgram, "#!/bin/sh\ncat > \"$0.in\"\nprintf '%s ' \"$@\" > \"$0.args\"\nexec sleep 30\n", 0755);
   }
   void TearDown() override { StopSpeech(); }
   std::string Arguments() const { return ReadText(folder.File("espeak-ng.args")); }
