@@ -59,17 +59,17 @@ struct GlossaryCase {
 
 TitleSource SourceOf(const GlossaryCase& c) {
   SegmentSource segment;
-  for (std::string spec : c.words) {
+  for (std::string entry : c.words) {
     WordSource word;
-    size_t bar = spec.find('|');
+    size_t bar = entry.find('|');
     if (bar != std::string::npos) {
-      word.root = spec.substr(bar + 1);
-      spec.resize(bar);
+      word.root = entry.substr(bar + 1);
+      entry.resize(bar);
       if (!word.root.empty() && word.root.back() == '*') word.root.pop_back(), word.infinitive = true;
     }
-    size_t equals = spec.find('=');
-    word.text = spec.substr(0, equals);
-    word.translation = spec.substr(equals + 1);
+    size_t equals = entry.find('=');
+    word.text = entry.substr(0, equals);
+    word.translation = entry.substr(equals + 1);
     size_t hash = word.translation.find('#');
     if (hash != std::string::npos) {
       word.phrase = std::stoi(word.translation.substr(hash + 1));
