@@ -79,6 +79,10 @@ HTML
 "$QVTOOL" draft page.txt > page.json 2> /dev/null || fail "draft of a page"
 grep -q '"text": "Inicio"' page.json && fail "the menu was drafted"
 grep -q '"text": "&"' page.json && grep -q '"title": "Noticias"' page.json || fail "page: $(head -c 600 page.json)"
+# --format says what the content would not: the page read as subtitles is refused.
+status=0
+"$QVTOOL" draft --format srt page.txt > /dev/null 2> err.out || status=$?
+[ "$status" = 1 ] && grep -q "page.txt: cue 1: " err.out || fail "--format srt: $status $(cat err.out)"
 printf '1\n00:00:01,000 --> 00:00:02,000\nEl perro\nduerme.\n\n2\n00:00:09,000 --> 00:00:10,000\nLa aldea.\n' > film.srt
 "$QVTOOL" draft film.srt > film.json 2> /dev/null || fail "draft of subtitles"
 "$QVTOOL" build film.json FILM.QV1 && "$QVTOOL" info FILM.QV1 | grep -q '^Paragraphs  *2$' || fail "scenes: $("$QVTOOL" info FILM.QV1)"
