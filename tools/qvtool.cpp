@@ -52,8 +52,8 @@ const CommandHelp commandHelp[] = {
      "Writes a Title of made-up words, for tests and benchmarks.\n"
      "  --lines N  display lines at most (8191, the most a Title holds)\n"
      "  --seed N   the seed of its words (1)\n"},
-    {"draft", "draft [--pair spa-eng] [--title T] [--author A] [--split] STORY > STORY.json",
-     "draft a JSON source from a text, an EPUB book, a web page or subtitles",
+    {"draft", "draft [--pair spa-eng] [--split] [OPTION...] STORY > STORY.json",
+     "draft a source from a text, EPUB, HTML page or subtitles",
      "Cuts STORY into paragraphs (at blank lines) and sentences, and gives every\n"
      "word its translation, root and phrase and every sentence its translation,\n"
      "offline, with Apertium and FreeDict. Correct the draft, then build it.\n"
@@ -69,8 +69,8 @@ const CommandHelp commandHelp[] = {
      "  --split              write a book's chapters, or a text too long for one\n"
      "                       Title, as STORY-1.json, ... (all of them or none)\n"
      "  --timings            say on standard error where the time went\n"},
-    {"vocab", "vocab FILE.QV1 [--format tsv|csv] [--apkg DECK.apkg] [--by-root] [--known FILE]",
-     "print the Title's glossary for Anki, or write it as an Anki package",
+    {"vocab", "vocab FILE.QV1 [--apkg DECK.apkg] [--format tsv|csv] [OPTION...]",
+     "print the glossary for Anki, or write an Anki package",
      "One row per word form, and per phrase, with its translation, root, first\n"
      "sentence and that sentence's translation, tab-separated with the header lines\n"
      "Anki's importer reads (note type Basic, a deck named after the Title).\n"
