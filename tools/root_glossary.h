@@ -11,9 +11,12 @@
 #include "draft_pair.h"
 
 // The pair's translation of each root as a text of its own; a root the
-// pair leaves as it is gets none. False with the reason when a stage fails.
+// pair leaves as it is gets none, and an infinitive the analyser reads as
+// one gets "to ". False with the reason when a stage fails.
 bool TranslateRoots(Translator& translator, const std::vector<std::string>& roots,
                     std::unordered_map<std::string, std::string>& translations, std::string& problem);
+// A verb's gloss as an infinitive: "to " before it where it lacks one.
+std::string InfinitiveGloss(const std::string& gloss, bool infinitive);
 // A root's gloss: the pair's translation, else FreeDict's first sense; "to "
 // before a verb's infinitive where the translation lacks it.
 std::string RootGloss(const Translator& translator, const std::unordered_map<std::string, std::string>& translations,

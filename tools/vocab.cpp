@@ -105,7 +105,7 @@ std::vector<VocabularyRow> CollectVocabulary(const TitleSource& source, const Vo
       std::string translation = TitleTextToUtf8(word.translation);
       if (ofRoot) {
         auto own = formTranslation.find(LowerCase(root));
-        translation = own != formTranslation.end() ? own->second
+        translation = own != formTranslation.end() ? InfinitiveGloss(own->second, word.infinitive)
                       : options.rootGlossary       ? options.rootGlossary(root, word.infinitive)
                                                    : "";
       }
