@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "checked_output.h"
+#include "control_glyphs.h"
 #include "source_json.h"
 #include "title/title_format.h"
 #include "utf8_text.h"
@@ -63,7 +64,10 @@ std::string FormatVocabulary(const std::vector<VocabularyRow>& rows, bool csv) {
   out += lineEnd;
   for (const VocabularyRow& row : rows) {
     const std::string* fields[] = {&row.word, &row.translation, &row.root, &row.sentence, &row.sentenceTranslation};
-    for (size_t i = 0; i < 5; ++i) out += (i ? std::string(1, separator) : "") + QuoteField(*fields[i], separator);
+    // A control character of the Title never reaches the table raw: it
+    // would end a field or a row, or act on a terminal showing the table.
+    for (size_t i = 0; i < 5; ++i)
+      out += (i ? std::string(1, separator) : "") + QuoteField(ShowControlCharacters(*fields[i]), separator);
     out += lineEnd;
   }
   return out;
