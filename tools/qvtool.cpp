@@ -8,7 +8,6 @@
 #include <new>
 
 #include "checked_output.h"
-#include "control_glyphs.h"
 #include "draft.h"
 #include "platform/files.h"
 #include "source_json.h"
@@ -16,6 +15,7 @@
 #include "title/title_format.h"
 #include "title/title_source.h"
 #include "title_check.h"
+#include "title_print.h"
 #include "vocab.h"
 
 namespace {
@@ -152,10 +152,6 @@ bool ReadTitle(const char* path, TitleImage& image, TitleSource* source) {
   return true;
 }
 
-// Title text as UTF-8 for a terminal or a file, its control characters
-// shown as the reader shows them.
-std::string Printable(const std::string& text) { return ShowControlCharacters(TitleTextToUtf8(text)); }
-
 int Dump(const char* path) {
   TitleImage image;
   TitleSource source;
@@ -166,41 +162,14 @@ int Dump(const char* path) {
 int Text(const char* path) {
   TitleImage image;
   if (!ReadTitle(path, image, nullptr)) return 1;
-  std::string text;
-  size_t stored = 0;
-  for (const LineEntry& entry : image.lineTable)
-    text += (entry.textMark == noTextMark ? "" : Printable(image.storedLines[stored++])) + "\n";
-  return PrintResult(text);
+  return PrintResult(TitleTextListing(image));
 }
 
 int Info(const char* path) {
   TitleImage image;
   TitleSource source;
   if (!ReadTitle(path, image, &source)) return 1;
-  static const char* const labels[] = {"Title",  "From language", "To language", "Title, second line",
-                                       "Author", "Translator",    "Presenter"};
-  std::string text;
-  auto row = [&text](const std::string& label, const std::string& value) {
-    text += label + std::string(20 - label.size(), ' ') + value + "\n";
-  };
-  for (int i = 0; i < infoTextCount; ++i) row(labels[i], Printable(image.info[static_cast<size_t>(i)]));
-  size_t words = 0;
-  for (const auto& paragraph : source.paragraphs)
-    for (const SegmentSource& segment : paragraph) words += segment.words.size();
-  const TableArea& t = image.table;
-  auto n = [](auto number) { return std::to_string(number); };
-  row("Display lines", n(t.displayLineCount));
-  row("Segments", n(t.segmentCount));
-  row("Words", n(words));
-  row("Paragraphs", n(source.paragraphs.size()));
-  row("Note lines", n(t.noteLineCount));
-  row("Phrases", n(t.phraseCount));
-  row("Line blocks",
-      n(t.lineBlockCount) + " of " + n(t.linesPerBlock) + " lines, " + n(t.lineBlockSize) + " bytes each at most");
-  row("Segment blocks", n(t.segmentBlockCount) + " of " + n(t.segmentsPerBlock) + " segments, " +
-                            n(t.segmentBlockSize) + " bytes each at most");
-  row("Bookmark", "segment " + n(image.header.bookmarkSegment) + ", word " + n(image.header.bookmarkWord));
-  return PrintResult(text);
+  return PrintResult(TitleInfoListing(image, source));
 }
 
 int Check(const char* path) {
