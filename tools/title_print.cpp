@@ -15,10 +15,7 @@ std::string TitleTextListing(const TitleImage& image) {
   std::string text;
   size_t stored = 0;
   for (const LineEntry& entry : image.lineTable)
-    text +=
-        (entry.textMark == noTextMark || stored >= image.storedLines.size() ? ""
-                                                                            : Printable(image.storedLines[stored++])) +
-        "\n";
+    text += (entry.textMark == noTextMark ? "" : Printable(image.storedLines[stored++])) + "\n";
   return text;
 }
 
