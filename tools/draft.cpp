@@ -15,6 +15,7 @@
 #include "draft_apertium.h"
 #include "draft_fit.h"
 #include "draft_freedict.h"
+#include "draft_source.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "source_json.h"
@@ -66,33 +67,6 @@ bool ReadDraftOptions(int argc, char** argv, DraftOptions& options) {
     options.path = argument;
   }
   return !options.path.empty();
-}
-
-// The source of one Title from the sentences of the paragraphs first to end.
-TitleSource MakeSource(const DraftOptions& options, const Translator& translator, const Draft& draft,
-                       const std::vector<DraftParagraph>& paragraphs, const std::vector<Sentence>& sentences,
-                       size_t first, size_t end) {
-  TitleSource source;
-  for (int i = 0; i < infoTextCount; ++i)
-    source.info[static_cast<size_t>(i)] = ToTitleText(options.info[static_cast<size_t>(i)]);
-  source.info[1] = ToTitleText(translator.language->name);
-  source.info[2] = "English";
-  source.phrases = draft.phrases;
-  if (draft.unknownNote) source.notes.push_back("not in the dictionary\x14");
-  for (size_t i = 0; i < sentences.size(); ++i) {
-    const Sentence& s = sentences[i];
-    if (s.paragraph < first || s.paragraph >= end) continue;
-    if (source.paragraphs.size() < s.paragraph - first + 1) source.paragraphs.resize(s.paragraph - first + 1);
-    std::vector<size_t> clauseEnds;
-    for (size_t w = s.first; w < s.end; ++w)
-      if (w + 1 == s.end || EndsClause(paragraphs[s.paragraph].words[w])) clauseEnds.push_back(w + 1 - s.first);
-    std::vector<std::string> clauses;
-    for (const std::string& clause : draft.clauseTexts[i]) clauses.push_back(ToTitleText(clause));
-    for (const SegmentSource& segment :
-         FitSentence(draft.sentenceWords[i], clauseEnds, ToTitleText(draft.translations[i]), clauses))
-      source.paragraphs[s.paragraph - first].push_back(segment);
-  }
-  return source;
 }
 
 // The words of a Title with the note of unknown words, each with its
@@ -207,7 +181,7 @@ int DraftCommand(int argc, char** argv) {
   std::vector<TitleSource> sources;
   std::string unknown;
   for (size_t part = 0; part + 1 < parts.size(); ++part) {
-    sources.push_back(MakeSource(options, translator, draft, paragraphs, sentences, parts[part], parts[part + 1]));
+    sources.push_back(MakeSource(options.info, translator, draft, paragraphs, sentences, parts[part], parts[part + 1]));
     TitleImage image;
     if (!BuildTitleImage(sources.back(), image, problem))
       return Refuse(path + ": the draft would not build: " + problem, 1);
