@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TitleImage image;
   std::string problem;
   FUZZ_REQUIRE(ReadTitleImage(WriteFuzzInput(built.data(), built.size()), image, problem), problem.c_str());
-  std::vector<std::string> faults = CheckTitleImage(image);
+  std::vector<std::string> faults = CheckTitleFile(image, built);
   FUZZ_REQUIRE(faults.empty(), faults.front().c_str());
   TitleSource source;
   FUZZ_REQUIRE(RecoverTitleSource(image, source, problem), problem.c_str());
