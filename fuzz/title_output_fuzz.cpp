@@ -7,6 +7,7 @@
 // check accepts is what building its dump writes, whose dump is the same.
 #include <cstring>
 
+#include "build_source.h"
 #include "fuzz_input.h"
 #include "source_json.h"
 #include "title/expander.h"
@@ -76,14 +77,6 @@ bool NoRawControl(const std::string& output, const char* allowed) {
   return true;
 }
 
-bool Build(const std::string& json, std::vector<uint8_t>& bytes) {
-  TitleSource source;
-  TitleImage image;
-  std::string problem;
-  return ParseSourceJson(json, source, problem) && BuildTitleImage(source, image, problem) &&
-         WriteTitleImage(image, bytes, problem);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -108,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (!CheckTitleFile(image, bytes).empty()) return 0;
   std::vector<uint8_t> built;
-  FUZZ_REQUIRE(Build(dump, built), "the dump of a Title check accepts builds");
+  FUZZ_REQUIRE(BuildSource(dump, built), "the dump of a Title check accepts builds");
   FUZZ_REQUIRE(built == bytes, "and gives back the same bytes");
   TitleImage again;
   TitleSource againSource;
