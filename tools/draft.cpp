@@ -130,8 +130,9 @@ int DraftCommand(int argc, char** argv) {
   Translator translator;
   std::string problem;
   if (int status = SetUpTranslator(options.pair, translator, problem)) return Refuse(problem, status);
-  std::set<std::string> abbreviations = AnalysedAbbreviations(paragraphs, translator, problem);
-  if (!problem.empty()) return Refuse(problem, 1);
+  WordReadings readings;
+  if (!AnalyseWords(paragraphs, translator, readings, problem)) return Refuse(problem, 1);
+  const std::set<std::string>& abbreviations = readings.abbreviations;
   if (int cut = CutLongParagraphs(paragraphs, abbreviations))
     Warn(path + ": " + std::to_string(cut) + (cut == 1 ? " paragraph is" : " paragraphs are") +
          " longer than one Title holds and " + (cut == 1 ? "was" : "were") + " cut at sentence ends");
@@ -166,7 +167,7 @@ int DraftCommand(int argc, char** argv) {
          " into English: the draft has word translations from FreeDict only and no sentence translations");
   Draft draft;
   if (translator.withApertium) {
-    if (!DraftWithApertium(paragraphs, sentences, translator, draft, problem)) return Refuse(problem, 1);
+    if (!DraftWithApertium(paragraphs, sentences, readings, translator, draft, problem)) return Refuse(problem, 1);
   } else {
     DraftFromFreeDict(paragraphs, sentences, translator, draft);
   }

@@ -145,9 +145,9 @@ int Generate(int argc, char** argv) {
   return 0;
 }
 
-bool ReadTitle(const char* path, TitleImage& image, TitleSource* source) {
+bool ReadTitle(const char* path, TitleImage& image, TitleSource* source, ImageParts parts = ImageParts::everything) {
   std::string problem;
-  if (!ReadTitleImage(path, image, problem)) return Fail(std::string(path) + ": " + problem), false;
+  if (!ReadTitleImage(path, image, problem, parts)) return Fail(std::string(path) + ": " + problem), false;
   if (source && !RecoverTitleSource(image, *source, problem)) return Fail(std::string(path) + ": " + problem), false;
   return true;
 }
@@ -159,9 +159,10 @@ int Dump(const char* path) {
   return PrintResult(SourceToJson(source));
 }
 
+// The records of the segment blocks are checked, not kept.
 int Text(const char* path) {
   TitleImage image;
-  if (!ReadTitle(path, image, nullptr)) return 1;
+  if (!ReadTitle(path, image, nullptr, ImageParts::withoutSegmentRecords)) return 1;
   return PrintResult(TitleTextListing(image));
 }
 

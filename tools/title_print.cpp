@@ -2,20 +2,20 @@
 // The listings of text and info.
 #include "title_print.h"
 
-#include "control_glyphs.h"
-#include "source_json.h"
-
-namespace {
-
-std::string Printable(const std::string& text) { return ShowControlCharacters(TitleTextToUtf8(text)); }
-
-}  // namespace
+#include "printable_text.h"
 
 std::string TitleTextListing(const TitleImage& image) {
-  std::string text;
+  // Room for the longest a byte can become and for the four-byte moves.
+  size_t room = image.lineTable.size() + printableBytesPerByte;
+  for (const std::string& line : image.storedLines) room += line.size() * printableBytesPerByte;
+  std::string text(room, '\0');
+  char* out = text.data();
   size_t stored = 0;
-  for (const LineEntry& entry : image.lineTable)
-    text += (entry.textMark == noTextMark ? "" : Printable(image.storedLines[stored++])) + "\n";
+  for (const LineEntry& entry : image.lineTable) {
+    if (entry.textMark != noTextMark) out = AppendPrintable(out, image.storedLines[stored++]);
+    *out++ = '\n';
+  }
+  text.resize(static_cast<size_t>(out - text.data()));
   return text;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -141,3 +142,16 @@ void ResetPlatformState();
 // From then on an allocation that cannot be met restores the device, prints
 // the general out-of-memory message with a bell and ends with status 1.
 void InstallOutOfMemoryHandler();
+// While one lives, an allocation that cannot be met throws std::bad_alloc
+// instead of running that handler: for work that has a way back when memory
+// runs out, such as loading a Title.
+class AllocationFailuresThrow {
+ public:
+  AllocationFailuresThrow() : saved(std::set_new_handler(nullptr)) {}
+  ~AllocationFailuresThrow() { std::set_new_handler(saved); }
+  AllocationFailuresThrow(const AllocationFailuresThrow&) = delete;
+  AllocationFailuresThrow& operator=(const AllocationFailuresThrow&) = delete;
+
+ private:
+  std::new_handler saved;
+};

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "title/expander.h"
@@ -32,14 +35,33 @@ struct LineEntry {
 
 constexpr uint32_t noTextMark = 0xFFFFFFFFu;
 
+// The allocator of the cache slots, which leaves new bytes as they are:
+// each slot is written by its block's expansion before anything reads it,
+// so clearing megabytes first was work for nothing.
+template <class T>
+struct UncleanedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UncleanedAllocator<U>;
+  };
+  template <class U>
+  void construct(U* place) noexcept {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <class U, class... Arguments>
+  void construct(U* place, Arguments&&... arguments) {
+    ::new (static_cast<void*>(place)) U(std::forward<Arguments>(arguments)...);
+  }
+};
+
 // One block cache: slots of expanded blocks in one buffer, the block each
 // slot holds and the slot each block is held in.
 struct BlockCache {
   int slotCount = 0;
-  size_t slotSize = 0;                 // one byte longer than a block: a slot ends in NUL
-  std::vector<uint8_t> slots;          // slot i at i * slotSize
-  std::vector<uint16_t> blockNumbers;  // 0xFFFF: none
-  std::vector<int> slotOfBlock;        // -1: not held
+  size_t slotSize = 0;                                      // one byte longer than a block: a slot ends in NUL
+  std::vector<uint8_t, UncleanedAllocator<uint8_t>> slots;  // slot i at i * slotSize
+  std::vector<uint16_t> blockNumbers;                       // 0xFFFF: none
+  std::vector<int> slotOfBlock;                             // -1: not held
 };
 
 inline uint8_t* SlotData(BlockCache& cache, int slot) { return cache.slots.data() + size_t(slot) * cache.slotSize; }
