@@ -18,6 +18,7 @@
 #include "draft_fit.h"
 #include "draft_freedict.h"
 #include "draft_source.h"
+#include "draft_title_source.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "source_json.h"
@@ -83,34 +84,6 @@ bool ReadDraftOptions(int argc, char** argv, DraftOptions& options) {
     options.path = argument;
   }
   return !options.path.empty();
-}
-
-// The source of one Title from the sentences of the paragraphs first to end.
-TitleSource MakeSource(const std::array<std::string, infoTextCount>& info, const Translator& translator,
-                       const Draft& draft, const std::vector<DraftParagraph>& paragraphs,
-                       const std::vector<Sentence>& sentences, size_t first, size_t end) {
-  TitleSource source;
-  for (int i = 0; i < infoTextCount; ++i)
-    source.info[static_cast<size_t>(i)] =
-        ToTitleText(CutText(info[static_cast<size_t>(i)], static_cast<size_t>(infoTextLimits[static_cast<size_t>(i)])));
-  source.info[1] = ToTitleText(translator.language->name);
-  source.info[2] = "English";
-  source.phrases = draft.phrases;
-  if (draft.unknownNote) source.notes.push_back("not in the dictionary\x14");
-  for (size_t i = 0; i < sentences.size(); ++i) {
-    const Sentence& s = sentences[i];
-    if (s.paragraph < first || s.paragraph >= end) continue;
-    if (source.paragraphs.size() < s.paragraph - first + 1) source.paragraphs.resize(s.paragraph - first + 1);
-    std::vector<size_t> clauseEnds;
-    for (size_t w = s.first; w < s.end; ++w)
-      if (w + 1 == s.end || EndsClause(paragraphs[s.paragraph].words[w])) clauseEnds.push_back(w + 1 - s.first);
-    std::vector<std::string> clauses;
-    for (const std::string& clause : draft.clauseTexts[i]) clauses.push_back(ToTitleText(clause));
-    for (const SegmentSource& segment :
-         FitSentence(draft.sentenceWords[i], clauseEnds, ToTitleText(draft.translations[i]), clauses))
-      source.paragraphs[s.paragraph - first].push_back(segment);
-  }
-  return source;
 }
 
 // A chapter's text cut into paragraphs and sentences, with the paragraphs
