@@ -106,11 +106,23 @@ bool ChildRunning(int pid) {
   return pid > 0 && std::find(children.begin(), children.end(), pid) != children.end();
 }
 
-void EndChild(int pid) {
-  if (pid <= 0 || std::find(children.begin(), children.end(), pid) == children.end()) return;
+namespace {
+
+// A child sent SIGKILL ends at once, so waiting for it is bounded; once
+// waited for it is gone, and the caller may count on that.
+void KillAndWait(int pid) {
   kill(-pid, SIGKILL);
   kill(pid, SIGKILL);
-  ReapChildren();
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  children.erase(std::remove(children.begin(), children.end(), pid), children.end());
+}
+
+}  // namespace
+
+void EndChild(int pid) {
+  if (pid <= 0 || std::find(children.begin(), children.end(), pid) == children.end()) return;
+  KillAndWait(pid);
 }
 
 void ReapChildren() {
@@ -126,11 +138,7 @@ void ReapChildren() {
 }
 
 void EndAllChildren() {
-  for (int pid : children) {
-    kill(-pid, SIGKILL);
-    kill(pid, SIGKILL);
-  }
-  ReapChildren();
+  while (!children.empty()) KillAndWait(children.back());
 }
 
 void ResetChildProcessState() {
