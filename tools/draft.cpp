@@ -3,10 +3,13 @@
 // word has a first translation, for its author to correct.
 #include "draft.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -21,11 +24,14 @@
 
 namespace {
 
+constexpr long maxJobs = 64;  // pipelines at once that --jobs allows
+
 struct DraftOptions {
   std::string pair = "spa-eng";
   std::string path;
   std::array<std::string, infoTextCount> info;
   bool split = false, timings = false;
+  int jobs = DefaultJobs();
 };
 
 void Warn(const std::string& message) { std::fprintf(stderr, "qvtool: %s\n", message.c_str()); }
@@ -37,7 +43,7 @@ int Refuse(const std::string& message, int status) {
 void PrintDraftUsage() {
   std::fputs(
       "Usage: qvtool draft [--pair spa-eng] [--title T] [--title2 T] [--author A] [--translator T]\n"
-      "                    [--presenter P] [--split] [--timings] STORY.txt > STORY.json\n",
+      "                    [--presenter P] [--split] [--timings] [--jobs N] STORY.txt > STORY.json\n",
       stderr);
 }
 
@@ -53,6 +59,13 @@ bool ReadDraftOptions(int argc, char** argv, DraftOptions& options) {
     }
     if (argument == "--pair" && i + 1 < argc) {
       options.pair = argv[++i];
+      continue;
+    }
+    if (argument == "--jobs" && i + 1 < argc) {
+      char* end = nullptr;
+      long jobs = std::strtol(argv[++i], &end, 10);
+      if (*end || end == argv[i] || jobs < 1 || jobs > maxJobs) return false;
+      options.jobs = static_cast<int>(jobs);
       continue;
     }
     for (int n = 0; n < infoTextCount; ++n) {
@@ -154,6 +167,9 @@ int DraftCommand(int argc, char** argv) {
          std::to_string(maxWordCharacters) + " characters " + (brokenWords == 1 ? "was" : "were") +
          " broken into pieces");
   Translator translator;
+  size_t words = 0;
+  for (const DraftParagraph& paragraph : paragraphs) words += paragraph.words.size();
+  translator.running = {options.jobs, words, isatty(STDERR_FILENO) != 0};
   std::string problem;
   if (int status = SetUpTranslator(options.pair, translator, problem)) return Refuse(problem, status);
   std::set<std::string> abbreviations = AnalysedAbbreviations(paragraphs, translator, problem);

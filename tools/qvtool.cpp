@@ -62,7 +62,9 @@ const CommandHelp commandHelp[] = {
      "  --title T, --title2 T, --author A, --translator T, --presenter P\n"
      "                       the information texts of the Title\n"
      "  --split              write a text too long for one Title as STORY-1.json, ...\n"
-     "  --timings            say on standard error where the time went\n"},
+     "  --timings            say on standard error where the time went\n"
+     "  --jobs N             run N Apertium pipelines at once on parts of the text (by default\n"
+     "                       one a processor, at most 8); a terminal shows their progress\n"},
     {"vocab", "vocab FILE.QV1 [--format tsv|csv] [--by-root]", "print the Title's glossary for flash-card programs",
      "One row per word form with its translation, root, first sentence and that\n"
      "sentence's translation, tab-separated with the header lines Anki reads.\n"
