@@ -33,10 +33,24 @@ done
 
 # On a terminal: everything the terminal is sent is kept, so that the line
 # is seen although each pass takes it away again when it ends; the draft
-# starts once the keeping has. A longer text, for passes that last.
-for copy in $(seq 20); do cat "$QV_SOURCE/samples/src/puntagri.txt"; echo; done > long.txt
-words=$(wc -w < long.txt)
-new_terminal "sleep 1; cd $(printf '%q' "$WORK") && $(printf '%q' "$QVTOOL") draft --jobs 4 long.txt > term.json; echo \$? > status; sleep 30"
+# starts once the keeping has. The analyser found first on PATH hands on
+# its chunks a little at a time, so that a pass lasts long enough to be
+# shown on any machine.
+mkdir slow
+cat > slow/lt-proc <<'SLOW'
+#!/bin/bash
+case "$*" in
+  *automorf*) ;;
+  *) exec /usr/bin/lt-proc "$@" ;;
+esac
+/usr/bin/lt-proc "$@" | while IFS= read -r -d '' chunk || [ -n "$chunk" ]; do
+  printf '%s\0' "$chunk"
+  sleep 0.002
+done
+SLOW
+chmod +x slow/lt-proc
+words=$(wc -w < story.txt)
+new_terminal "sleep 1; cd $(printf '%q' "$WORK") && PATH=$(printf '%q' "$WORK/slow"):\$PATH $(printf '%q' "$QVTOOL") draft --jobs 4 story.txt > term.json; echo \$? > status; sleep 30"
 t pipe-pane -t "$SESSION" -o "cat >> $(printf '%q' "$WORK/terminal.log")"
 for ((i = 0; i < 600; i++)); do
   [ -s status ] && break
