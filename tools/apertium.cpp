@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -186,8 +187,16 @@ Inflection EnglishInflection(const std::string& target, const std::string& sourc
   if (modal && tail.empty()) main = "<vaux>";
   bool singular = number == "<sg>" && person != "<p2>";
   std::string form;
+  // English auxiliaries have no future or conditional of their own.
+  static const struct {
+    const char* modal;
+    const char* future;
+    const char* conditional;
+  } modalTenses[] = {{"can", "will be able to", "could"}, {"must", "will have to", "would have to"}};
   if (has("fti") || has("cni")) {
     inflection.phrase = (has("fti") ? "will " : "would ") + plain;
+    for (const auto& row : modalTenses)
+      if (modal && plain == row.modal) inflection.phrase = has("fti") ? row.future : row.conditional;
   } else if (has("pri") || has("prs")) {
     bool personal = !modal && singular && (person == "<p3>" || main == "<vbser>");
     form = personal ? "<pri>" + person + number : "<pres>";
@@ -370,10 +379,13 @@ bool RunPipeline(const std::vector<std::vector<std::string>>& commands, const st
     if (static_cast<int>(i) != 1 && i != 2 * commands.size()) close(ends[i]);
   if (!failure.empty()) close(toPipeline), toPipeline = -1;
   fcntl(toPipeline, F_SETFL, O_NONBLOCK);
-  // A pipeline that stops reading must not end this program with SIGPIPE.
-  struct sigaction ignore = {}, previous = {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGPIPE, &ignore, &previous);
+  // A pipeline that stops reading must not end this program with SIGPIPE:
+  // the signal is held back in this thread alone, so that pipelines can run
+  // side by side in threads of their own.
+  sigset_t pipeSignal, previousMask;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, &previousMask);
   size_t written = 0;
   char buffer[65536];
   while (fromPipeline >= 0) {
@@ -409,7 +421,12 @@ bool RunPipeline(const std::vector<std::vector<std::string>>& commands, const st
     }
   }
   if (toPipeline >= 0) close(toPipeline);
-  sigaction(SIGPIPE, &previous, nullptr);
+  // A SIGPIPE raised by a write here waits, held back; it is taken before
+  // the mask is put back.
+  timespec noWait = {};
+  while (sigtimedwait(&pipeSignal, nullptr, &noWait) > 0) {
+  }
+  pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
   for (size_t i = 0; i < children.size(); ++i) {
     int status = 0;
     while (waitpid(children[i], &status, 0) < 0 && errno == EINTR) {

@@ -3,6 +3,7 @@
 // word has a first translation, for its author to correct.
 #include "draft.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -128,6 +129,10 @@ std::string UnknownWords(const TitleSource& source, int note, const std::string&
 
 int DraftCommand(int argc, char** argv) {
   auto began = std::chrono::steady_clock::now();
+  // Pipelines are written to from several threads at once: one that stops
+  // reading fails its run instead of ending qvtool, and a closed output is
+  // reported by the checked write.
+  signal(SIGPIPE, SIG_IGN);
   DraftOptions options;
   if (!ReadDraftOptions(argc, argv, options)) return PrintDraftUsage(), 2;
   const std::string& path = options.path;
@@ -172,8 +177,9 @@ int DraftCommand(int argc, char** argv) {
   translator.running = {options.jobs, words, isatty(STDERR_FILENO) != 0};
   std::string problem;
   if (int status = SetUpTranslator(options.pair, translator, problem)) return Refuse(problem, status);
-  std::set<std::string> abbreviations = AnalysedAbbreviations(paragraphs, translator, problem);
-  if (!problem.empty()) return Refuse(problem, 1);
+  WordReadings readings;
+  if (!AnalyseWords(paragraphs, translator, readings, problem)) return Refuse(problem, 1);
+  const std::set<std::string>& abbreviations = readings.abbreviations;
   if (int cut = CutLongParagraphs(paragraphs, abbreviations))
     Warn(path + ": " + std::to_string(cut) + (cut == 1 ? " paragraph is" : " paragraphs are") +
          " longer than one Title holds and " + (cut == 1 ? "was" : "were") + " cut at sentence ends");
@@ -208,7 +214,7 @@ int DraftCommand(int argc, char** argv) {
          " into English: the draft has word translations from FreeDict only and no sentence translations");
   Draft draft;
   if (translator.withApertium) {
-    if (!DraftWithApertium(paragraphs, sentences, translator, draft, problem)) return Refuse(problem, 1);
+    if (!DraftWithApertium(paragraphs, sentences, readings, translator, draft, problem)) return Refuse(problem, 1);
   } else {
     DraftFromFreeDict(paragraphs, sentences, translator, draft);
   }

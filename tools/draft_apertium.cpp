@@ -3,10 +3,14 @@
 #include "draft_apertium.h"
 
 #include <algorithm>
+#include <chrono>
+#include <new>
 #include <set>
+#include <thread>
 #include <unordered_map>
 
 #include "draft_fit.h"
+#include "draft_phrases.h"
 #include "platform/cp437.h"
 #include "utf8_text.h"
 
@@ -90,17 +94,19 @@ std::string LikeSentenceStart(const std::string& translation, const std::string&
 }
 
 // A capitalised word inside a sentence that the analyser offers as a name,
-// or only as a verb (which Spanish never capitalises there), or not at all.
-bool IsName(const std::string& word, const PlacedUnit* unit, bool sentenceStart) {
+// or only as a verb (which Spanish never capitalises there), or not at all;
+// a shortened word it knows ("Sr.") is none.
+bool IsName(const std::string& word, const WordReadings& readings, bool sentenceStart) {
   std::string bare = BareWord(word);
-  if (sentenceStart || bare.empty()) return false;
+  if (sentenceStart || bare.empty() || readings.abbreviations.count(WithoutOpeners(WithoutClosers(word)))) return false;
   std::vector<char32_t> points = CodePoints(bare);
   bool lowerAfter = false;
   for (size_t i = 1; i < points.size(); ++i) lowerAfter = lowerAfter || IsLower(points[i]);
   if (!IsUpper(points[0]) || (points.size() > 1 && !lowerAfter)) return false;
-  if (!unit || unit->offered.empty()) return true;
+  auto offered = readings.readings.find(bare);
+  if (offered == readings.readings.end() || offered->second.empty()) return true;
   bool onlyVerbs = true;
-  for (const std::string& reading : unit->offered) {
+  for (const std::string& reading : offered->second) {
     if (reading.empty() || reading[0] == '*' || PartHasTag(reading, "np")) return true;
     onlyVerbs = onlyVerbs && IsVerb(reading);
   }
@@ -114,35 +120,37 @@ std::string SourceOf(const PlacedUnit& unit) {
 
 }  // namespace
 
-std::set<std::string> AnalysedAbbreviations(const std::vector<DraftParagraph>& paragraphs, Translator& translator,
-                                            std::string& problem) {
-  std::set<std::string> abbreviations;
-  if (translator.pair.analysis.empty()) return abbreviations;
-  // The words with a full stop inside a paragraph, which may end a sentence
-  // or be a shortened word that the analyser knows ("Sr.", "mar.").
+bool AnalyseWords(const std::vector<DraftParagraph>& paragraphs, Translator& translator, WordReadings& words,
+                  std::string& problem) {
+  words = WordReadings{};
+  if (translator.pair.analysis.empty()) return true;
+  // Every distinct word without its punctuation, and the words with a full
+  // stop inside a paragraph, which may end a sentence or be shortened words.
   std::vector<std::string> candidates;
   std::set<std::string> seen;
   for (const DraftParagraph& paragraph : paragraphs)
-    for (size_t w = 0; w + 1 < paragraph.words.size(); ++w) {
-      std::string bare = WithoutOpeners(WithoutClosers(paragraph.words[w]));
-      if (bare.size() > 1 && bare.back() == '.' && seen.insert(bare).second) candidates.push_back(bare);
+    for (size_t w = 0; w < paragraph.words.size(); ++w) {
+      std::string bare = BareWord(paragraph.words[w]), stopped = WithoutOpeners(WithoutClosers(paragraph.words[w]));
+      if (!bare.empty() && seen.insert(bare).second) candidates.push_back(bare);
+      if (w + 1 < paragraph.words.size() && stopped.size() > 1 && stopped.back() == '.' && seen.insert(stopped).second)
+        candidates.push_back(stopped);
     }
-  if (candidates.empty()) return abbreviations;
+  if (candidates.empty()) return true;
   std::string input, output;
   for (const std::string& word : candidates) input += EscapeStream(word) + " " + '\0';
-  if (!Run(translator, {translator.pair.analysis[0]}, input, output, problem)) return abbreviations;
+  if (!Run(translator, {translator.pair.analysis[0]}, input, output, problem)) return false;
   std::vector<StreamChunk> chunks = ParseStream(output, true);
   for (size_t c = 0; c < chunks.size() && c < candidates.size(); ++c) {
     const std::vector<LexicalUnit>& units = chunks[c].units;
-    if (!units.empty() && units[0].surface == candidates[c] && !units[0].readings.empty() &&
-        units[0].readings[0][0] != '*')
-      abbreviations.insert(candidates[c]);
+    if (units.empty() || units[0].surface != candidates[c] || units[0].readings.empty()) continue;
+    words.readings[candidates[c]] = units[0].readings;
+    if (candidates[c].back() == '.' && units[0].readings[0][0] != '*') words.abbreviations.insert(candidates[c]);
   }
-  return abbreviations;
+  return true;
 }
 
 bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std::vector<Sentence>& sentences,
-                       Translator& translator, Draft& draft, std::string& problem) {
+                       const WordReadings& readings, Translator& translator, Draft& draft, std::string& problem) {
   std::string input;
   std::vector<std::string> plains(sentences.size());
   for (size_t i = 0; i < sentences.size(); ++i)
@@ -158,14 +166,50 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
     }
   for (const std::string& word : glossaryWords) input += EscapeStream(word) + " " + '\0';
 
-  // The analyser alone first: its readings before the tagger chose tell a
-  // name from a word.
-  const std::vector<std::vector<std::string>>& analysis = translator.pair.analysis;
-  std::vector<std::vector<std::string>> morphology(analysis.begin(), analysis.end() - 1);
-  std::string morphed, analysed, looked, generated;
-  if (!Run(translator, morphology, input, morphed, problem)) return false;
-  if (!Run(translator, {analysis.back()}, morphed, analysed, problem)) return false;
-  if (!Run(translator, translator.pair.lexicon, WithoutSurfaces(analysed), looked, problem)) return false;
+  std::string analysed, looked, generated;
+  if (!Run(translator, translator.pair.analysis, input, analysed, problem)) return false;
+  std::vector<StreamChunk> tagged = ParseStream(analysed, true);
+  // A word of a multi-word unit is read alone by the tagger; after a noun of
+  // the unit it is the adjective the analyser offers, as Spanish puts one
+  // after its noun ("baja" in "en voz baja" is "low", not the noun "drop").
+  auto taggedAlone = [&](const std::string& bare) -> std::string {
+    auto inGlossary = glossaryIndex.find(bare);
+    if (inGlossary == glossaryIndex.end()) return "";
+    size_t chunk = sentences.size() + inGlossary->second;
+    if (chunk >= tagged.size() || tagged[chunk].units.size() != 1 || tagged[chunk].units[0].readings.empty()) return "";
+    return tagged[chunk].units[0].readings[0];
+  };
+  std::vector<std::string> partWords;
+  std::string partChunks;
+  for (size_t i = 0; i < sentences.size() && i < tagged.size(); ++i)
+    for (const LexicalUnit& unit : tagged[i].units) {
+      if (unit.surface.find(' ') == std::string::npos || unit.readings.empty() || IsVerb(unit.readings[0])) continue;
+      std::string previous;
+      size_t from = 0;
+      while (from < unit.surface.size()) {
+        size_t to = std::min(unit.surface.find(' ', from), unit.surface.size());
+        std::string bare = BareWord(unit.surface.substr(from, to - from));
+        from = to + 1;
+        bool afterNoun = PartHasTag(taggedAlone(previous), "n");
+        previous = bare;
+        auto offered = readings.readings.find(bare);
+        if (!afterNoun || offered == readings.readings.end() || PartHasTag(taggedAlone(bare), "adj") ||
+            std::find(partWords.begin(), partWords.end(), bare) != partWords.end())
+          continue;
+        for (const std::string& reading : offered->second)
+          if (PartHasTag(reading, "adj")) {
+            partWords.push_back(bare);
+            partChunks += "^" + reading + "$ " + '\0';
+            break;
+          }
+      }
+    }
+  // Each stage ends its output with an empty chunk of its own; the part
+  // chunks come straight after the last real one.
+  std::string lexiconInput = WithoutSurfaces(analysed);
+  while (!lexiconInput.empty() && (lexiconInput.back() == '\0' || lexiconInput.back() == '\n')) lexiconInput.pop_back();
+  lexiconInput += '\0' + partChunks;
+  if (!Run(translator, translator.pair.lexicon, lexiconInput, looked, problem)) return false;
   // Only the sentences go on to be translated, not the glossary.
   size_t cut = 0;
   for (size_t n = 0; n < sentences.size() && cut != std::string::npos; ++n) {
@@ -173,23 +217,10 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
     if (cut != std::string::npos) ++cut;
   }
   if (cut == std::string::npos) cut = looked.size();
-  if (!Run(translator, translator.pair.generation, looked.substr(0, cut), generated, problem)) return false;
-
-  std::vector<StreamChunk> tagged = ParseStream(analysed, true), lexicon = ParseStream(looked, false),
-                           offered = ParseStream(morphed, true);
-  std::vector<std::string> translated;
-  size_t start = 0;
-  while (start < generated.size()) {
-    size_t end = generated.find('\0', start);
-    if (end == std::string::npos) end = generated.size();
-    size_t n = translated.size();
-    translated.push_back(TranslationText(generated.substr(start, end - start), n < plains.size() ? plains[n] : ""));
-    start = end + 1;
-  }
+  std::vector<StreamChunk> lexicon = ParseStream(looked, false);
   auto chunkGloss = [&](size_t chunk, const std::string& text, std::vector<PlacedUnit>& placed) {
     const StreamChunk* lex = chunk < lexicon.size() ? &lexicon[chunk] : nullptr;
-    const StreamChunk* offers = chunk < offered.size() ? &offered[chunk] : nullptr;
-    if (chunk >= tagged.size() || !lex || !PlaceUnits(tagged[chunk], lex, offers, text, placed)) placed.clear();
+    if (chunk >= tagged.size() || !lex || !PlaceUnits(tagged[chunk], lex, text, placed)) placed.clear();
   };
   GlossContext plain{false, &translator.dict};
   Inflections inflections;
@@ -214,10 +245,13 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
     const PlacedUnit* group = nullptr;
     std::string grouping;  // the source words of a word grouping, and its pronominal lemma
     std::string pronominal;
+    size_t span = 0;  // the dictionary phrase it is part of, from 1; 0 for none
     bool name = false;
   };
   std::vector<std::vector<WordGlosses>> glosses(sentences.size());
   std::vector<std::vector<PlacedUnit>> placements(sentences.size());
+  std::vector<std::vector<WordSpan>> spans;
+  std::unordered_map<const PlacedUnit*, std::string> unitTails;  // the word a unit reaches on to, glossed
   for (size_t i = 0; i < sentences.size(); ++i) {
     const Sentence& s = sentences[i];
     const std::vector<std::string>& words = paragraphs[s.paragraph].words;
@@ -232,13 +266,13 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       position = wordEnd + 1;
       std::vector<const LexicalUnit*> parts;
       const PlacedUnit* multiword = nullptr;
-      const PlacedUnit* first = nullptr;
+      bool firstUnit = true;
       bool afterPreposition = false;
       for (size_t u = 0; u < placed.size(); ++u) {
         const PlacedUnit& unit = placed[u];
         if (unit.end <= wordStart || unit.start >= wordEnd || !HasLetterOrDigit(unit.surface)) continue;
-        if (!first) {
-          first = &unit;
+        if (firstUnit) {
+          firstUnit = false;
           afterPreposition = u > 0 && PartHasTag(SourceOf(placed[u - 1]), "pr");
         }
         if (unit.start < wordStart || unit.end > wordEnd) {
@@ -257,7 +291,13 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
         for (size_t k = 0; k < wordStarts.size() - 1; ++k) index += wordStarts[k] >= multiword->start ? 1 : 0;
         if (index < multiword->parts.size()) word.own = GlossOf({multiword->parts[index]}, bare, context, inflections);
       } else if (multiword || placed.empty()) {
-        if (inGlossary != glossaryIndex.end()) word.own = glossary[inGlossary->second];
+        auto part = std::find(partWords.begin(), partWords.end(), bare);
+        size_t partChunk = sentences.size() + glossaryWords.size() + static_cast<size_t>(part - partWords.begin());
+        if (multiword && part != partWords.end() && partChunk < lexicon.size() && !lexicon[partChunk].units.empty()) {
+          word.own = GlossOf({&lexicon[partChunk].units[0]}, bare, context, inflections);
+        } else if (inGlossary != glossaryIndex.end()) {
+          word.own = glossary[inGlossary->second];
+        }
       } else {
         word.own = GlossOf(parts, bare, context, inflections);
       }
@@ -267,10 +307,18 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
         // A part of a unit the dictionary translates is no unknown word.
         if (!word.unit.unknown && !word.unit.pieces.empty()) word.own.unknown = false;
       }
-      word.name = !multiword && IsName(words[w], first, sentenceStart);
+      word.name = !multiword && IsName(words[w], readings, sentenceStart);
       if (HasLetterOrDigit(words[w])) sentenceStart = false;
       glosses[i].push_back(word);
     }
+    // The word a unit stands in whole, or none (past the last).
+    auto wordHolding = [&](const PlacedUnit& unit) {
+      size_t w = 0;
+      while (w < glosses[i].size() &&
+             !(wordStarts[w] <= unit.start && unit.end <= wordStarts[w] + words[s.first + w].size()))
+        ++w;
+      return w;
+    };
     // Words the dictionary translates alone as they stand before a noun
     // ("no" is "no") that mean something else before a verb.
     static const struct {
@@ -283,11 +331,24 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       if (verb >= placed.size() || !IsVerb(SourceOf(placed[verb]))) continue;
       for (const auto& row : beforeVerbGlosses) {
         if (PartLemma(SourceOf(placed[u])) != row.lemma) continue;
-        for (size_t w = 0; w < glosses[i].size(); ++w)
-          if (wordStarts[w] <= placed[u].start && placed[u].end <= wordStarts[w] + words[s.first + w].size() &&
-              !glosses[i][w].group)
-            glosses[i][w].own.pieces = {{{{row.beforeVerb, -1}}}};
+        size_t w = wordHolding(placed[u]);
+        if (w < glosses[i].size() && !glosses[i][w].group) glosses[i][w].own.pieces = {{{{row.beforeVerb, -1}}}};
       }
+    }
+    // "haber" with no participle after it says that something exists: "había
+    // un faro" is "there was a lighthouse", not "had".
+    for (size_t u = 0; u < placed.size(); ++u) {
+      std::string source = SourceOf(placed[u]);
+      if (!PartHasTag(source, "vbhaver") || !PartHasTag(source, "p3") || !PartHasTag(source, "sg")) continue;
+      std::string next = u + 1 < placed.size() ? SourceOf(placed[u + 1]) : "";
+      if (PartHasTag(next, "pp")) continue;
+      bool plural = PartHasTag(next, "pl");
+      std::string gloss = PartHasTag(source, "pri")   ? (plural ? "there are" : "there is")
+                          : PartHasTag(source, "fti") ? "there will be"
+                          : PartHasTag(source, "cni") ? "there would be"
+                                                      : (plural ? "there were" : "there was");
+      size_t w = wordHolding(placed[u]);
+      if (w < glosses[i].size() && !glosses[i][w].group) glosses[i][w].own.pieces = {{{{gloss, -1}}}};
     }
     // A reflexive "se" and its verb, the clitics between them, as one word grouping.
     for (size_t u = 0; u + 1 < placed.size(); ++u) {
@@ -296,8 +357,19 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       size_t verb = u + 1;
       while (verb < placed.size() && PartHasTag(SourceOf(placed[verb]), "prn")) ++verb;
       if (verb >= placed.size() || !IsVerb(SourceOf(placed[verb]))) continue;
+      // "se había ido": the grouping reaches the participle, whose verb "se" belongs to.
+      std::string personSource = SourceOf(placed[verb]);
+      if (PartHasTag(personSource, "vbhaver") && verb + 1 < placed.size() &&
+          PartHasTag(SourceOf(placed[verb + 1]), "pp"))
+        ++verb;
       std::string verbSource = SourceOf(placed[verb]);
-      bool pronominal = PartHasTag(verbSource, "pron");
+      // The tagger may have chosen the plain verb ("levantar"); the
+      // analyser's pronominal reading names what "se" makes of it.
+      std::string pronominalLemma = PartHasTag(verbSource, "pron") ? PartLemma(verbSource) : "";
+      auto offered = readings.readings.find(placed[verb].surface);
+      if (offered != readings.readings.end())
+        for (const std::string& reading : offered->second)
+          if (pronominalLemma.empty() && PartHasTag(reading, "pron")) pronominalLemma = PartLemma(reading);
       size_t firstWord = glosses[i].size(), lastWord = 0;
       for (size_t w = 0; w < glosses[i].size(); ++w) {
         size_t wordEnd = wordStarts[w] + words[s.first + w].size();
@@ -312,17 +384,95 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
         free = free && (!glosses[i][w].group || glosses[i][w].group == &placed[verb]);
       if (!free) continue;
       Gloss& se = glosses[i][firstWord].own;
-      se.pieces = {{{{ReflexivePronoun(verbSource), -1}}}};
+      se.pieces = {{{{ReflexivePronoun(personSource), -1}}}};
       se.unknown = false;
       std::string grouping;
       for (size_t w = firstWord; w <= lastWord; ++w)
-        grouping += (w > firstWord ? " " : "") + BareWord(words[s.first + w]);
+        grouping += (w > firstWord ? " " : "") + LowerCase(BareWord(words[s.first + w]));
       for (size_t w = firstWord; w <= lastWord; ++w) {
         glosses[i][w].group = &placed[verb];
         glosses[i][w].grouping = grouping;
-        glosses[i][w].pronominal = pronominal ? PartLemma(verbSource) : "";
+        glosses[i][w].pronominal = pronominalLemma;
       }
     }
+    // An adverb of several words before "de" or "que" makes a preposition or
+    // a conjunction of them: "al lado de", "un poco de", "cada vez que".
+    static const struct {
+      const char* word;
+      const char* gloss;
+    } unitLinks[] = {{"de", "of"}, {"que", "that"}};
+    for (size_t w = 1; w < glosses[i].size(); ++w) {
+      const PlacedUnit* unit = glosses[i][w - 1].group;
+      if (!unit || !glosses[i][w - 1].grouping.empty() || glosses[i][w].group || EndsClause(words[s.first + w - 1]) ||
+          !PartHasTag(SourceOf(*unit), "adv") || unit->end != wordStarts[w - 1] + words[s.first + w - 1].size())
+        continue;
+      for (const auto& link : unitLinks)
+        if (words[s.first + w] == link.word) {
+          glosses[i][w].group = unit;
+          unitTails[unit] = link.gloss;
+        }
+    }
+    // Runs of words that FreeDict has as one headword, where no word grouping
+    // and no unit reaching beyond the run holds them.
+    std::vector<std::string> sentenceWords(words.begin() + static_cast<long>(s.first),
+                                           words.begin() + static_cast<long>(s.end));
+    spans.push_back(DictionaryPhrases(sentenceWords, translator.dict));
+    for (size_t k = 0; k < spans[i].size(); ++k) {
+      const WordSpan& span = spans[i][k];
+      size_t spanStart = wordStarts[span.first],
+             spanEnd = wordStarts[span.end - 1] + sentenceWords[span.end - 1].size();
+      // A unit of the pair that is the whole run keeps the pair's translation.
+      const PlacedUnit* unit = glosses[i][span.first].group;
+      bool free = !(unit && unit->start == spanStart && unit->end == spanEnd);
+      for (size_t w = span.first; w < span.end; ++w) {
+        const WordGlosses& word = glosses[i][w];
+        free = free &&
+               (!word.group || (word.grouping.empty() && word.group->start >= spanStart && word.group->end <= spanEnd));
+      }
+      if (!free) continue;
+      for (size_t w = span.first; w < span.end; ++w) {
+        glosses[i][w].span = k + 1;
+        glosses[i][w].group = nullptr;
+      }
+    }
+  }
+
+  // The translation of the sentences and the forms the glosses want do not
+  // wait for each other.
+  std::string generationProblem;
+  bool generatedAll = false;
+  double apertiumBefore = translator.apertiumSeconds;
+  auto began = std::chrono::steady_clock::now();
+  PipelineJobs generationJobs = translator.running;  // its own count of passes, not shared with the forms
+  std::thread generation([&] {
+    try {
+      generatedAll = RunPipelineInParts(translator.pair.generation, looked.substr(0, cut), generationJobs, generated,
+                                        generationProblem);
+    } catch (const std::bad_alloc&) {
+      generationProblem = "not enough memory";
+    }
+  });
+  bool inflected = Inflect(translator, inflections, problem);
+  generation.join();
+  translator.apertiumSeconds =
+      apertiumBefore + std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  if (!inflected) return false;
+  if (!generatedAll) {
+    problem = "Apertium failed: " + generationProblem;
+    return false;
+  }
+  std::vector<std::string> translated;
+  size_t start = 0;
+  while (start < generated.size()) {
+    size_t end = generated.find('\0', start);
+    if (end == std::string::npos) end = generated.size();
+    size_t n = translated.size();
+    translated.push_back(TranslationText(generated.substr(start, end - start), n < plains.size() ? plains[n] : ""));
+    start = end + 1;
+  }
+  for (size_t i = 0; i < sentences.size(); ++i) {
+    const Sentence& s = sentences[i];
+    const std::vector<std::string>& words = paragraphs[s.paragraph].words;
     std::string translation = i < translated.size() ? LikeSentenceStart(translated[i], words[s.first]) : "";
     std::vector<std::string> clauses = SplitAtMarks(translation);
     size_t clauseCount = 1;
@@ -330,8 +480,6 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
     draft.translations.push_back(Trim(translation));
     draft.clauseTexts.push_back(clauses.size() == clauseCount ? clauses : std::vector<std::string>{});
   }
-
-  if (!Inflect(translator, inflections, problem)) return false;
   for (size_t i = 0; i < sentences.size(); ++i) {
     std::vector<WordSource> drafted;
     const PlacedUnit* lastGroup = nullptr;
@@ -346,7 +494,21 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
         glossed.own.translation = BareWord(text);
       }
       WordSource word = MakeWord(text, glossed.own, translator, draft);
-      if (glossed.group && !glossed.grouping.empty()) {
+      if (glossed.span) {
+        if (w == 0 || glosses[i][w - 1].span != glossed.span) {
+          const WordSpan& span = spans[i][glossed.span - 1];
+          std::vector<std::string> parts;
+          for (size_t k = span.first; k < span.end; ++k) {
+            Gloss part = glosses[i][k].own;
+            FinishGloss(part, inflections, maxTranslationLength);
+            parts.push_back(part.translation.substr(0, part.translation.find(", ")));
+          }
+          phrase = PhraseNumber(
+              draft, CutText(span.headword + ": " + PhraseMeaning(translator.dict, span.headword, parts), 64),
+              sentenceNumbers);
+        }
+        word.phrase = phrase;
+      } else if (glossed.group && !glossed.grouping.empty()) {
         // The verb's own gloss says what the grouping means.
         if (glossed.group != lastGroup) {
           size_t verbWord = w;
@@ -358,6 +520,13 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
           Gloss verb = glosses[i][verbWord].unit.pieces.empty() ? glosses[i][verbWord].own : glosses[i][verbWord].unit;
           FinishGloss(verb, inflections, maxTranslationLength);
           std::string first = verb.translation.substr(0, verb.translation.find(", "));
+          // A compound tense: the participle after "haber" ("se había ido": "had gone").
+          for (size_t k = verbWord + 1; k < glosses[i].size() && glosses[i][k].group == glossed.group; ++k) {
+            Gloss participle = glosses[i][k].own;
+            FinishGloss(participle, inflections, maxTranslationLength);
+            if (participle.infinitive)
+              first += " " + participle.translation.substr(0, participle.translation.find(", "));
+          }
           if (verb.unknown || first.empty()) first = FromFreeDict(translator.dict, {glossed.pronominal});
           std::string meaning = glossed.pronominal.empty() ? first : first + " (" + glossed.pronominal + ")";
           phrase = PhraseNumber(draft, CutText("%" + glossed.grouping + ": " + meaning, 64), sentenceNumbers);
@@ -367,6 +536,8 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
         if (glossed.group != lastGroup) {
           FinishGloss(glossed.unit, inflections, maxTranslationLength);
           std::string text = glossed.unit.translation;
+          auto tail = unitTails.find(glossed.group);
+          if (tail != unitTails.end()) text += " " + tail->second;
           if (glossed.unit.infinitive) text += " (" + glossed.unit.lemma + ")";
           phrase = glossed.unit.translation.empty() ? 0 : PhraseNumber(draft, CutText(text, 64), sentenceNumbers);
         }

@@ -6,15 +6,23 @@
 
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "draft_cutting.h"
 #include "draft_words.h"
 
-// The words with a full stop that the pair's analyser reads as one word
-// with it ("Sr.", "mar."): shortened words, which end no sentence.
-std::set<std::string> AnalysedAbbreviations(const std::vector<DraftParagraph>& paragraphs, Translator& translator,
-                                            std::string& problem);
+// Every reading the pair's analyser offers for each distinct word of a text
+// taken alone, before the tagger chooses one ("Soler" is a verb and a name),
+// and the words with a full stop that it reads as one word with it ("Sr.",
+// "mar."): shortened words, which end no sentence.
+struct WordReadings {
+  std::unordered_map<std::string, std::vector<std::string>> readings;
+  std::set<std::string> abbreviations;
+};
+// False with the reason when the analyser fails.
+bool AnalyseWords(const std::vector<DraftParagraph>& paragraphs, Translator& translator, WordReadings& words,
+                  std::string& problem);
 // False with the reason when a stage of the pipeline fails.
 bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std::vector<Sentence>& sentences,
-                       Translator& translator, Draft& draft, std::string& problem);
+                       const WordReadings& readings, Translator& translator, Draft& draft, std::string& problem);

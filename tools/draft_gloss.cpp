@@ -126,7 +126,9 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
       gloss.infinitive = IsVerb(source) && !gloss.root.empty();
     }
     // A verb with its own "se" after it ("sentarse") has the pronominal verb as its root.
-    if (i > 0 && gloss.infinitive && PartHasTag(source, "ref") && PartHasTag(source, "enc") && lemma == "se")
+    bool pronominal = gloss.root.size() > 2 && gloss.root.compare(gloss.root.size() - 2, 2, "se") == 0;
+    if (i > 0 && gloss.infinitive && !pronominal && PartHasTag(source, "ref") && PartHasTag(source, "enc") &&
+        lemma == "se")
       gloss.root += "se";
     if (unit.readings.size() < 2) continue;
     const std::string& target = unit.readings[1];
@@ -165,12 +167,10 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
   return gloss;
 }
 
-bool PlaceUnits(const StreamChunk& analysis, const StreamChunk* lexicon, const StreamChunk* offered,
-                const std::string& text, std::vector<PlacedUnit>& placed) {
+bool PlaceUnits(const StreamChunk& analysis, const StreamChunk* lexicon, const std::string& text,
+                std::vector<PlacedUnit>& placed) {
   placed.clear();
   size_t cursor = 0, next = 0;
-  // The tagger writes one unit for each unit of the analyser.
-  bool withOffers = offered && offered->units.size() == analysis.units.size();
   for (size_t u = 0; u < analysis.units.size(); ++u) {
     const LexicalUnit& unit = analysis.units[u];
     PlacedUnit p;
@@ -185,7 +185,6 @@ bool PlaceUnits(const StreamChunk& analysis, const StreamChunk* lexicon, const S
       if (next + count > lexicon->units.size()) return false;
       for (size_t i = 0; i < count; ++i) p.parts.push_back(&lexicon->units[next++]);
     }
-    if (withOffers && offered->units[u].surface == unit.surface) p.offered = offered->units[u].readings;
     placed.push_back(p);
   }
   return !lexicon || next == lexicon->units.size();

@@ -55,16 +55,14 @@ std::string ReflexivePronoun(const std::string& verb);
 bool IsVerb(const std::string& part);
 
 // A unit of the analysis placed in its chunk's text, with its units of the
-// bilingual dictionary and every reading the analyser offered for it.
+// bilingual dictionary.
 struct PlacedUnit {
   size_t start = 0, end = 0;
   std::string surface;
   std::vector<const LexicalUnit*> parts;
-  std::vector<std::string> offered;
 };
 
 // Places the analysed units of a chunk in its plain text and gives each its
-// parts from the bilingual dictionary and its readings before the tagger
-// chose (offered, null for none); false when they do not line up.
-bool PlaceUnits(const StreamChunk& analysis, const StreamChunk* lexicon, const StreamChunk* offered,
-                const std::string& text, std::vector<PlacedUnit>& placed);
+// parts from the bilingual dictionary; false when the two do not line up.
+bool PlaceUnits(const StreamChunk& analysis, const StreamChunk* lexicon, const std::string& text,
+                std::vector<PlacedUnit>& placed);

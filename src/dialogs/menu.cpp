@@ -19,6 +19,7 @@
 #include "platform/cp437.h"
 #include "shell/input.h"
 #include "shell/settings.h"
+#include "speech/speech_settings.h"
 #include "title/bookmarks.h"
 #include "title/chooser.h"
 #include "title/title.h"
@@ -104,6 +105,12 @@ void MouseSpeed(MenuRun& run) {
   run.mouseSpeedRun = true;
 }
 
+void SpeechSpeed(MenuRun&) {
+  AskSpeechSpeed();
+  int error = SaveSpeechSettings();
+  if (error != 0) ReportSettingsWriteError(error, speechFileName);
+}
+
 void ThisProgram(MenuRun&) {
   HelpTopic = 19;
   ShowHelp(HelpTopic);
@@ -162,6 +169,7 @@ const MenuEntry generalEntries[] = {
     {"KEY REPEAT SPEED", 3, KeyRepeatSpeed, overReading, refreshPanes},
     {"MOUSE SPEED", 4, MouseSpeed, overReading, refreshPanes},
     {"THIS PROGRAM", 5, ThisProgram, overMenu, refreshPanes},
+    {"SPEECH SPEED", 21, SpeechSpeed, overReading, refreshPanes},
 };
 
 const MenuEntry displayEntries[] = {

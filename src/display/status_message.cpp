@@ -37,3 +37,5 @@ void ClearStatusMessage() {
   noticeShown = false;
   WriteRect(noticeLeft, noticeRow, noticeRight, noticeRow, coveredCells);
 }
+
+void ResetStatusMessageState() { noticeShown = false; }

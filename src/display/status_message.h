@@ -9,3 +9,5 @@
 void ShowStatusMessage(std::string_view text);
 // Puts those cells back; nothing when no notice is shown.
 void ClearStatusMessage();
+// No notice, as at start-up.
+void ResetStatusMessageState();

@@ -23,19 +23,6 @@ namespace {
 std::vector<int> children;
 bool exitHookRegistered = false;
 
-// Reaps every child that has ended, without waiting.
-void ReapEnded() {
-  for (size_t i = 0; i < children.size();) {
-    int status = 0;
-    pid_t result = waitpid(children[i], &status, WNOHANG);
-    if (result == children[i] || (result < 0 && errno == ECHILD)) {
-      children.erase(children.begin() + static_cast<long>(i));
-    } else {
-      ++i;
-    }
-  }
-}
-
 bool Executable(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
@@ -51,7 +38,7 @@ bool Executable(const std::string& path) {
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
   int discard = open("/dev/null", O_WRONLY);
-  if (input < 0 || discard < 0 || dup2(input, STDIN_FILENO) < 0 || dup2(discard, STDOUT_FILENO) < 0 ||
+  if (discard < 0 || dup2(input, STDIN_FILENO) < 0 || dup2(discard, STDOUT_FILENO) < 0 ||
       dup2(discard, STDERR_FILENO) < 0)
     _exit(127);
   // Nothing else of the reader's stays open in the child.
@@ -81,7 +68,7 @@ std::string FindOnPath(const std::string& name) {
 }
 
 int StartChild(const std::string& program, const std::vector<std::string>& arguments, std::string_view text) {
-  ReapEnded();
+  ReapChildren();
   if (arguments.empty()) return -1;
   int ends[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return -1;
@@ -100,8 +87,9 @@ int StartChild(const std::string& program, const std::vector<std::string>& argum
   // Both sides set the group, so that it exists before any kill names it.
   setpgid(pid, pid);
   children.push_back(pid);
-  // The text goes into the socket's buffer at once; a child that is gone
-  // already makes the send fail, never the reader end.
+  // The text goes into the socket's buffer at once (what does not fit is
+  // left out); a child that is gone already makes the send fail, never the
+  // reader end.
   fcntl(ends[0], F_SETFL, O_NONBLOCK);
   size_t sent = 0;
   while (sent < text.size()) {
@@ -114,21 +102,48 @@ int StartChild(const std::string& program, const std::vector<std::string>& argum
 }
 
 bool ChildRunning(int pid) {
-  ReapEnded();
+  ReapChildren();
   return pid > 0 && std::find(children.begin(), children.end(), pid) != children.end();
 }
 
-void EndChild(int pid) {
-  if (pid <= 0 || std::find(children.begin(), children.end(), pid) == children.end()) return;
+namespace {
+
+// A child sent SIGKILL ends at once, so waiting for it is bounded; once
+// waited for it is gone, and the caller may count on that.
+void KillAndWait(int pid) {
   kill(-pid, SIGKILL);
   kill(pid, SIGKILL);
-  ReapEnded();
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  children.erase(std::remove(children.begin(), children.end(), pid), children.end());
+}
+
+}  // namespace
+
+void EndChild(int pid) {
+  if (pid <= 0 || std::find(children.begin(), children.end(), pid) == children.end()) return;
+  KillAndWait(pid);
+}
+
+void ReapChildren() {
+  for (size_t i = 0; i < children.size();) {
+    int status = 0;
+    pid_t result = waitpid(children[i], &status, WNOHANG);
+    if (result == children[i] || (result < 0 && errno == ECHILD)) {
+      children.erase(children.begin() + static_cast<long>(i));
+    } else {
+      ++i;
+    }
+  }
 }
 
 void EndAllChildren() {
-  for (int pid : children) {
-    kill(-pid, SIGKILL);
-    kill(pid, SIGKILL);
-  }
-  ReapEnded();
+  while (!children.empty()) KillAndWait(children.back());
+}
+
+void ResetChildProcessState() {
+  EndAllChildren();
+  // A killed child ends at once: waiting for it here leaves no zombie.
+  for (int pid : children) waitpid(pid, nullptr, 0);
+  children.clear();
 }

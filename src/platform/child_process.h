@@ -25,5 +25,10 @@ bool ChildRunning(int pid);
 // Kills the child and everything it started; reaps it when that can be done
 // without waiting, and otherwise at a later call of this module.
 void EndChild(int pid);
+// Reaps the children that have ended, without waiting.
+void ReapChildren();
 // Kills every child still running; what the reader's exit runs.
 void EndAllChildren();
+// No children, as at start-up: those still running are killed. The exit
+// hook, once registered, stays.
+void ResetChildProcessState();

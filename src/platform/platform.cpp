@@ -69,8 +69,16 @@ void InstallPresenter(std::unique_ptr<Presenter> newPresenter) {
 
 Presenter* CurrentPresenter() { return presenter.get(); }
 
-void QueueKey(const KeyPress& key) { keyQueue.push_back(key); }
-void QueueMouse(const MouseReport& report) { mouseQueue.push_back(report); }
+// A key beyond the bound is dropped, as key pacing drops keys typed ahead;
+// a mouse report beyond it pushes out the oldest, since each report holds
+// the whole state of the buttons and the latest one counts.
+void QueueKey(const KeyPress& key) {
+  if (keyQueue.size() < maxQueuedEvents) keyQueue.push_back(key);
+}
+void QueueMouse(const MouseReport& report) {
+  if (mouseQueue.size() == maxQueuedEvents) mouseQueue.pop_front();
+  mouseQueue.push_back(report);
+}
 
 void ClearInputQueues() {
   keyQueue.clear();

@@ -5,9 +5,11 @@
 // wait in queues here until the shell's input routine takes them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -74,7 +76,10 @@ struct HeadlessScriptRunOut : std::runtime_error {
 void InstallPresenter(std::unique_ptr<Presenter> presenter);
 Presenter* CurrentPresenter();
 
-// Input queues, filled by the presenters.
+// Input queues, filled by the presenters. Each holds at most
+// maxQueuedEvents, so that a huge paste costs no memory: what is beyond
+// the bound is dropped.
+constexpr size_t maxQueuedEvents = 4096;
 void QueueKey(const KeyPress& key);
 void QueueMouse(const MouseReport& report);
 void ClearInputQueues();
@@ -134,3 +139,16 @@ void ResetPlatformState();
 // From then on an allocation that cannot be met restores the device, prints
 // the general out-of-memory message with a bell and ends with status 1.
 void InstallOutOfMemoryHandler();
+// While one lives, an allocation that cannot be met throws std::bad_alloc
+// instead of running that handler: for work that has a way back when memory
+// runs out, such as loading a Title.
+class AllocationFailuresThrow {
+ public:
+  AllocationFailuresThrow() : saved(std::set_new_handler(nullptr)) {}
+  ~AllocationFailuresThrow() { std::set_new_handler(saved); }
+  AllocationFailuresThrow(const AllocationFailuresThrow&) = delete;
+  AllocationFailuresThrow& operator=(const AllocationFailuresThrow&) = delete;
+
+ private:
+  std::new_handler saved;
+};

@@ -11,6 +11,7 @@
 #include "display/info_panes.h"
 #include "display/reader_state.h"
 #include "display/screen.h"
+#include "display/status_message.h"
 #include "display/text_pane.h"
 #include "help/help.h"
 #include "platform/cp437.h"
@@ -19,6 +20,8 @@
 #include "shell/input.h"
 #include "shell/settings.h"
 #include "shell/shutdown.h"
+#include "shell/speech_keys.h"
+#include "speech/speech.h"
 #include "title/bookmarks.h"
 #include "title/title.h"
 #include "title/title_format.h"
@@ -59,6 +62,7 @@ void LocateAction() {
 }
 
 void MenuAction() {
+  StopSpeech();
   int phraseWasOn = state.phraseHighlightOn;
   HideCursor();
   loopState.lastMenuResult = RunMenu();
@@ -200,6 +204,8 @@ const KeyBinding plainKeys[] = {
     {'?', HelpKey},
     {'/', HelpKey},
     {'Q', QuitAction},
+    {'R', ReadSegmentAloud},
+    {'V', SayCurrentWord},
     {'\t', [] { GoToSegmentStart(state.currentSegment + 1); }},
 };
 
@@ -290,7 +296,7 @@ bool DispatchClick() {
   return false;
 }
 
-void Dispatch() {
+void DispatchEvent() {
   if (inputEvent.buttons == 3) {
     MenuAction();
   } else if (inputEvent.keyKind == 2) {
@@ -304,6 +310,15 @@ void Dispatch() {
                  (inputEvent.keyKind == 1 && RunKey(extendedKeys, inputEvent.keyCode));
     if (!known) ErrorBeep();
   }
+}
+
+// A notice on row 25 lasts until the next key or click, and speech until
+// the reader moves.
+void Dispatch() {
+  if (inputEvent.keyKind != 2) ClearStatusMessage();
+  int segment = state.currentSegment, word = state.currentWord;
+  DispatchEvent();
+  if (state.currentSegment != segment || state.currentWord != word) StopSpeech();
 }
 
 void Pass() {

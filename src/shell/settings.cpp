@@ -130,13 +130,22 @@ bool LoadSettingsFile(SettingsRecord& record) {
   return true;
 }
 
-int SaveSettingsFile(const SettingsRecord& record) {
+int SaveConfigFile(const char* name, const std::vector<uint8_t>& bytes) {
   std::string folder = ConfigDirectory();
   if (folder.empty()) return ENOENT;
   int error = MakeDirectories(folder);
   if (error != 0) return error;
-  WriteFileAtomically(JoinPath(folder, fileName), EncodeSettings(record), &error);
+  WriteFileAtomically(JoinPath(folder, name), bytes, &error);
   return error;
+}
+
+int SaveSettingsFile(const SettingsRecord& record) { return SaveConfigFile(fileName, EncodeSettings(record)); }
+
+void ReportSettingsWriteError(int error, const char* name) {
+  SetWindow(1, 1, screenColumns, screenRows);
+  GotoXY(1, 1);
+  WriteFormat("error %d opening %s...press a key", error, name);
+  ReadInput();
 }
 
 void WriteSettings() {
@@ -146,9 +155,5 @@ void WriteSettings() {
   record.horizontalSpeed = mouseState.horizontalSpeedRead;
   record.keyDelay = settings.keyDelay;
   int error = SaveSettingsFile(record);
-  if (error == 0) return;
-  SetWindow(1, 1, screenColumns, screenRows);
-  GotoXY(1, 1);
-  WriteFormat("error %d opening qv.cfg...press a key", error);
-  ReadInput();
+  if (error != 0) ReportSettingsWriteError(error, fileName);
 }

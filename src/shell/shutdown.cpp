@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "shell/input.h"
+#include "speech/speech.h"
 #include "title/expander.h"
 #include "title/title_loading.h"
 
@@ -23,6 +24,7 @@ void BreakHandler() {
 }
 
 void Shutdown() {
+  StopSpeech();
   ClearWindow();
   GotoXY(1, 1);
   WriteText("Exiting...");

@@ -33,7 +33,11 @@ SpeechOutcome Speak(std::string_view language, const std::string& text, int word
 }
 
 void StopSpeech() {
-  if (speechPid == 0) return;
+  // A child killed before is reaped here once it has gone.
+  if (speechPid == 0) {
+    ReapChildren();
+    return;
+  }
   EndChild(speechPid);
   speechPid = 0;
 }
@@ -44,3 +48,5 @@ bool Speaking() {
 }
 
 int SpeechProcess() { return Speaking() ? speechPid : 0; }
+
+void ResetSpeechState() { StopSpeech(); }

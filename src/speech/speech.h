@@ -30,3 +30,5 @@ void StopSpeech();
 bool Speaking();
 // The process id of the speech running, 0 when none; for tests.
 int SpeechProcess();
+// No speech, as at start-up: any still running is ended.
+void ResetSpeechState();

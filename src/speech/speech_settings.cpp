@@ -3,16 +3,15 @@
 // speed was asked for.
 #include "speech/speech_settings.h"
 
-#include <cerrno>
 #include <string_view>
 
 #include "platform/files.h"
+#include "shell/settings.h"
 
 SpeechSettings speechSettings;
 
 namespace {
 
-constexpr const char* fileName = "speech.cfg";
 // Longer than any file this program writes: more is not one number.
 constexpr size_t longestFile = 16;
 
@@ -43,7 +42,7 @@ SpeechSettings DecodeSpeechSettings(const std::vector<uint8_t>& bytes) {
 
 std::string SpeechSettingsPath() {
   std::string folder = ConfigDirectory();
-  return folder.empty() ? "" : JoinPath(folder, fileName);
+  return folder.empty() ? "" : JoinPath(folder, speechFileName);
 }
 
 void LoadSpeechSettings() {
@@ -57,11 +56,6 @@ void LoadSpeechSettings() {
   speechSettings = DecodeSpeechSettings(bytes);
 }
 
-int SaveSpeechSettings() {
-  std::string folder = ConfigDirectory();
-  if (folder.empty()) return ENOENT;
-  int error = MakeDirectories(folder);
-  if (error != 0) return error;
-  WriteFileAtomically(JoinPath(folder, fileName), EncodeSpeechSettings(speechSettings), &error);
-  return error;
-}
+int SaveSpeechSettings() { return SaveConfigFile(speechFileName, EncodeSpeechSettings(speechSettings)); }
+
+void ResetSpeechSettingsState() { speechSettings = SpeechSettings{}; }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+constexpr const char* speechFileName = "speech.cfg";
 constexpr int slowestSpeech = 80;  // words per minute
 constexpr int fastestSpeech = 450;
 constexpr int builtInSpeechSpeed = 160;
@@ -16,6 +17,8 @@ struct SpeechSettings {
 };
 
 extern SpeechSettings speechSettings;
+// The built-in speed, as at start-up.
+void ResetSpeechSettingsState();
 
 // The file's bytes: the speed in decimal and a line end.
 std::vector<uint8_t> EncodeSpeechSettings(const SpeechSettings& record);

@@ -17,7 +17,9 @@
 #include "display/info_panes.h"
 #include "display/reader_state.h"
 #include "display/screen.h"
+#include "display/status_message.h"
 #include "help/help.h"
+#include "platform/child_process.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -27,7 +29,10 @@
 #include "shell/reading_loop.h"
 #include "shell/settings.h"
 #include "shell/shutdown.h"
+#include "shell/speech_keys.h"
 #include "shell/startup.h"
+#include "speech/speech.h"
+#include "speech/speech_settings.h"
 #include "title/expander.h"
 #include "title/title.h"
 #include "title/title_loading.h"
@@ -39,6 +44,7 @@ namespace {
 // what was opened.
 void ResetEveryModule() {
   ResetReadingLoopState();
+  ResetSpeechKeysState();
   ResetShutdownState();
   ResetMenuState();
   ResetColorsState();
@@ -46,15 +52,19 @@ void ResetEveryModule() {
   ResetWordSearchState();
   ResetLoadingState();
   ResetInfoPanesState();
+  ResetStatusMessageState();
   ResetReaderState();
   ResetScreenState();
   ResetEditFieldState();
   ResetInputState();
   ResetSettingsState();
+  ResetSpeechState();
+  ResetSpeechSettingsState();
   ResetTitleStoreState();
   ResetTextAccessState();
   StopExpander();
   ResetFilesState();
+  ResetChildProcessState();
   ResetHeadlessState();
   ResetPlatformState();
   ResetConsole();
