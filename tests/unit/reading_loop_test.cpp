@@ -216,7 +216,7 @@ TEST_F(ReadingLoopTest, NotesPageWithMAndU) {
 
 TEST_F(ReadingLoopTest, HelpAndQuitKeysOpenTheirBoxesAndPutTheScreenBack) {
   std::vector<unsigned char> reading(screenBytes), shown(screenBytes);
-  auto snapshot = [](std::vector<unsigned char>& cells) { ReadRect(1, 1, screenColumns, screenRows, cells.data()); };
+  auto snapshot = [](std::vector<unsigned char>& cells) { ReadRect(fullScreen, cells.data()); };
   for (int key : {'h', '?', '/', 'q', 'Q'}) {
     SCOPED_TRACE(static_cast<char>(key));
     SetUp();
@@ -239,7 +239,7 @@ TEST_F(ReadingLoopTest, HelpAndQuitKeysOpenTheirBoxesAndPutTheScreenBack) {
 
 TEST_F(ReadingLoopTest, HelpWhoseScreenCopyIsLostRedrawsTheReadingScreen) {
   std::vector<unsigned char> reading(screenBytes), shown(screenBytes);
-  auto snapshot = [](std::vector<unsigned char>& cells) { ReadRect(1, 1, screenColumns, screenRows, cells.data()); };
+  auto snapshot = [](std::vector<unsigned char>& cells) { ReadRect(fullScreen, cells.data()); };
   ForceHelpSwapFile(true);
   SetScratchFault(ScratchFault::Write);
   SetHelpRedrawHandler(RedrawReadingScreen);

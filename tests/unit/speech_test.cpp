@@ -273,16 +273,16 @@ class StatusMessageTest : public HeadlessTest {};
 TEST_F(StatusMessageTest, ShownOverTheNotesBorderAndTakenAwayCellForCell) {
   DrawFrame();
   unsigned char before[screenColumns * 2];
-  ReadRect(1, 25, screenColumns, 25, before);
+  ReadRect({1, 25, screenColumns, 25}, before);
   ShowStatusMessage(std::string("no voice for Klingon"));
   EXPECT_EQ(ScreenText(25, 3, 24), " no voice for Klingon ");
   EXPECT_EQ(CellAttribute(4, 25), displayAttributes.regularText);
   ClearStatusMessage();
   unsigned char after[screenColumns * 2];
-  ReadRect(1, 25, screenColumns, 25, after);
+  ReadRect({1, 25, screenColumns, 25}, after);
   EXPECT_EQ(std::memcmp(before, after, sizeof before), 0);
   ClearStatusMessage();  // none shown: nothing changes
-  ReadRect(1, 25, screenColumns, 25, after);
+  ReadRect({1, 25, screenColumns, 25}, after);
   EXPECT_EQ(std::memcmp(before, after, sizeof before), 0);
 }
 
