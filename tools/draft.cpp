@@ -3,8 +3,12 @@
 // word has a first translation, for its author to correct.
 #include "draft.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -25,11 +29,14 @@
 
 namespace {
 
+constexpr long maxJobs = 64;  // pipelines at once that --jobs allows
+
 struct DraftOptions {
   std::string pair = "spa-eng";
   std::string path;
   std::array<std::string, infoTextCount> info;
   bool split = false, timings = false;
+  int jobs = DefaultJobs();
   SourceFormat format = SourceFormat::automatic;
   int chapter = 0;  // from 1; 0 for every chapter
 };
@@ -44,7 +51,7 @@ void PrintDraftUsage() {
   std::fputs(
       "Usage: qvtool draft [--pair spa-eng] [--title T] [--title2 T] [--author A] [--translator T]\n"
       "                    [--presenter P] [--format text|epub|html|srt] [--chapter N] [--split]\n"
-      "                    [--timings] STORY > STORY.json\n",
+      "                    [--timings] [--jobs N] STORY > STORY.json\n",
       stderr);
 }
 
@@ -66,11 +73,12 @@ bool ReadDraftOptions(int argc, char** argv, DraftOptions& options) {
       if (!ParseSourceFormat(argv[++i], options.format)) return false;
       continue;
     }
-    if (argument == "--chapter" && i + 1 < argc) {
+    if ((argument == "--chapter" || argument == "--jobs") && i + 1 < argc) {
+      bool chapter = argument == "--chapter";
       char* end = nullptr;
       long number = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || number < 1 || number > 9999) return false;
-      options.chapter = static_cast<int>(number);
+      if (*end != '\0' || end == argv[i] || number < 1 || number > (chapter ? 9999 : maxJobs)) return false;
+      (chapter ? options.chapter : options.jobs) = static_cast<int>(number);
       continue;
     }
     for (int n = 0; n < infoTextCount; ++n) {
@@ -191,10 +199,24 @@ std::string UnknownWords(const TitleSource& source, int note, const std::string&
   return list;
 }
 
+// The words of a text as the progress line counts them: runs of characters
+// between blanks.
+size_t TextWords(const std::string& text) {
+  size_t words = 0;
+  for (size_t i = 0; i < text.size(); ++i)
+    words += !std::isspace(static_cast<unsigned char>(text[i])) &&
+             (i == 0 || std::isspace(static_cast<unsigned char>(text[i - 1])));
+  return words;
+}
+
 }  // namespace
 
 int DraftCommand(int argc, char** argv) {
   auto began = std::chrono::steady_clock::now();
+  // Pipelines are written to from several threads at once: one that stops
+  // reading fails its run instead of ending qvtool, and a closed output is
+  // reported by the checked write.
+  signal(SIGPIPE, SIG_IGN);
   DraftOptions options;
   if (!ReadDraftOptions(argc, argv, options)) return PrintDraftUsage(), 2;
   const std::string& path = options.path;
@@ -224,9 +246,11 @@ int DraftCommand(int argc, char** argv) {
   }
   Translator translator;
   if (int status = SetUpTranslator(options.pair, translator, problem)) return Refuse(problem, status);
+  translator.running = {options.jobs, 0, isatty(STDERR_FILENO) != 0};
   std::vector<PreparedText> prepared(chapters.size());
   for (size_t c = 0; c < chapters.size(); ++c) {
     std::string name = chapters.size() > 1 ? path + ", chapter " + std::to_string(c + 1) : path;
+    translator.running.words = TextWords(chapters[c].text);
     if (!PrepareText(name, chapters[c].text, options.split, translator, prepared[c], problem))
       return Refuse(problem, 1);
   }
@@ -241,6 +265,7 @@ int DraftCommand(int argc, char** argv) {
   for (size_t c = 0; c < chapters.size(); ++c) {
     const PreparedText& text = prepared[c];
     Draft draft;
+    translator.running.words = TextWords(chapters[c].text);
     if (translator.withApertium) {
       if (!DraftWithApertium(text.paragraphs, text.sentences, text.readings, translator, draft, problem))
         return Refuse(problem, 1);

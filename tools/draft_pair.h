@@ -8,6 +8,7 @@
 
 #include "apertium.h"
 #include "freedict.h"
+#include "parallel_pipeline.h"
 
 struct Language {
   const char* code;
@@ -29,6 +30,7 @@ struct Translator {
   ApertiumPair pair;
   FreeDict dict;
   double apertiumSeconds = 0;
+  PipelineJobs running;  // how many pipelines at once, and the progress line
 };
 
 // The source language's entry, the pair's stages and the dictionary; the

@@ -70,7 +70,9 @@ const CommandHelp commandHelp[] = {
      "  --chapter N          draft only chapter N of a book\n"
      "  --split              write a book's chapters, or a text too long for one\n"
      "                       Title, as STORY-1.json, ... (all of them or none)\n"
-     "  --timings            say on standard error where the time went\n"},
+     "  --timings            say on standard error where the time went\n"
+     "  --jobs N             run N Apertium pipelines at once on parts of the text (by default\n"
+     "                       one a processor, at most 8); a terminal shows their progress\n"},
     {"vocab", "vocab FILE.QV1 [--apkg DECK.apkg] [--format tsv|csv] [OPTION...]",
      "print the glossary for Anki, or write an Anki package",
      "One row per word form, and per phrase, with its translation, root, first\n"
