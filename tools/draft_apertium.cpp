@@ -222,7 +222,6 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
     const StreamChunk* lex = chunk < lexicon.size() ? &lexicon[chunk] : nullptr;
     if (chunk >= tagged.size() || !lex || !PlaceUnits(tagged[chunk], lex, text, placed)) placed.clear();
   };
-  GlossContext plain{false, &translator.dict};
   Inflections inflections;
   std::vector<Gloss> glossary(glossaryWords.size());
   for (size_t g = 0; g < glossaryWords.size(); ++g) {
@@ -234,7 +233,9 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
     if (placed.empty()) {
       glossary[g].unknown = true;
     } else {
-      glossary[g] = GlossOf(parts, glossaryWords[g], plain, inflections);
+      auto offered = readings.readings.find(glossaryWords[g]);
+      GlossContext alone{false, &translator.dict, offered == readings.readings.end() ? nullptr : &offered->second};
+      glossary[g] = GlossOf(parts, glossaryWords[g], alone, inflections);
     }
   }
 
@@ -284,7 +285,9 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       std::string bare = BareWord(words[w]);
       auto inGlossary = glossaryIndex.find(bare);
       WordGlosses word;
-      GlossContext context{afterPreposition, &translator.dict};
+      auto offered = readings.readings.find(bare);
+      GlossContext context{afterPreposition, &translator.dict,
+                           offered == readings.readings.end() ? nullptr : &offered->second};
       if (multiword && multiword->parts.size() > 1) {
         // A unit of several words, one part each ("Se lo"): this word's part.
         size_t index = 0;

@@ -53,6 +53,42 @@ std::vector<std::string> RankedTargets(const LexicalUnit& unit, const std::strin
   return targets;
 }
 
+// The full form of an adjective or determiner shortened before a noun ("gran
+// casa" is "grande"), which is where root search finds it.
+std::string FullForm(const std::string& lemma) {
+  static const struct {
+    const char *shortened, *full;
+  } shortenings[] = {{"gran", "grande"},    {"buen", "bueno"},     {"mal", "malo"},
+                     {"primer", "primero"}, {"tercer", "tercero"}, {"algún", "alguno"},
+                     {"ningún", "ninguno"}, {"san", "santo"},      {"cualquier", "cualquiera"}};
+  for (const auto& row : shortenings)
+    if (LowerCase(lemma) == row.shortened) return row.full;
+  return lemma;
+}
+
+// The root of a quantifier, an ordinal or an indefinite that agrees with its
+// noun as an adjective does ("muchas": "mucho", "primera": "primero",
+// "unos": "uno"): the lemma of the analyser's first such reading of the
+// word, since the tagger may have read it as a pronoun ("muchos<prn>"). The
+// articles, the demonstratives and the possessives have none; nor does the
+// singular "un", "una", the indefinite article.
+std::string AgreeingRoot(const std::string& source, const std::vector<std::string>* offered) {
+  bool agrees = PartHasTag(source, "det") || PartHasTag(source, "predet") || PartHasTag(source, "prn");
+  if (!agrees || !offered || PartHasTag(source, "def") || PartHasTag(source, "dem") || PartHasTag(source, "pos") ||
+      PartHasTag(source, "pers") || PartHasTag(source, "rel") || PartHasTag(source, "itg"))
+    return "";
+  for (const std::string& reading : *offered) {
+    bool quantifies = PartHasTag(reading, "qnt") || PartHasTag(reading, "ord") || PartHasTag(reading, "predet") ||
+                      PartHasTag(reading, "ind");
+    if (!quantifies || !(PartHasTag(reading, "det") || PartHasTag(reading, "predet") || PartHasTag(reading, "adj")))
+      continue;
+    std::string lemma = LowerCase(PartLemma(reading));
+    if (lemma == "uno" && !PartHasTag(reading, "pl")) return "";
+    return FullForm(lemma);
+  }
+  return "";
+}
+
 }  // namespace
 
 bool IsVerb(const std::string& part) {
@@ -117,12 +153,19 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
     if (i == 0) {
       // The analyser gives the dictionary's case: "Marina", "ONU", "dormir".
       gloss.lemma = lemma;
-      // Roots of the words that inflect; an article's or a pronoun's would
-      // only be noise, and so would an abbreviation's ("sr."). A verb
+      // Roots of the words that inflect, adjectives and the determiners that
+      // agree as they do in their full form; an article's or a pronoun's
+      // would only be noise, and so would an abbreviation's ("sr."). A verb
       // always has its infinitive, so that root search finds "mirar" too.
-      bool inflects = PartHasTag(source, "n") || PartHasTag(source, "adj");
       bool abbreviation = !lemma.empty() && lemma.back() == '.';
-      if (!abbreviation && (IsVerb(source) || (inflects && LowerCase(lemma) != LowerCase(surface)))) gloss.root = lemma;
+      std::string agreeing = PartHasTag(source, "adj") ? FullForm(lemma) : AgreeingRoot(source, context.offered);
+      if (!abbreviation && IsVerb(source)) {
+        gloss.root = lemma;
+      } else if (!abbreviation && PartHasTag(source, "n") && LowerCase(lemma) != LowerCase(surface)) {
+        gloss.root = lemma;
+      } else if (!abbreviation && !agreeing.empty() && LowerCase(agreeing) != LowerCase(surface)) {
+        gloss.root = agreeing;
+      }
       gloss.infinitive = IsVerb(source) && !gloss.root.empty();
     }
     // A verb with its own "se" after it ("sentarse") has the pronominal verb as its root.

@@ -39,8 +39,9 @@ struct Inflections {
 void FinishGloss(Gloss& gloss, const Inflections& inflections, size_t limit);
 // What the words around a unit say about it.
 struct GlossContext {
-  bool afterPreposition = false;   // a tonic pronoun there is an object ("a ella": "to her")
-  const FreeDict* dict = nullptr;  // orders a word's senses as its entry names them
+  bool afterPreposition = false;                      // a tonic pronoun there is an object ("a ella": "to her")
+  const FreeDict* dict = nullptr;                     // orders a word's senses as its entry names them
+  const std::vector<std::string>* offered = nullptr;  // the analyser's readings of the word alone
 };
 // The gloss of one analysed unit from the bilingual dictionary's units for
 // its parts; the forms it wants go into inflections.

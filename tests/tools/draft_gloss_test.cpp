@@ -235,6 +235,27 @@ TEST_F(DraftGlosses, EveryVerbHasItsRoot) {
   });
 }
 
+// Quantifiers, ordinals and shortened adjectives agree with their noun as an
+// adjective does, and root search finds them under their full form; the
+// articles, demonstratives and possessives have no root.
+TEST_F(DraftGlosses, AgreeingWordsHaveTheirFullRoot) {
+  Check({
+      {"Tenía muchas cartas.", "muchas", Field::root, "mucho", nullptr},
+      {"Vinieron otros niños.", "otros", Field::root, "otro", nullptr},
+      {"Pasó toda la noche allí.", "toda", Field::root, "todo", nullptr},
+      {"Toda la noche llovió.", "Toda", Field::root, "todo", nullptr},
+      {"Era la primera vez.", "primera", Field::root, "primero", nullptr},
+      {"Es un gran barco.", "gran", Field::root, "grande", nullptr},
+      {"Hace buen tiempo.", "buen", Field::root, "bueno", nullptr},
+      {"Vi unos barcos.", "unos", Field::root, "uno", nullptr},
+      {"Vi una casa.", "una", Field::root, "", nullptr},
+      {"Estas casas son mías.", "Estas", Field::root, "", nullptr},
+      {"Sus casas son grandes.", "Sus", Field::root, "", nullptr},
+      {"Las casas son grandes.", "Las", Field::root, "", nullptr},
+      {"Mucho ruido.", "Mucho", Field::root, "", nullptr},
+  });
+}
+
 TEST_F(DraftGlosses, ShortenedWordsEndNoSentence) {
   Check({
       {"El Sr. Soler llegó.", "Soler", Field::startsSentence, "no", nullptr},
