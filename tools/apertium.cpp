@@ -171,7 +171,9 @@ Inflection EnglishInflection(const std::string& target, const std::string& sourc
               tail = lemma.find('#') == std::string::npos ? "" : lemma.substr(lemma.find('#'));
   auto has = [&](const char* tag) { return PartHasTag(source, tag); };
   if (main == "<n>") {
-    if (has("pl")) inflection.request = head + "<n><pl>" + tail;
+    // A noun the dictionary makes plural in English is plural whatever its
+    // number in the source ("gente": "people").
+    if (has("pl") || PartHasTag(target, "pl")) inflection.request = head + "<n><pl>" + tail;
     return inflection;
   }
   if (main != "<vblex>" && main != "<vbser>" && main != "<vbhaver>" && main != "<vbmod>" && main != "<vaux>")

@@ -3,6 +3,7 @@
 #include "draft_apertium.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <new>
 #include <set>
@@ -171,7 +172,8 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
   std::vector<StreamChunk> tagged = ParseStream(analysed, true);
   // A word of a multi-word unit is read alone by the tagger; after a noun of
   // the unit it is the adjective the analyser offers, as Spanish puts one
-  // after its noun ("baja" in "en voz baja" is "low", not the noun "drop").
+  // after its noun ("baja" in "en voz baja" is "low", not the noun "drop"),
+  // and after an article the noun.
   auto taggedAlone = [&](const std::string& bare) -> std::string {
     auto inGlossary = glossaryIndex.find(bare);
     if (inGlossary == glossaryIndex.end()) return "";
@@ -190,14 +192,20 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
         size_t to = std::min(unit.surface.find(' ', from), unit.surface.size());
         std::string bare = BareWord(unit.surface.substr(from, to - from));
         from = to + 1;
-        bool afterNoun = PartHasTag(taggedAlone(previous), "n");
+        // After an article the word is the noun it offers ("por la mañana":
+        // "morning", not the adverb "tomorrow").
+        auto before = readings.readings.find(previous);
+        bool afterArticle =
+            before != readings.readings.end() && std::any_of(before->second.begin(), before->second.end(),
+                                                             [](const std::string& r) { return PartHasTag(r, "def"); });
+        const char* wanted = PartHasTag(taggedAlone(previous), "n") ? "adj" : afterArticle ? "n" : nullptr;
         previous = bare;
         auto offered = readings.readings.find(bare);
-        if (!afterNoun || offered == readings.readings.end() || PartHasTag(taggedAlone(bare), "adj") ||
+        if (!wanted || offered == readings.readings.end() || PartHasTag(taggedAlone(bare), wanted) ||
             std::find(partWords.begin(), partWords.end(), bare) != partWords.end())
           continue;
         for (const std::string& reading : offered->second)
-          if (PartHasTag(reading, "adj")) {
+          if (PartHasTag(reading, wanted)) {
             partWords.push_back(bare);
             partChunks += "^" + reading + "$ " + '\0';
             break;
@@ -234,7 +242,7 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       glossary[g].unknown = true;
     } else {
       auto offered = readings.readings.find(glossaryWords[g]);
-      GlossContext alone{false, &translator.dict, offered == readings.readings.end() ? nullptr : &offered->second};
+      GlossContext alone{false, &translator.dict, offered == readings.readings.end() ? nullptr : &offered->second, ""};
       glossary[g] = GlossOf(parts, glossaryWords[g], alone, inflections);
     }
   }
@@ -269,9 +277,11 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       const PlacedUnit* multiword = nullptr;
       bool firstUnit = true;
       bool afterPreposition = false;
+      std::string followedBy;
       for (size_t u = 0; u < placed.size(); ++u) {
         const PlacedUnit& unit = placed[u];
         if (unit.end <= wordStart || unit.start >= wordEnd || !HasLetterOrDigit(unit.surface)) continue;
+        followedBy = u + 1 < placed.size() ? SourceOf(placed[u + 1]) : "";
         if (firstUnit) {
           firstUnit = false;
           afterPreposition = u > 0 && PartHasTag(SourceOf(placed[u - 1]), "pr");
@@ -287,7 +297,7 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       WordGlosses word;
       auto offered = readings.readings.find(bare);
       GlossContext context{afterPreposition, &translator.dict,
-                           offered == readings.readings.end() ? nullptr : &offered->second};
+                           offered == readings.readings.end() ? nullptr : &offered->second, followedBy};
       if (multiword && multiword->parts.size() > 1) {
         // A unit of several words, one part each ("Se lo"): this word's part.
         size_t index = 0;
@@ -325,20 +335,25 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
         ++w;
       return w;
     };
-    // Words the dictionary translates alone as they stand before a noun
-    // ("no" is "no") that mean something else before a verb.
+    // Words the dictionary translates as they stand alone, or for the whole
+    // sentence, that mean something else where they stand: "no" with more of
+    // its clause after it negates that ("no de tristeza", "ya no tenía":
+    // "not"), where alone it answers ("No, gracias"); "nada" after a verb is
+    // its object ("no dijo nada": "nothing"), not the sentence's "at all".
     static const struct {
-      const char* lemma;
-      const char* beforeVerb;
-    } beforeVerbGlosses[] = {{"no", "not"}};
-    for (size_t u = 0; u + 1 < placed.size(); ++u) {
-      size_t verb = u + 1;
-      while (verb < placed.size() && PartHasTag(SourceOf(placed[verb]), "prn")) ++verb;
-      if (verb >= placed.size() || !IsVerb(SourceOf(placed[verb]))) continue;
-      for (const auto& row : beforeVerbGlosses) {
-        if (PartLemma(SourceOf(placed[u])) != row.lemma) continue;
-        size_t w = wordHolding(placed[u]);
-        if (w < glosses[i].size() && !glosses[i][w].group) glosses[i][w].own.pieces = {{{{row.beforeVerb, -1}}}};
+      const char* word;
+      bool beforeMore;  // else after a verb
+      const char* gloss;
+    } placedGlosses[] = {{"no", true, "not"}, {"nada", false, "nothing"}};
+    for (size_t w = 0; w < glosses[i].size(); ++w) {
+      const std::string& text = words[s.first + w];
+      for (const auto& row : placedGlosses) {
+        if (LowerCase(BareWord(text)) != row.word) continue;
+        bool holds = row.beforeMore ? w + 1 < glosses[i].size() && WithoutClosers(text) == text &&
+                                          !std::ispunct(static_cast<unsigned char>(text.back())) &&
+                                          HasLetterOrDigit(words[s.first + w + 1])
+                                    : w > 0 && glosses[i][w - 1].own.infinitive;
+        if (holds) glosses[i][w].own.pieces = {{{{row.gloss, -1}}}};
       }
     }
     // "haber" with no participle after it says that something exists: "había

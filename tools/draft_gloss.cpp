@@ -89,6 +89,26 @@ std::string AgreeingRoot(const std::string& source, const std::vector<std::strin
   return "";
 }
 
+// The sense a verb has before what follows it where the dictionary gives
+// another for the verb alone: "hacer" straight before a noun or an
+// infinitive makes something ("hacía ruido": "made noise", "hacía girar":
+// "made turn"), where alone it is "do". A determiner after it may begin its
+// subject as well as its object ("como hacía su abuelo"), so it says
+// nothing. Empty where no row holds.
+std::string SenseBefore(const std::string& source, const std::string& next) {
+  static const struct {
+    const char* lemma;
+    const char* sense;
+    const char* nextTags[2];
+  } rows[] = {{"hacer", "make", {"n", "inf"}}};
+  for (const auto& row : rows) {
+    if (PartLemma(source) != row.lemma || !IsVerb(source)) continue;
+    for (const char* tag : row.nextTags)
+      if (PartHasTag(next, tag)) return row.sense;
+  }
+  return "";
+}
+
 }  // namespace
 
 bool IsVerb(const std::string& part) {
@@ -196,6 +216,8 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
     GlossPiece piece;
     std::vector<std::string> targets =
         HasSenses(source) ? RankedTargets(unit, lemma, context.dict) : std::vector<std::string>{target};
+    std::string sense = i == 0 ? SenseBefore(source, context.followedBy) : "";
+    if (!sense.empty()) targets = {sense + target.substr(target.find('<'))};
     for (const std::string& t : targets) {
       Inflection inflection = EnglishInflection(t, source);
       if (!inflection.phrase.empty()) {

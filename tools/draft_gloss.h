@@ -42,6 +42,7 @@ struct GlossContext {
   bool afterPreposition = false;                      // a tonic pronoun there is an object ("a ella": "to her")
   const FreeDict* dict = nullptr;                     // orders a word's senses as its entry names them
   const std::vector<std::string>* offered = nullptr;  // the analyser's readings of the word alone
+  std::string followedBy;                             // the source reading of the unit after the word
 };
 // The gloss of one analysed unit from the bilingual dictionary's units for
 // its parts; the forms it wants go into inflections.

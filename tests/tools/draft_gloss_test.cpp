@@ -185,6 +185,7 @@ TEST_F(DraftGlosses, PartsOfAUnitAreNotUnknown) {
       {"Lo dijo en voz baja.", "voz", Field::note, "no", nullptr},
       {"Lo dijo en voz baja.", "baja.", Field::translation, "low, short", "drop"},  // the adjective after its noun
       {"Se lo dije ayer.", "lo", Field::translation, "him", "the"},
+      {"Salió por la mañana.", "mañana.", Field::translation, "morning", "tomorrow"},  // the noun after its article
   });
 }
 
@@ -204,6 +205,14 @@ TEST_F(DraftGlosses, WordsReadInTheirSentence) {
       {"Él había llegado.", "había", Field::translation, "had", nullptr},
       {"No duerme.", "No", Field::translation, "not", nullptr},  // "no" before a verb
       {"No, gracias.", "No,", Field::translation, "no", nullptr},
+      {"Lloró, pero no de tristeza.", "no", Field::translation, "not", nullptr},  // "no" before more of its clause
+      {"Ya no tenía miedo.", "no", Field::translation, "not", nullptr},
+      {"No dijo nada.", "nada.", Field::translation, "nothing", "at all"},  // the object of its verb
+      {"No es nada.", "nada.", Field::translation, "nothing", nullptr},
+      {"El mar hacía ruido.", "hacía", Field::translation, "made", "did"},  // "hacer" before its object
+      {"La palanca hacía girar la luz.", "hacía", Field::translation, "made", nullptr},
+      {"Lo hacía su abuelo.", "hacía", Field::translation, "did", nullptr},       // before its subject
+      {"La gente del pueblo.", "gente", Field::translation, "people", "person"},  // plural in English
   });
 }
 
