@@ -242,7 +242,8 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       glossary[g].unknown = true;
     } else {
       auto offered = readings.readings.find(glossaryWords[g]);
-      GlossContext alone{false, &translator.dict, offered == readings.readings.end() ? nullptr : &offered->second, ""};
+      GlossContext alone{false, &translator.dict, offered == readings.readings.end() ? nullptr : &offered->second, "",
+                         ""};
       glossary[g] = GlossOf(parts, glossaryWords[g], alone, inflections);
     }
   }
@@ -277,14 +278,15 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       const PlacedUnit* multiword = nullptr;
       bool firstUnit = true;
       bool afterPreposition = false;
-      std::string followedBy;
+      std::string followedBy, precededBy;
       for (size_t u = 0; u < placed.size(); ++u) {
         const PlacedUnit& unit = placed[u];
         if (unit.end <= wordStart || unit.start >= wordEnd || !HasLetterOrDigit(unit.surface)) continue;
         followedBy = u + 1 < placed.size() ? SourceOf(placed[u + 1]) : "";
         if (firstUnit) {
           firstUnit = false;
-          afterPreposition = u > 0 && PartHasTag(SourceOf(placed[u - 1]), "pr");
+          precededBy = u > 0 ? SourceOf(placed[u - 1]) : "";
+          afterPreposition = PartHasTag(precededBy, "pr");
         }
         if (unit.start < wordStart || unit.end > wordEnd) {
           multiword = &unit;
@@ -297,7 +299,7 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       WordGlosses word;
       auto offered = readings.readings.find(bare);
       GlossContext context{afterPreposition, &translator.dict,
-                           offered == readings.readings.end() ? nullptr : &offered->second, followedBy};
+                           offered == readings.readings.end() ? nullptr : &offered->second, followedBy, precededBy};
       if (multiword && multiword->parts.size() > 1) {
         // A unit of several words, one part each ("Se lo"): this word's part.
         size_t index = 0;

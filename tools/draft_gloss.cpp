@@ -109,6 +109,24 @@ std::string SenseBefore(const std::string& source, const std::string& next) {
   return "";
 }
 
+// The subject a Spanish verb of the first or second person leaves out, in
+// brackets as the English needs it ("tienes": "(you) have"); empty for the
+// third person, whose ending does not say who, after a subject pronoun
+// ("tú tienes"), and where the first person singular has the third's form
+// (the imperfect, the conditional and the subjunctive: "tenía").
+std::string DroppedSubject(const std::string& verb, const std::string& before) {
+  bool finite = IsVerb(verb) && !PartHasTag(verb, "inf") && !PartHasTag(verb, "ger") && !PartHasTag(verb, "pp") &&
+                !PartHasTag(verb, "imp");
+  if (!finite || (PartHasTag(before, "prn") && PartHasTag(before, "tn"))) return "";
+  bool plural = PartHasTag(verb, "pl");
+  if (PartHasTag(verb, "p2")) return "(you)";
+  if (!PartHasTag(verb, "p1")) return "";
+  if (plural) return "(we)";
+  for (const char* shared : {"pii", "cni", "prs", "pis"})
+    if (PartHasTag(verb, shared)) return "";
+  return "(I)";
+}
+
 }  // namespace
 
 bool IsVerb(const std::string& part) {
@@ -145,17 +163,19 @@ void FinishGloss(Gloss& gloss, const Inflections& inflections, size_t limit) {
                ? inflections.forms[request]
                : sense.first;
   };
-  gloss.translation.clear();
+  gloss.translation = gloss.subject.empty() || gloss.pieces.empty() ? "" : gloss.subject + " ";
+  size_t start = gloss.translation.size();
   if (gloss.pieces.size() == 1) {
     for (const auto& sense : gloss.pieces[0].senses) {
-      std::string more = (gloss.translation.empty() ? "" : ", ") + form(sense);
-      if (!gloss.translation.empty() && gloss.translation.size() + more.size() > limit) break;
+      std::string more = (gloss.translation.size() == start ? "" : ", ") + form(sense);
+      if (gloss.translation.size() > start && gloss.translation.size() + more.size() > limit) break;
       gloss.translation += more;
     }
     return;
   }
   for (const GlossPiece& piece : gloss.pieces)
-    if (!piece.senses.empty()) gloss.translation += (gloss.translation.empty() ? "" : " ") + form(piece.senses[0]);
+    if (!piece.senses.empty())
+      gloss.translation += (gloss.translation.size() == start ? "" : " ") + form(piece.senses[0]);
 }
 
 Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& surface, const GlossContext& context,
@@ -227,6 +247,7 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
                                   inflection.request.empty() ? -1 : RequestForm(inflections, inflection.request));
       }
     }
+    if (i == 0) gloss.subject = DroppedSubject(source, context.precededBy);
     if (!piece.senses.empty()) gloss.pieces.push_back(piece);
   }
   return gloss;

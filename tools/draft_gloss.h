@@ -24,6 +24,7 @@ struct Gloss {
   bool infinitive = false;
   bool unknown = false;  // the analyser or the bilingual dictionary lacks it
   std::string lemma;     // for a FreeDict look-up
+  std::string subject;   // the left-out subject a verb's person names ("(you)"), before the translation
 };
 
 // The forms the English generator is asked for, once each, and its answers.
@@ -35,7 +36,8 @@ struct Inflections {
 
 // The gloss's translation from its pieces, inflected where the generator
 // could: a single word's senses joined by ", " as far as limit bytes hold
-// them, the first sense of each word of a unit joined by blanks.
+// them, the first sense of each word of a unit joined by blanks; a verb's
+// left-out subject before them.
 void FinishGloss(Gloss& gloss, const Inflections& inflections, size_t limit);
 // What the words around a unit say about it.
 struct GlossContext {
@@ -43,6 +45,7 @@ struct GlossContext {
   const FreeDict* dict = nullptr;                     // orders a word's senses as its entry names them
   const std::vector<std::string>* offered = nullptr;  // the analyser's readings of the word alone
   std::string followedBy;                             // the source reading of the unit after the word
+  std::string precededBy;                             // and of the unit before it
 };
 // The gloss of one analysed unit from the bilingual dictionary's units for
 // its parts; the forms it wants go into inflections.

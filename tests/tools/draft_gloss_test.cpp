@@ -134,7 +134,7 @@ class DraftGlosses : public ::testing::Test {
 
 TEST_F(DraftGlosses, CapitalsWithAccentsAreAnalysedAsWritten) {
   Check({
-      {"Íbamos al río.", "Íbamos", Field::translation, "went", nullptr},
+      {"Íbamos al río.", "Íbamos", Field::translation, "(we) went", nullptr},
       {"Íbamos al río.", "Íbamos", Field::root, "ir", nullptr},
       {"Íbamos al río.", "Íbamos", Field::sentence, "", "Ibamos"},
       {"Árboles altos crecen aquí.", "Árboles", Field::translation, "trees", nullptr},
@@ -193,8 +193,21 @@ TEST_F(DraftGlosses, ModalsKeepTheirTense) {
   Check({
       {"No podía dormir.", "podía", Field::translation, "could", nullptr},
       {"Quería dormir.", "Quería", Field::translation, "wanted to", nullptr},
-      {"Mañana podré ir.", "podré", Field::translation, "will be able to", nullptr},
+      {"Mañana podré ir.", "podré", Field::translation, "(I) will be able to", nullptr},
       {"Él duerme.", "duerme.", Field::translation, "sleeps", nullptr},
+  });
+}
+
+// A verb of the first or second person says who its left-out subject is; the
+// third person and the first person's forms that are also the third's do not.
+TEST_F(DraftGlosses, DroppedSubjectsInBrackets) {
+  Check({
+      {"¿Qué traes?", "traes?", Field::translation, "(you) bring", nullptr},
+      {"Tengo frío.", "Tengo", Field::translation, "(I) have", nullptr},
+      {"Vivimos aquí.", "Vivimos", Field::translation, "(we) live", nullptr},
+      {"Tú tienes razón.", "tienes", Field::translation, "have", nullptr},  // after its subject
+      {"Ella tiene un gato.", "tiene", Field::translation, "has", nullptr},
+      {"Dormir es bueno.", "Dormir", Field::translation, "sleep", "(I)"},
   });
 }
 
@@ -228,7 +241,7 @@ TEST_F(DraftGlosses, CliticPronounsKeepTheirGender) {
 TEST_F(DraftGlosses, SeveralSensesMostLikelyFirst) {
   Check({
       {"La cocina es grande.", "cocina", Field::translation, "kitchen, cookery, cooking", nullptr},
-      {"Espero aquí.", "Espero", Field::translation, "expect, wait, hope", nullptr},
+      {"Espero aquí.", "Espero", Field::translation, "(I) expect, wait, hope", nullptr},
       {"El barco está en el muelle.", "muelle.", Field::translation, "spring, dock", nullptr},
       {"Vive en la casa.", "en", Field::translation, "in", ","},  // a preposition keeps one
   });
