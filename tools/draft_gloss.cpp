@@ -92,19 +92,26 @@ std::string AgreeingRoot(const std::string& source, const std::vector<std::strin
 // The sense a verb has before what follows it where the dictionary gives
 // another for the verb alone: "hacer" straight before a noun or an
 // infinitive makes something ("hacía ruido": "made noise", "hacía girar":
-// "made turn"), where alone it is "do". A determiner after it may begin its
-// subject as well as its object ("como hacía su abuelo"), so it says
-// nothing. Empty where no row holds.
+// "made turn"), where alone it is "do"; a verb whose English takes its
+// object after a preposition has it before a noun, a name, a determiner or
+// a pronoun joined to it ("miró el mar": "looked at", "escucharlo": "listen
+// to it"). A determiner after "hacer" may begin its subject as well as its
+// object ("como hacía su abuelo"), so it says nothing there. Empty where no
+// row holds; a preposition after the verb is not inflected ("look at":
+// "looked at").
 std::string SenseBefore(const std::string& source, const std::string& next) {
   static const struct {
     const char* lemma;
     const char* sense;
-    const char* nextTags[2];
-  } rows[] = {{"hacer", "make", {"n", "inf"}}};
+    const char* nextTags[4];
+  } rows[] = {{"hacer", "make", {"n", "inf"}},
+              {"mirar", "look at", {"n", "np", "det", "enc"}},
+              {"escuchar", "listen to", {"n", "np", "det", "enc"}},
+              {"esperar", "wait for", {"n", "np", "det", "enc"}}};
   for (const auto& row : rows) {
     if (PartLemma(source) != row.lemma || !IsVerb(source)) continue;
     for (const char* tag : row.nextTags)
-      if (PartHasTag(next, tag)) return row.sense;
+      if (tag && PartHasTag(next, tag)) return row.sense;
   }
   return "";
 }
@@ -167,15 +174,16 @@ void FinishGloss(Gloss& gloss, const Inflections& inflections, size_t limit) {
   size_t start = gloss.translation.size();
   if (gloss.pieces.size() == 1) {
     for (const auto& sense : gloss.pieces[0].senses) {
-      std::string more = (gloss.translation.size() == start ? "" : ", ") + form(sense);
+      std::string more = (gloss.translation.size() == start ? "" : ", ") + form(sense) + gloss.particle;
       if (gloss.translation.size() > start && gloss.translation.size() + more.size() > limit) break;
       gloss.translation += more;
     }
     return;
   }
-  for (const GlossPiece& piece : gloss.pieces)
-    if (!piece.senses.empty())
-      gloss.translation += (gloss.translation.size() == start ? "" : " ") + form(piece.senses[0]);
+  for (size_t p = 0; p < gloss.pieces.size(); ++p)
+    if (!gloss.pieces[p].senses.empty())
+      gloss.translation += (gloss.translation.size() == start ? "" : " ") + form(gloss.pieces[p].senses[0]) +
+                           (p == 0 ? gloss.particle : "");
 }
 
 Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& surface, const GlossContext& context,
@@ -236,8 +244,14 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
     GlossPiece piece;
     std::vector<std::string> targets =
         HasSenses(source) ? RankedTargets(unit, lemma, context.dict) : std::vector<std::string>{target};
-    std::string sense = i == 0 ? SenseBefore(source, context.followedBy) : "";
-    if (!sense.empty()) targets = {sense + target.substr(target.find('<'))};
+    // A pronoun joined to the verb ("escucharlo") follows it first.
+    const std::string& next =
+        parts.size() > 1 && !parts[1]->readings.empty() ? parts[1]->readings[0] : context.followedBy;
+    std::string sense = i == 0 ? SenseBefore(source, next) : "";
+    if (!sense.empty()) {
+      gloss.particle = sense.find(' ') == std::string::npos ? "" : sense.substr(sense.find(' '));
+      targets = {sense.substr(0, sense.find(' ')) + target.substr(target.find('<'))};
+    }
     for (const std::string& t : targets) {
       Inflection inflection = EnglishInflection(t, source);
       if (!inflection.phrase.empty()) {

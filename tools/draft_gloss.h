@@ -25,6 +25,7 @@ struct Gloss {
   bool unknown = false;  // the analyser or the bilingual dictionary lacks it
   std::string lemma;     // for a FreeDict look-up
   std::string subject;   // the left-out subject a verb's person names ("(you)"), before the translation
+  std::string particle;  // a preposition after the first word's sense (" at" of "looked at")
 };
 
 // The forms the English generator is asked for, once each, and its answers.

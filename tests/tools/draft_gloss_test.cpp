@@ -224,8 +224,12 @@ TEST_F(DraftGlosses, WordsReadInTheirSentence) {
       {"No es nada.", "nada.", Field::translation, "nothing", nullptr},
       {"El mar hacía ruido.", "hacía", Field::translation, "made", "did"},  // "hacer" before its object
       {"La palanca hacía girar la luz.", "hacía", Field::translation, "made", nullptr},
-      {"Lo hacía su abuelo.", "hacía", Field::translation, "did", nullptr},       // before its subject
-      {"La gente del pueblo.", "gente", Field::translation, "people", "person"},  // plural in English
+      {"Lo hacía su abuelo.", "hacía", Field::translation, "did", nullptr},  // before its subject
+      {"Miró el mar.", "Miró", Field::translation, "looked at", nullptr},    // the object after English's preposition
+      {"Quiero escucharlo.", "escucharlo.", Field::translation, "listen to it", nullptr},
+      {"Esperó el barco.", "Esperó", Field::translation, "waited for", nullptr},
+      {"Esperó mucho.", "Esperó", Field::translation, "expected, waited, hoped", nullptr},  // no object
+      {"La gente del pueblo.", "gente", Field::translation, "people", "person"},            // plural in English
   });
 }
 
