@@ -126,6 +126,12 @@ int64_t FileSize(FileStream* file) {
   return info.st_size;
 }
 
+FileStamp StampOf(FileStream* file) {
+  struct stat info;
+  if (fstat(file->descriptor, &info) != 0) return {};
+  return {info.st_size, static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
 namespace {
 
 // Writes all count bytes to fd; 0, or the error number.
@@ -141,6 +147,8 @@ int WriteAll(int fd, const void* data, size_t count) {
   return 0;
 }
 
+size_t writeAtPieceLimit = 0;
+
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 WriteAtResult WriteOpened(int fd, const struct stat& reading, int64_t offset, const void* bytes, size_t count) {
@@ -148,11 +156,19 @@ WriteAtResult WriteOpened(int fd, const struct stat& reading, int64_t offset, co
   if (fstat(fd, &opened) != 0) return WriteAtResult::failed;
   if (!SameFile(reading, opened)) return WriteAtResult::otherFile;
   if (offset < 0 || offset + static_cast<int64_t>(count) > opened.st_size) return WriteAtResult::beyondEnd;
-  ssize_t n;
-  do {
-    n = pwrite(fd, bytes, count, static_cast<off_t>(offset));
-  } while (n < 0 && errno == EINTR);
-  return n == static_cast<ssize_t>(count) ? WriteAtResult::written : WriteAtResult::failed;
+  // A short write is carried on from where it stopped; one that writes
+  // nothing at all is a failure.
+  const char* rest = static_cast<const char*>(bytes);
+  while (count > 0) {
+    size_t piece = writeAtPieceLimit > 0 ? std::min(count, writeAtPieceLimit) : count;
+    ssize_t n = pwrite(fd, rest, piece, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return WriteAtResult::failed;
+    rest += n;
+    offset += n;
+    count -= static_cast<size_t>(n);
+  }
+  return WriteAtResult::written;
 }
 
 }  // namespace
@@ -170,6 +186,13 @@ WriteAtResult WriteBytesAt(FileStream* stream, const std::string& path, int64_t 
   WriteAtResult result = WriteOpened(fd, reading, offset, bytes, count);
   if (close(fd) != 0 && result == WriteAtResult::written) result = WriteAtResult::failed;
   return result;
+}
+
+void SetWriteAtPieceLimit(size_t bytes) { writeAtPieceLimit = bytes; }
+
+bool PathExists(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0;
 }
 
 bool IsNonRegularFile(const std::string& path) {
@@ -274,7 +297,9 @@ int MakeDirectories(const std::string& path) {
     int error = MakeDirectories(path.substr(0, slash));
     if (error != 0) return error;
   }
-  if (mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && IsDirectory(path))) return 0;
+  if (mkdir(path.c_str(), 0777) == 0) return 0;
+  // Something that is not a folder in the way is named as such.
+  if (errno == EEXIST) return IsDirectory(path) ? 0 : ENOTDIR;
   return errno;
 }
 
@@ -360,13 +385,22 @@ std::string ExecutableDirectory() {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string ConfigDirectory() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config && *config == '/') return JoinPath(config, "zuz");
+namespace {
+
+// $variable/zuz when it holds an absolute path, else ~/fallback/zuz.
+std::string UserDirectory(const char* variable, const char* fallback) {
+  const char* folder = std::getenv(variable);
+  if (folder && *folder == '/') return JoinPath(folder, "zuz");
   std::string home = HomeDirectory();
   if (home.empty()) return "";
-  return JoinPath(home, ".config/zuz");
+  return JoinPath(JoinPath(home, fallback), "zuz");
 }
+
+}  // namespace
+
+std::string ConfigDirectory() { return UserDirectory("XDG_CONFIG_HOME", ".config"); }
+
+std::string StateDirectory() { return UserDirectory("XDG_STATE_HOME", ".local/state"); }
 
 namespace {
 int64_t memoryBudget = 64LL * 1024 * 1024;

@@ -23,6 +23,13 @@ bool SeekAbsolute(FileStream* file, int64_t offset);
 bool SeekRelative(FileStream* file, int64_t offset);
 int64_t FilePosition(FileStream* file);
 int64_t FileSize(FileStream* file);
+// What tells one version of a file from another: its size and the time it
+// was last changed, in nanoseconds.
+struct FileStamp {
+  int64_t size = -1;
+  int64_t modified = -1;
+};
+FileStamp StampOf(FileStream* file);
 
 // What became of WriteBytesAt.
 enum class WriteAtResult { written, notOpened, otherFile, beyondEnd, failed };
@@ -32,6 +39,9 @@ enum class WriteAtResult { written, notOpened, otherFile, beyondEnd, failed };
 // put in its place since the stream was opened is left alone (otherFile).
 WriteAtResult WriteBytesAt(FileStream* stream, const std::string& path, int64_t offset, const void* bytes,
                            size_t count);
+// For tests: from now on one write of WriteBytesAt puts down at most this
+// many bytes, as a disc that takes a write in parts does; 0 lifts the limit.
+void SetWriteAtPieceLimit(size_t bytes);
 
 // Writes a whole file through a temporary file in the same folder and a
 // rename, so that it is never left half-written. False on failure, with the
@@ -39,6 +49,8 @@ WriteAtResult WriteBytesAt(FileStream* stream, const std::string& path, int64_t 
 // there but not a regular file (a device, a pipe, a folder), which the
 // rename would replace.
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data, int* errorNumber = nullptr);
+// True when anything is at path, even a link that leads nowhere.
+bool PathExists(const std::string& path);
 // True when something other than a regular file is at path (links followed).
 bool IsNonRegularFile(const std::string& path);
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data);
@@ -74,6 +86,9 @@ bool ChangeDirectory(const std::string& path);
 std::string ExecutableDirectory();  // the folder of the running program
 // Where the settings file lives; empty when no home folder is known.
 std::string ConfigDirectory();
+// Where the reader keeps what it must remember and cannot keep elsewhere
+// ($XDG_STATE_HOME/zuz, ~/.local/state/zuz); empty without a home folder.
+std::string StateDirectory();
 
 // The memory the block caches may use; tests lower it.
 int64_t MemoryBudget();

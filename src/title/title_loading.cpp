@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "shell/input.h"
+#include "title/bookmarks.h"
 #include "title/title.h"
 
 int loadingSpinnerStep = 0;
@@ -109,6 +110,7 @@ int LoadTitle() {
     case LoadOutcome::notReadable:
       return FailLoad("", " is not a readable Title - press any key");
   }
+  RecallKeptBookmark();
   readerState.currentSegment = 1;
   readerState.currentWord = 1;
   ClearRow(24);

@@ -13,6 +13,7 @@ servers=0
 SESSION=main
 WORK=$(mktemp -d)
 export XDG_CONFIG_HOME="$WORK/config"
+export XDG_STATE_HOME="$WORK/state"
 SETTINGS="$XDG_CONFIG_HOME/zuz/qv.cfg"
 
 # write_settings BORDER PRIMARY REGULAR TITLES SECONDARY: a settings file with

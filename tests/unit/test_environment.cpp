@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What every unit test runs in: the reader's handlers installed as start-up
-// installs them, and a settings folder of its own, never the home folder of
+// installs them, and a settings and state folder of its own, never the home folder of
 // whoever runs the tests.
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@ class ReaderEnvironment : public ::testing::Environment {
     std::string pattern = (std::filesystem::temp_directory_path() / "qv-config-XXXXXX").string();
     folder = mkdtemp(pattern.data());
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    setenv("XDG_STATE_HOME", folder.c_str(), 1);
   }
   void TearDown() override { std::filesystem::remove_all(folder); }
 
