@@ -85,6 +85,17 @@ FileStream* OpenFileRead(const std::string& path) {
   return new FileStream{descriptor, info.st_size, 0, 0, {}};
 }
 
+int OpenReadError(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return errno;
+  if (S_ISDIR(info.st_mode)) return EISDIR;
+  if (!S_ISREG(info.st_mode)) return ENODEV;
+  int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (descriptor < 0) return errno;
+  close(descriptor);
+  return 0;
+}
+
 void CloseFile(FileStream* file) {
   if (!file) return;
   close(file->descriptor);

@@ -13,6 +13,10 @@
 struct FileStream;
 
 FileStream* OpenFileRead(const std::string& path);
+// Why OpenFileRead gives no stream for path: the error number of the system,
+// EISDIR for a folder, ENODEV for another kind of file that is not a
+// regular one; 0 when it would open now.
+int OpenReadError(const std::string& path);
 void CloseFile(FileStream* file);
 size_t ReadBytes(FileStream* file, void* buffer, size_t count);
 int ReadByte(FileStream* file);  // -1 at end of file
