@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 // The stream keeps one window of the file in memory and reads with pread,
@@ -211,11 +213,70 @@ bool IsNonRegularFile(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
-bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data, int* errorNumber) {
+namespace {
+
+constexpr int temporarySuffixLength = 6;  // the XXXXXX of mkstemp
+constexpr int64_t staleAfterSeconds = 60;
+constexpr int linkLimit = 40;  // as the kernel's own limit on following links
+
+// The file that path leads to through any symbolic links, which need not
+// exist yet; path itself when it is no link. Empty for a loop of links.
+std::string FollowLinks(std::string path) {
+  for (int step = 0; step < linkLimit; ++step) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char target[4096];
+    ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+    if (n <= 0) return path;
+    std::string next(target, static_cast<size_t>(n));
+    size_t slash = path.rfind('/');
+    if (next[0] != '/' && slash != std::string::npos) next = path.substr(0, slash + 1) + next;
+    path = next;
+  }
+  return "";
+}
+
+bool IsTemporaryName(const std::string& name, const std::string& base) {
+  if (name.size() != base.size() + 1 + temporarySuffixLength || name.compare(0, base.size(), base) != 0 ||
+      name[base.size()] != '.')
+    return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(base.size()) + 1, name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : path.substr(0, std::max<size_t>(slash, 1));
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  time_t now = time(nullptr);
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (!IsTemporaryName(name, base)) continue;
+    std::string temporary = JoinPath(folder, name);
+    struct stat info;
+    if (lstat(temporary.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
+        now - info.st_mtime > staleAfterSeconds)
+      unlink(temporary.c_str());
+  }
+  closedir(dir);
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& named, const std::vector<uint8_t>& data, int* errorNumber,
+                         StaleTemporaries stale) {
+  std::string path = FollowLinks(named);
+  if (path.empty()) {
+    if (errorNumber) *errorNumber = ELOOP;
+    return false;
+  }
   if (IsNonRegularFile(path)) {
     if (errorNumber) *errorNumber = EEXIST;
     return false;
   }
+  if (stale == StaleTemporaries::remove) RemoveStaleTemporaries(path);
   // mkstemp creates a new file of our own (O_EXCL), so no link is followed
   // and nobody else's file is truncated.
   std::string temporary = path + ".XXXXXX";
@@ -224,12 +285,13 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& da
     if (errorNumber) *errorNumber = errno;
     return false;
   }
-  // mkstemp makes the file private; give it the mode of the file it replaces,
-  // or what the umask allows for a new one.
+  // mkstemp makes the file private; give it the mode of the file it
+  // replaces, or what the umask allows for a new one. A mode that would not
+  // let its owner read it back would lose every later write.
   struct stat old;
   mode_t mask = umask(0);
   umask(mask);
-  fchmod(fd, stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask));
+  fchmod(fd, stat(path.c_str(), &old) == 0 ? ((old.st_mode & 07777) | S_IRUSR | S_IWUSR) : (0666 & ~mask));
   int error = WriteAll(fd, data.data(), data.size());
   if (error == 0 && fsync(fd) != 0) error = errno;
   if (close(fd) != 0 && error == 0) error = errno;

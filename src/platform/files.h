@@ -47,12 +47,20 @@ WriteAtResult WriteBytesAt(FileStream* stream, const std::string& path, int64_t 
 // many bytes, as a disc that takes a write in parts does; 0 lifts the limit.
 void SetWriteAtPieceLimit(size_t bytes);
 
-// Writes a whole file through a temporary file in the same folder and a
-// rename, so that it is never left half-written. False on failure, with the
-// error number in errorNumber when one is given, and for a path that is
-// there but not a regular file (a device, a pipe, a folder), which the
-// rename would replace.
-bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data, int* errorNumber = nullptr);
+// Whether WriteFileAtomically first removes the temporary files that
+// earlier writes of the same path left when they were killed.
+enum class StaleTemporaries { keep, remove };
+// Writes a whole file through a temporary file (path.XXXXXX) in the same
+// folder and a rename, so that it is never left half-written. A symbolic
+// link is written through: its target is replaced, the link stays. The new
+// file keeps the old one's mode, with its owner able to read and write it
+// again. False on failure, with the error number in errorNumber when one is
+// given, and for a path that is there but not a regular file (a device, a
+// pipe, a folder), which the rename would replace. Stale temporaries are
+// files of that name pattern, regular, the user's own and unchanged for a
+// minute, so that a write running at the same time keeps its own.
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data, int* errorNumber = nullptr,
+                         StaleTemporaries stale = StaleTemporaries::keep);
 // True when anything is at path, even a link that leads nowhere.
 bool PathExists(const std::string& path);
 // True when something other than a regular file is at path (links followed).

@@ -85,6 +85,15 @@ void ReadInput() {
   }
 }
 
+void ReadKeyOrClick() {
+  for (;;) {
+    ReadInput();
+    if (inputEvent.keyKind != 2) return;
+    inputEvent.mouseColumn = mouseState.column + 1;
+    inputEvent.mouseRow = mouseState.row + 1;
+  }
+}
+
 void SetHelpHandler(void (*handler)(int topic)) { helpHandler = handler; }
 
 // Only while the mouse cursor is drawn: put back a second time, the saved

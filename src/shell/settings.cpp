@@ -133,7 +133,8 @@ int SaveSettingsFile(const SettingsRecord& record) {
   if (folder.empty()) return ENOENT;
   int error = MakeDirectories(folder);
   if (error != 0) return error;
-  WriteFileAtomically(JoinPath(folder, fileName), EncodeSettings(record), &error);
+  // A write that was cut off by a kill left its temporary file behind.
+  WriteFileAtomically(JoinPath(folder, fileName), EncodeSettings(record), &error, StaleTemporaries::remove);
   return error;
 }
 
@@ -148,5 +149,7 @@ void WriteSettings() {
   SetWindow(1, 1, screenColumns, screenRows);
   GotoXY(1, 1);
   WriteFormat("error %d opening qv.cfg...press a key", error);
-  ReadInput();
+  // A movement of the mouse is not the key asked for: at the first start
+  // the pointer's first report would pass the message over unread.
+  ReadKeyOrClick();
 }
