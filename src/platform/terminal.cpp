@@ -81,7 +81,7 @@ class TerminalPresenter : public Presenter {
 
   void Present() override {
     if (!started) return;
-    if (LINES < screenRows || COLS < screenColumns) {
+    if (TooSmall()) {
       erase();
       mvaddnstr(0, 0, smallNotice, COLS);
       curs_set(0);
@@ -134,7 +134,11 @@ class TerminalPresenter : public Presenter {
       DecodeInput(decoder, std::string_view(&byte, 1), decoded);
       wait = InputPending(decoder) ? escapeWaitMilliseconds : 0;
     }
+    // While the notice of a small terminal hides the screen, what is typed
+    // would act unseen: it is dropped, all but the break request.
+    bool hidden = TooSmall();
     for (const DecodedInput& input : decoded) {
+      if (hidden && input.kind != DecodedInput::Kind::breakRequest) continue;
       switch (input.kind) {
         case DecodedInput::Kind::key:
           QueueKey(input.key);
@@ -177,6 +181,8 @@ class TerminalPresenter : public Presenter {
   int shownShape = -1;
   InputDecoder decoder;
   unsigned char shown[screenBytes] = {};
+
+  static bool TooSmall() { return LINES < screenRows || COLS < screenColumns; }
 
   static bool HasCapability(const char* name) {
     const char* value = tigetstr(const_cast<char*>(name));
