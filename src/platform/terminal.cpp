@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/input_decoder.h"
+#include "platform/monochrome.h"
 #include "platform/platform.h"
 
 namespace {
@@ -91,6 +92,12 @@ class TerminalPresenter : public Presenter {
       return;
     }
     const unsigned char* cells = ConsoleCells();
+    if (!has_colors()) {
+      // The same bytes take other styles once the attributes in force change.
+      MonochromeRoles now = CurrentMonochromeRoles();
+      if (std::memcmp(&now, &roles, sizeof now) != 0) fullRepaint = true;
+      roles = now;
+    }
     for (int row = 0; row < screenRows; ++row) {
       for (int column = 0; column < screenColumns; ++column) {
         int index = (row * screenColumns + column) * 2;
@@ -179,6 +186,7 @@ class TerminalPresenter : public Presenter {
   bool sixteenColours = false;
   bool fullRepaint = true;
   int shownShape = -1;
+  MonochromeRoles roles;
   InputDecoder decoder;
   unsigned char shown[screenBytes] = {};
 
@@ -235,8 +243,9 @@ class TerminalPresenter : public Presenter {
     if (has_colors()) {
       pair = static_cast<short>(PairOf(foreground, background));
       if (pair >= COLOR_PAIRS) pair = 0;
-    } else if (background != 0) {
-      attributes |= A_REVERSE;
+    } else {
+      static constexpr attr_t styles[] = {A_NORMAL, A_BOLD, A_UNDERLINE, A_DIM, A_REVERSE};
+      attributes = (attributes & A_BLINK) | styles[static_cast<int>(StyleOfAttribute(attribute, roles))];
     }
     wchar_t glyph[2] = {static_cast<wchar_t>(cp437Glyphs[character]), 0};
     cchar_t cell;

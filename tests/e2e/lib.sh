@@ -55,12 +55,13 @@ new_terminal() {
   t set-option -t "$SESSION" status off >/dev/null
 }
 
-# start_zuz [ARGS...]: runs zuz in a fresh terminal; its exit status lands in
+# start_zuz [ARGS...]: runs zuz in a fresh terminal (of type $ZUZ_TERM, else
+# xterm-256color); its exit status lands in
 # $WORK/status.
 start_zuz() {
   local args=""
   for a in "$@"; do args+=" $(printf '%q' "$a")"; done
-  new_terminal "cd $(printf '%q' "$PWD") && TERM=xterm-256color $(printf '%q' "$ZUZ")$args; s=\$?; stty -a > $WORK/stty; echo \$s > $WORK/status; sleep 30"
+  new_terminal "cd $(printf '%q' "$PWD") && TERM=${ZUZ_TERM:-xterm-256color} $(printf '%q' "$ZUZ")$args; s=\$?; stty -a > $WORK/stty; echo \$s > $WORK/status; sleep 30"
   wait_for "Quorvane\|Location\|Title" 5 || true
 }
 
