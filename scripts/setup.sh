@@ -5,7 +5,7 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config libncurses-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev tmux
   zlib1g-dev apertium apertium-eng-spa dict-freedict-spa-eng clang libclang-rt-dev
-  dpkg-dev man-db e2fsprogs "$@")
+  dpkg-dev man-db e2fsprogs espeak-ng "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

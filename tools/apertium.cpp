@@ -4,13 +4,16 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 extern char** environ;
@@ -171,17 +174,29 @@ Inflection EnglishInflection(const std::string& target, const std::string& sourc
     if (has("pl")) inflection.request = head + "<n><pl>" + tail;
     return inflection;
   }
-  if (main != "<vblex>" && main != "<vbser>" && main != "<vbhaver>" && main != "<vbmod>") return inflection;
+  if (main != "<vblex>" && main != "<vbser>" && main != "<vbhaver>" && main != "<vbmod>" && main != "<vaux>")
+    return inflection;
   std::string person = has("p1") ? "<p1>" : has("p2") ? "<p2>" : "<p3>", number = has("pl") ? "<pl>" : "<sg>";
   std::string plain = PartLemma(lemma);
   // The English generator knows the person only where English shows it:
   // "sleeps", "am", "is", "was".
-  bool modal = main == "<vbmod>";
-  if (modal) main = "<vaux>";
+  // The dictionary gives a modal as an auxiliary ("can<vaux>", the tenses
+  // the generator knows as an auxiliary's) or as a verb with a tail
+  // ("want# to<vbmod>", which it inflects as it stands).
+  bool modal = main == "<vbmod>" || main == "<vaux>";
+  if (modal && tail.empty()) main = "<vaux>";
   bool singular = number == "<sg>" && person != "<p2>";
   std::string form;
+  // English auxiliaries have no future or conditional of their own.
+  static const struct {
+    const char* modal;
+    const char* future;
+    const char* conditional;
+  } modalTenses[] = {{"can", "will be able to", "could"}, {"must", "will have to", "would have to"}};
   if (has("fti") || has("cni")) {
     inflection.phrase = (has("fti") ? "will " : "would ") + plain;
+    for (const auto& row : modalTenses)
+      if (modal && plain == row.modal) inflection.phrase = has("fti") ? row.future : row.conditional;
   } else if (has("pri") || has("prs")) {
     bool personal = !modal && singular && (person == "<p3>" || main == "<vbser>");
     form = personal ? "<pri>" + person + number : "<pres>";
@@ -225,12 +240,13 @@ std::string WithoutSurfaces(const std::string& stream) {
   return out;
 }
 
-std::string TranslationText(const std::string& chunk) {
+std::string TranslationText(const std::string& chunk, const std::string& source) {
   std::string text;
   bool inSuperblank = false;
+  auto isWordCharacter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || (c & 0x80); };
   for (size_t i = 0; i < chunk.size(); ++i) {
     char c = chunk[i];
-    bool wordStart = text.empty() || text.back() == ' ' || text.back() == '\x01';
+    bool wordStart = text.empty() || !isWordCharacter(text.back());
     if (c == '\\' && i + 1 < chunk.size()) {
       // The generator writes the mark of a word the bilingual dictionary
       // lacks as "\@".
@@ -243,8 +259,13 @@ std::string TranslationText(const std::string& chunk) {
       text += '\x01';
     } else if (c != '^' && c != '$' && c != '\0') {
       // A word the generator could not inflect is marked with "#", an
-      // unknown one with "*"; the reader wants the word itself.
-      if ((c == '#' || c == '*' || c == '@') && wordStart) continue;
+      // unknown one with "*", one the bilingual dictionary lacks with "@",
+      // after a blank or after the punctuation before the word ("-*Uy!",
+      // "(*BOP)"); the reader wants the word itself. A mark the text had
+      // itself before that word stays.
+      bool mark =
+          (c == '#' || c == '*' || c == '@') && wordStart && i + 1 < chunk.size() && isWordCharacter(chunk[i + 1]);
+      if (mark && source.find(chunk.substr(i, 2)) == std::string::npos) continue;
       text += c;
     }
   }
@@ -271,6 +292,8 @@ bool ParseModeFile(const std::string& mode, ApertiumPair& pair, std::string& pro
         command.push_back(commands[i][a]);
       }
     }
+    // The analyser gives the dictionary's case of a lemma ("dormir" for "DUERME", "ONU" for "ONU").
+    if (i == 0 && IsProgram(command, "lt-proc")) command.insert(command.begin() + 1, "-w");
     if (IsProgram(command, "apertium-tagger") && tagger == commands.size()) {
       tagger = i;
       command.push_back("-p");
@@ -290,6 +313,21 @@ bool ParseModeFile(const std::string& mode, ApertiumPair& pair, std::string& pro
                       commands.begin() + static_cast<long>(lexicon) + 1);
   pair.generation.assign(commands.begin() + static_cast<long>(lexicon) + 1, commands.end());
   return true;
+}
+
+bool FindProgram(const std::string& program) {
+  if (program.find('/') != std::string::npos) return access(program.c_str(), X_OK) == 0;
+  const char* path = std::getenv("PATH");
+  std::string folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= folders.size()) {
+    size_t end = std::min(folders.find(':', start), folders.size());
+    // An empty entry is the current folder, as for the shell.
+    std::string folder = end == start ? "." : folders.substr(start, end - start);
+    if (access((folder + "/" + program).c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
 }
 
 bool RunPipeline(const std::vector<std::vector<std::string>>& commands, const std::string& input, std::string& output,
@@ -341,10 +379,13 @@ bool RunPipeline(const std::vector<std::vector<std::string>>& commands, const st
     if (static_cast<int>(i) != 1 && i != 2 * commands.size()) close(ends[i]);
   if (!failure.empty()) close(toPipeline), toPipeline = -1;
   fcntl(toPipeline, F_SETFL, O_NONBLOCK);
-  // A pipeline that stops reading must not end this program with SIGPIPE.
-  struct sigaction ignore = {}, previous = {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGPIPE, &ignore, &previous);
+  // A pipeline that stops reading must not end this program with SIGPIPE:
+  // the signal is held back in this thread alone, so that pipelines can run
+  // side by side in threads of their own.
+  sigset_t pipeSignal, previousMask;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, &previousMask);
   size_t written = 0;
   char buffer[65536];
   while (fromPipeline >= 0) {
@@ -379,7 +420,12 @@ bool RunPipeline(const std::vector<std::vector<std::string>>& commands, const st
     }
   }
   if (toPipeline >= 0) close(toPipeline);
-  sigaction(SIGPIPE, &previous, nullptr);
+  // A SIGPIPE raised by a write here waits, held back; it is taken before
+  // the mask is put back.
+  timespec noWait = {};
+  while (sigtimedwait(&pipeSignal, nullptr, &noWait) > 0) {
+  }
+  pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
   for (size_t i = 0; i < children.size(); ++i) {
     int status = 0;
     while (waitpid(children[i], &status, 0) < 0 && errno == EINTR) {

@@ -42,8 +42,10 @@ struct Inflection {
 Inflection EnglishInflection(const std::string& target, const std::string& source);
 // A stream without its surface forms: what the tagger would have written without -p.
 std::string WithoutSurfaces(const std::string& stream);
-// The text of a generated translation chunk, superblanks replaced by "\x01".
-std::string TranslationText(const std::string& chunk);
+// The text of a generated translation chunk, superblanks replaced by "\x01"
+// and the translator's marks left out; source is the chunk's text before
+// translation, whose own "*", "#" and "@" stay.
+std::string TranslationText(const std::string& chunk, const std::string& source);
 
 // The stages of a pair: the analyser and tagger, the bilingual dictionary
 // with lexical selection, and the transfer and generation after it.
@@ -53,6 +55,9 @@ struct ApertiumPair {
 // Reads a pair's .mode file (a pipeline of commands with quoted arguments)
 // into its stages, every command in null-flush mode; false with the reason.
 bool ParseModeFile(const std::string& mode, ApertiumPair& pair, std::string& problem);
+// True when the program is one the pipeline can start: found on PATH as a
+// program run without a folder is.
+bool FindProgram(const std::string& program);
 // Runs a pipeline of commands (no shell) with input on its standard input;
 // false with the reason when a command cannot start or fails.
 bool RunPipeline(const std::vector<std::vector<std::string>>& commands, const std::string& input, std::string& output,

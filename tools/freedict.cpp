@@ -42,10 +42,14 @@ bool ParseFreeDictIndex(const std::string& index, FreeDict& dict, std::string& p
   return true;
 }
 
-std::string LookUpFreeDict(const FreeDict& dict, const std::string& headword) {
+std::string FreeDictEntry(const FreeDict& dict, const std::string& headword) {
   auto found = dict.entries.find(headword);
   if (found == dict.entries.end() || found->second.first >= dict.text.size()) return "";
-  std::string entry = dict.text.substr(found->second.first, found->second.second);
+  return dict.text.substr(found->second.first, found->second.second);
+}
+
+std::string LookUpFreeDict(const FreeDict& dict, const std::string& headword) {
+  std::string entry = FreeDictEntry(dict, headword);
   // The first line repeats the headword and its pronunciation.
   size_t line = entry.find('\n');
   while (line != std::string::npos && line + 1 < entry.size()) {

@@ -19,6 +19,8 @@ bool DecodeIndexNumber(const std::string& digits, size_t& value);
 // Reads the index lines ("headword TAB offset TAB length"); the first entry of
 // a headword counts. False with the line that is not an index line.
 bool ParseFreeDictIndex(const std::string& index, FreeDict& dict, std::string& problem);
+// A headword's whole entry, or empty when the dictionary lacks the word.
+std::string FreeDictEntry(const FreeDict& dict, const std::string& headword);
 // The first sense of a headword's entry (its headword line and any sense
 // number left out), or empty when the dictionary lacks the word.
 std::string LookUpFreeDict(const FreeDict& dict, const std::string& headword);

@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
+#include "checked_output.h"
 #include "draft.h"
 #include "platform/files.h"
+#include "printable_text.h"
 #include "source_json.h"
 #include "title/expander.h"
 #include "title/title_format.h"
@@ -67,32 +70,31 @@ const CommandHelp commandHelp[] = {
      "  --by-root     one row per root\n"},
 };
 
-void PrintUsage(std::FILE* stream) {
-  std::fputs("Usage: qvtool COMMAND ...\nBuilds Quorvane Titles and takes them apart.\n\n", stream);
+std::string UsageText() {
+  std::string text = "Usage: qvtool COMMAND ...\nBuilds Quorvane Titles and takes them apart.\n\n";
   for (const CommandHelp& help : commandHelp) {
     std::string usage = std::string("  ") + help.usage;
-    if (usage.size() <= 22) {
-      std::fprintf(stream, "%-23s%s\n", usage.c_str(), help.summary);
-    } else {
-      std::fprintf(stream, "%s\n%23s%s\n", usage.c_str(), "", help.summary);
-    }
+    text += usage.size() <= 22 ? usage + std::string(23 - usage.size(), ' ') : usage + "\n" + std::string(23, ' ');
+    text += std::string(help.summary) + "\n";
   }
-  std::fputs(
-      "\n  --help               show this help; qvtool COMMAND --help describes a command\n"
-      "  --version            show the version\n\n"
-      "More in qvtool(1) and docs/title-format.md.\n",
-      stream);
+  return text +
+         "\n  --help               show this help; qvtool COMMAND --help describes a command\n"
+         "  --version            show the version\n\n"
+         "More in qvtool(1) and docs/title-format.md.\n";
 }
 
-// "qvtool COMMAND --help": false when the command is unknown.
-bool PrintCommandHelp(const std::string& command) {
-  for (const CommandHelp& help : commandHelp) {
-    if (command != help.name) continue;
-    std::printf("Usage: qvtool %s\n%c%s.\n\n%s", help.usage, std::toupper(help.summary[0]), help.summary + 1,
-                help.details);
-    return true;
-  }
-  return false;
+int PrintUsage(std::FILE* stream) {
+  std::fputs(UsageText().c_str(), stream);
+  return 2;
+}
+
+// "qvtool COMMAND --help"; empty when the command is unknown.
+std::string CommandHelpText(const std::string& command) {
+  for (const CommandHelp& help : commandHelp)
+    if (command == help.name)
+      return std::string("Usage: qvtool ") + help.usage + "\n" + static_cast<char>(std::toupper(help.summary[0])) +
+             (help.summary + 1) + ".\n\n" + help.details;
+  return "";
 }
 
 int Fail(const std::string& message) {
@@ -119,7 +121,9 @@ bool ReadOptions(int argc, char** argv, int first, std::initializer_list<std::pa
 }
 
 int Build(int argc, char** argv) {
-  if (argc < 4) return PrintUsage(stderr), 2;
+  if (argc < 4) return PrintUsage(stderr);
+  if (IsSameFile(argv[2], argv[3]))
+    return Fail(std::string("cannot write ") + argv[3] + ": it is the source " + argv[2] + " itself");
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(argv[2], bytes)) return Fail(std::string("cannot read ") + argv[2]);
   TitleSource source;
@@ -128,23 +132,23 @@ int Build(int argc, char** argv) {
     return Fail(std::string(argv[2]) + ": " + problem);
   if (!ReadOptions(argc, argv, 4,
                    {{"--lines-per-block", &source.linesPerBlock}, {"--segments-per-block", &source.segmentsPerBlock}}))
-    return PrintUsage(stderr), 2;
+    return PrintUsage(stderr);
   if (!WriteTitleFile(argv[3], source, problem)) return Fail(std::string(argv[2]) + ": " + problem);
   return 0;
 }
 
 int Generate(int argc, char** argv) {
-  if (argc < 3) return PrintUsage(stderr), 2;
+  if (argc < 3) return PrintUsage(stderr);
   int lines = maxDisplayLines, seed = 1;
-  if (!ReadOptions(argc, argv, 3, {{"--lines", &lines}, {"--seed", &seed}})) return PrintUsage(stderr), 2;
+  if (!ReadOptions(argc, argv, 3, {{"--lines", &lines}, {"--seed", &seed}})) return PrintUsage(stderr);
   std::string problem;
   if (!WriteTitleFile(argv[2], SyntheticTitleSource(lines, static_cast<unsigned>(seed)), problem)) return Fail(problem);
   return 0;
 }
 
-bool ReadTitle(const char* path, TitleImage& image, TitleSource* source) {
+bool ReadTitle(const char* path, TitleImage& image, TitleSource* source, ImageParts parts = ImageParts::everything) {
   std::string problem;
-  if (!ReadTitleImage(path, image, problem)) return Fail(std::string(path) + ": " + problem), false;
+  if (!ReadTitleImage(path, image, problem, parts)) return Fail(std::string(path) + ": " + problem), false;
   if (source && !RecoverTitleSource(image, *source, problem)) return Fail(std::string(path) + ": " + problem), false;
   return true;
 }
@@ -153,17 +157,26 @@ int Dump(const char* path) {
   TitleImage image;
   TitleSource source;
   if (!ReadTitle(path, image, &source)) return 1;
-  std::fputs(SourceToJson(source).c_str(), stdout);
-  return 0;
+  return PrintResult(SourceToJson(source));
 }
 
+// The text, a line for every display line, as Printable shows it; the
+// records of the segment blocks are checked, not kept.
 int Text(const char* path) {
   TitleImage image;
-  if (!ReadTitle(path, image, nullptr)) return 1;
+  if (!ReadTitle(path, image, nullptr, ImageParts::withoutSegmentRecords)) return 1;
+  // Room for the longest a byte can become and for the four-byte moves;
+  // not cleared, since only what is written is printed.
+  size_t room = image.lineTable.size() + printableBytesPerByte;
+  for (const std::string& line : image.storedLines) room += line.size() * printableBytesPerByte;
+  std::unique_ptr<char[]> text(new char[room]);
+  char* out = text.get();
   size_t stored = 0;
-  for (const LineEntry& entry : image.lineTable)
-    std::printf("%s\n", entry.textMark == noTextMark ? "" : TitleTextToUtf8(image.storedLines[stored++]).c_str());
-  return 0;
+  for (const LineEntry& entry : image.lineTable) {
+    if (entry.textMark != noTextMark) out = AppendPrintable(out, image.storedLines[stored++]);
+    *out++ = '\n';
+  }
+  return PrintResult(std::string_view(text.get(), static_cast<size_t>(out - text.get())));
 }
 
 int Info(const char* path) {
@@ -172,34 +185,41 @@ int Info(const char* path) {
   if (!ReadTitle(path, image, &source)) return 1;
   static const char* const labels[] = {"Title",  "From language", "To language", "Title, second line",
                                        "Author", "Translator",    "Presenter"};
-  for (int i = 0; i < infoTextCount; ++i)
-    std::printf("%-19s %s\n", labels[i], TitleTextToUtf8(image.info[static_cast<size_t>(i)]).c_str());
+  std::string text;
+  auto row = [&text](const std::string& label, const std::string& value) {
+    text += label + std::string(20 - label.size(), ' ') + value + "\n";
+  };
+  for (int i = 0; i < infoTextCount; ++i) row(labels[i], Printable(image.info[static_cast<size_t>(i)]));
   size_t words = 0;
   for (const auto& paragraph : source.paragraphs)
     for (const SegmentSource& segment : paragraph) words += segment.words.size();
   const TableArea& t = image.table;
-  std::printf(
-      "Display lines       %u\nSegments            %u\nWords               %zu\nParagraphs          %zu\n"
-      "Note lines          %u\nPhrases             %u\n"
-      "Line blocks         %u of %u lines, %u bytes each at most\n"
-      "Segment blocks      %u of %u segments, %u bytes each at most\n"
-      "Bookmark            segment %u, word %u\n",
-      t.displayLineCount, t.segmentCount, words, source.paragraphs.size(), t.noteLineCount, t.phraseCount,
-      t.lineBlockCount, t.linesPerBlock, t.lineBlockSize, t.segmentBlockCount, t.segmentsPerBlock, t.segmentBlockSize,
-      image.header.bookmarkSegment, image.header.bookmarkWord);
-  return 0;
+  auto n = [](auto number) { return std::to_string(number); };
+  row("Display lines", n(t.displayLineCount));
+  row("Segments", n(t.segmentCount));
+  row("Words", n(words));
+  row("Paragraphs", n(source.paragraphs.size()));
+  row("Note lines", n(t.noteLineCount));
+  row("Phrases", n(t.phraseCount));
+  row("Line blocks",
+      n(t.lineBlockCount) + " of " + n(t.linesPerBlock) + " lines, " + n(t.lineBlockSize) + " bytes each at most");
+  row("Segment blocks", n(t.segmentBlockCount) + " of " + n(t.segmentsPerBlock) + " segments, " +
+                            n(t.segmentBlockSize) + " bytes each at most");
+  row("Bookmark", "segment " + n(image.header.bookmarkSegment) + ", word " + n(image.header.bookmarkWord));
+  return PrintResult(text);
 }
 
 int Check(const char* path) {
   TitleImage image;
   std::string problem;
+  std::vector<uint8_t> bytes;
   if (!ReadTitleImage(path, image, problem)) return Fail(std::string(path) + ": " + problem);
-  std::vector<std::string> faults = CheckTitleImage(image);
+  if (!ReadWholeFile(path, bytes)) return Fail(std::string("cannot read ") + path);
+  std::vector<std::string> faults = CheckTitleFile(image, bytes);
   for (const std::string& fault : faults) std::fprintf(stderr, "%s: %s\n", path, fault.c_str());
   if (!faults.empty()) return 1;
-  std::printf("%s: a readable Title of %zu display lines and %zu segments\n", path, image.lineTable.size(),
-              image.segmentRecords.size());
-  return 0;
+  return PrintResult(std::string(path) + ": a readable Title of " + std::to_string(image.lineTable.size()) +
+                     " display lines and " + std::to_string(image.segmentRecords.size()) + " segments\n");
 }
 
 int RunCommand(int argc, char** argv) {
@@ -208,24 +228,27 @@ int RunCommand(int argc, char** argv) {
   if (command == "generate") return Generate(argc, argv);
   if (command == "draft") return DraftCommand(argc, argv);
   if (command == "vocab") return VocabCommand(argc, argv);
-  if (argc != 3) return PrintUsage(stderr), 2;
+  if (argc != 3) return PrintUsage(stderr);
   if (command == "dump") return Dump(argv[2]);
   if (command == "check") return Check(argv[2]);
   if (command == "text") return Text(argv[2]);
   if (command == "info") return Info(argv[2]);
-  PrintUsage(stderr);
-  return 2;
+  return PrintUsage(stderr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return PrintUsage(stderr), 2;
+  GuardStandardDescriptors();
+  if (argc < 2) return PrintUsage(stderr);
   std::string command = argv[1];
-  if (command == "--help" || command == "help") return PrintUsage(stdout), 0;
-  if (command == "--version") return std::printf("qvtool (Quorvane) %s\n", QV_VERSION), 0;
-  for (int i = 2; i < argc; ++i)
-    if (std::strcmp(argv[i], "--help") == 0) return PrintCommandHelp(command) ? 0 : (PrintUsage(stderr), 2);
+  if (command == "--help" || command == "help") return PrintResult(UsageText());
+  if (command == "--version") return PrintResult(std::string("qvtool (Quorvane) ") + QV_VERSION + "\n");
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") != 0) continue;
+    std::string help = CommandHelpText(command);
+    return help.empty() ? PrintUsage(stderr) : PrintResult(help);
+  }
   if (!StartExpander()) return Fail("not enough memory");
   // A Title or a source far larger than the machine can hold is a message,
   // not an abort.

@@ -20,6 +20,30 @@ struct SourceFault {
   std::string message;
 };
 
+// A key or value of the source quoted in a message, cut to its first 80
+// characters: a message never echoes a huge key whole.
+std::string Cut(std::string_view text) {
+  constexpr size_t limit = 80;
+  size_t position = 0;
+  for (size_t characters = 0; position < text.size() && characters < limit; ++characters) DecodeUtf8(text, position);
+  return position < text.size() ? std::string(text.substr(0, position)) + "..." : std::string(text);
+}
+
+// The JSON library's message with every text it quotes between
+// apostrophes cut.
+std::string LibraryMessage(const std::string& message) {
+  std::string cut;
+  size_t from = 0;
+  for (size_t open; (open = message.find('\'', from)) != std::string::npos;) {
+    size_t close = message.find('\'', open + 1);
+    if (close == std::string::npos) break;
+    cut +=
+        message.substr(from, open + 1 - from) + Cut(std::string_view(message).substr(open + 1, close - open - 1)) + "'";
+    from = close + 1;
+  }
+  return cut + message.substr(from);
+}
+
 [[noreturn]] void Fault(const std::string& place, const std::string& reason) {
   throw SourceFault{place + ": " + reason};
 }
@@ -29,7 +53,7 @@ void RejectUnknown(const Json& object, const std::string& place, std::initialize
   for (const auto& [key, value] : object.items()) {
     bool found = false;
     for (const char* name : known) found = found || key == name;
-    if (!found) Fault(place + "." + key, "unknown field");
+    if (!found) Fault(place + "." + Cut(key), "unknown field");
   }
 }
 
@@ -160,7 +184,7 @@ bool ParseSourceJson(const std::string& text, TitleSource& source, std::string& 
     root = Json::parse(text);
   } catch (const Json::exception& error) {
     // Besides syntax, a number too large for a double ("1e400") ends here.
-    problem = "not valid JSON: " + std::string(error.what());
+    problem = "not valid JSON: " + LibraryMessage(error.what());
     return false;
   }
   try {
@@ -169,7 +193,7 @@ bool ParseSourceJson(const std::string& text, TitleSource& source, std::string& 
     problem = fault.message;
     return false;
   } catch (const Json::exception& error) {
-    problem = std::string(error.what());
+    problem = LibraryMessage(error.what());
     return false;
   }
   return true;
@@ -206,5 +230,9 @@ std::string SourceToJson(const TitleSource& source) {
     paragraphs.push_back(segments);
   }
   root["paragraphs"] = paragraphs;
-  return root.dump(2) + "\n";
+  // The library escapes the controls below 32 but writes DEL as it is; a
+  // byte 127 can only stand inside a string, where \u007f reads back as it.
+  std::string json;
+  for (char c : root.dump(2)) json += c == '\x7F' ? std::string("\\u007f") : std::string(1, c);
+  return json + "\n";
 }

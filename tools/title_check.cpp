@@ -2,6 +2,7 @@
 // Checking a Title read back from its file.
 #include "title_check.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -99,10 +100,35 @@ std::vector<std::string> CheckTitleImage(const TitleImage& image) {
   }
   for (size_t s = 0; s < image.segmentRecords.size(); ++s)
     CheckRecord(image.segmentRecords[s], static_cast<int>(s + 1), image, faults);
-  TitleSource source;
-  std::string problem;
-  if (!RecoverTitleSource(image, source, problem)) faults.push_back(problem);
   std::string bookmark = BookmarkFault(image.header.bookmarkSegment, image.segmentRecords.size());
   if (!bookmark.empty()) faults.push_back(bookmark);
+  TitleSource source;
+  std::string problem;
+  TitleImage rebuilt;
+  if (!RecoverTitleSource(image, source, problem)) {
+    faults.push_back(problem);
+  } else if (faults.empty() && !BuildTitleImage(source, rebuilt, problem)) {
+    // The builder's own rules, so that no Title passes that its dump cannot
+    // build again.
+    faults.push_back("its source would not build: " + problem);
+  }
+  return faults;
+}
+
+std::vector<std::string> CheckTitleFile(const TitleImage& image, const std::vector<uint8_t>& bytes) {
+  std::vector<std::string> faults = CheckTitleImage(image);
+  if (!faults.empty()) return faults;
+  TitleSource source;
+  TitleImage rebuilt;
+  std::vector<uint8_t> rebuiltBytes;
+  std::string problem;
+  if (!RecoverTitleSource(image, source, problem) || !BuildTitleImage(source, rebuilt, problem) ||
+      !WriteTitleImage(rebuilt, rebuiltBytes, problem)) {
+    faults.push_back("its source would not build: " + problem);
+  } else if (rebuiltBytes != bytes) {
+    auto [differs, unused] = std::mismatch(bytes.begin(), bytes.end(), rebuiltBytes.begin(), rebuiltBytes.end());
+    faults.push_back("building its source gives other bytes (the first at offset " +
+                     std::to_string(differs - bytes.begin()) + "): not a file qvtool build writes");
+  }
   return faults;
 }

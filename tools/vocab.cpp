@@ -6,9 +6,10 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "draft.h"
+#include "checked_output.h"
 #include "source_json.h"
 #include "title/title_format.h"
+#include "utf8_text.h"
 
 namespace {
 
@@ -95,10 +96,5 @@ int VocabCommand(int argc, char** argv) {
     std::fprintf(stderr, "qvtool: %s: %s\n", path, problem.c_str());
     return 1;
   }
-  if (std::fputs(FormatVocabulary(CollectVocabulary(source, byRoot), csv).c_str(), stdout) < 0 ||
-      std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "qvtool: cannot write the glossary\n");
-    return 1;
-  }
-  return 0;
+  return PrintResult(FormatVocabulary(CollectVocabulary(source, byRoot), csv));
 }

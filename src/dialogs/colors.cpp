@@ -158,6 +158,8 @@ void StepPart(int part, int direction) {
 
 }  // namespace
 
+void ResetColorsState() { customAllowed = 1; }
+
 bool ChooseColorScheme() {
   int polling = mousePolling;
   mousePolling = 0;

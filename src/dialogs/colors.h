@@ -3,6 +3,9 @@
 // with its live sample, and the reset that puts a choice in force and saves it.
 #pragma once
 
+// The colour screens' state as at start-up.
+void ResetColorsState();
+
 // The scheme choice: a preset's texts copied over the attribute texts, or
 // the customising screen (choice 5, while it is not already open beneath).
 // False when it was left with Esc before any scheme existed: the program

@@ -4,6 +4,8 @@
 #include "dialogs/menu.h"
 
 #include <cstring>
+#include <iterator>
+#include <span>
 #include <string>
 
 #include "dialogs/colors.h"
@@ -17,6 +19,7 @@
 #include "platform/cp437.h"
 #include "shell/input.h"
 #include "shell/settings.h"
+#include "speech/speech_settings.h"
 #include "title/bookmarks.h"
 #include "title/chooser.h"
 #include "title/title.h"
@@ -24,41 +27,38 @@
 
 int titleLost = 0;
 
+void ResetMenuState() { titleLost = 0; }
+
 namespace {
+
+struct MenuRun;
+
+// Where an entry runs and what the menu leaves on the screen after it.
+enum class EntryScreen {
+  overMenu,      // runs with the menu showing; the saved screen comes back on leaving
+  overReading,   // runs on the reading screen; the saved screen comes back on leaving
+  keepsDrawing,  // runs on the reading screen and leaves what it drew there
+  staysOpen,     // runs with the menu showing, and the menu goes on afterwards
+};
+
+// One entry of a heading's box. Its first letter is its quick letter.
+struct MenuEntry {
+  const char* text;
+  int helpTopic;
+  void (*action)(MenuRun&);  // nullptr: the reading loop acts on the result
+  EntryScreen screen;
+  AfterMenu after;
+};
 
 struct MenuHeading {
   const char* text;
   int column;  // of the heading on row 1 and of the entries in its box
   int boxWidth;
-  int entryCount;
-  const char* entries[7];
-};
-
-enum Heading { general, display, find, help, quit, headingCount };
-
-const MenuHeading menuHeadings[headingCount] = {
-    {"GENERAL", 10, 16, 4, {"GET NEW TITLE", "KEY REPEAT SPEED", "MOUSE SPEED", "THIS PROGRAM"}},
-    {"DISPLAY",
-     26,
-     28,
-     7,
-     {"RESET COLORS", "CHANGE COLORS", "TITLE NAMES ON/OFF", "UNHIDE/HIDE", "WORD-CURSOR ON/OFF [F5]",
-      "PHRASE HIGHLIGHT ON/OFF [F6]", "SEGMENT HIGHLIGHT [F7]"}},
-    {"FIND",
-     42,
-     20,
-     5,
-     {"SET BOOKMARK [B]", "FIND BOOKMARK [F]", "WORD SEARCH [F3]", "ROOT SEARCH [F4]", "LOCATE A SEGMENT [L]"}},
-    {"HELP", 55, 9, 1, {"HELP [F1]"}},
-    {"QUIT", 68, 4, 1, {"QUIT"}},
-};
-
-const int entryHelpTopics[headingCount][7] = {
-    {2, 3, 4, 5}, {7, 6, 8, 9, 10, 11, 20}, {12, 13, 14, 15, 16}, {17}, {18},
+  std::span<const MenuEntry> entries;
 };
 
 struct MenuRun {
-  int heading = general;
+  int heading = 0;
   int entry = 0;
   bool highlightVisible = false;
   int pendingKey = 0;
@@ -71,14 +71,149 @@ struct MenuRun {
   int horizontalSpeed = 0, verticalSpeed = 0;
 };
 
-const MenuHeading& Open(const MenuRun& run) { return menuHeadings[run.heading]; }
-
 void PutBackBody(const MenuRun& run) { WriteRect(1, 2, screenColumns, screenRows, run.savedBody); }
 
 void PutBackScreen(const MenuRun& run) {
   WriteRect(1, 1, screenColumns, 1, run.savedBar);
   PutBackBody(run);
 }
+
+void GetNewTitle(MenuRun& run) {
+  titleLost = 0;
+  for (;;) {
+    ChooseTitle();
+    if (titleFileName.empty()) {
+      run.entryRun = 0;
+      return;
+    }
+    if (LoadTitle()) {
+      titleLost = 0;
+      return;
+    }
+    titleLost = 1;
+  }
+}
+
+void KeyRepeatSpeed(MenuRun&) {
+  AskKeyRepeatSpeed();
+  WriteSettings();
+}
+
+// The speeds are applied and saved when the menu closes.
+void MouseSpeed(MenuRun& run) {
+  AskMouseSpeed(run.horizontalSpeed, run.verticalSpeed);
+  run.mouseSpeedRun = true;
+}
+
+void SpeechSpeed(MenuRun&) {
+  AskSpeechSpeed();
+  int error = SaveSpeechSettings();
+  if (error != 0) ReportSettingsWriteError(error, speechFileName);
+}
+
+void ThisProgram(MenuRun&) {
+  HelpTopic = 19;
+  ShowHelp(HelpTopic);
+}
+
+// The whole screen in the new regularText, characters unchanged.
+void RecolourScreen() {
+  unsigned char screen[screenBytes];
+  ReadRect(1, 1, screenColumns, screenRows, screen);
+  for (int i = 1; i < screenBytes; i += 2) screen[i] = static_cast<unsigned char>(displayAttributes.regularText);
+  WriteRect(1, 1, screenColumns, screenRows, screen);
+}
+
+void ResetColorsEntry(MenuRun& run) {
+  // A scheme exists from start-up on, so Esc here only keeps it.
+  ResetColors();
+  PutBackScreen(run);
+  RecolourScreen();
+  DrawFrame();
+  if (titleOpen) RefreshInfoPanes(0);
+}
+
+void ChangeColorsEntry(MenuRun& run) {
+  CustomizeColors();
+  PutBackScreen(run);
+}
+
+void TitleNames(MenuRun&) { titleBarsOn = !titleBarsOn; }
+
+void UnhideHide(MenuRun&) { RunHideDialog(); }
+
+void WordCursor(MenuRun&) { ToggleWordCursor(); }
+
+void PhraseHighlight(MenuRun&) { readerState.phraseHighlightOn = !readerState.phraseHighlightOn; }
+
+// Drawing it is left to the reading loop.
+void SegmentHighlight(MenuRun&) { readerState.segmentHighlightShown = 1; }
+
+void SetBookmarkEntry(MenuRun&) { SetBookmark(); }
+
+// The search itself runs from the reading loop, from the cursor as it was.
+void SearchEntry(MenuRun& run) { GotoXY(run.cursorColumn, run.cursorRow); }
+
+void HelpEntry(MenuRun&) {
+  HelpTopic = 1;
+  ShowHelp(HelpTopic);
+}
+
+void QuitEntry(MenuRun& run) { run.entryRun = ConfirmExit(1); }
+
+using enum EntryScreen;
+using enum AfterMenu;
+
+const MenuEntry generalEntries[] = {
+    {"GET NEW TITLE", 2, GetNewTitle, overReading, restartDisplay},
+    {"KEY REPEAT SPEED", 3, KeyRepeatSpeed, overReading, refreshPanes},
+    {"MOUSE SPEED", 4, MouseSpeed, overReading, refreshPanes},
+    {"THIS PROGRAM", 5, ThisProgram, overMenu, refreshPanes},
+    {"SPEECH SPEED", 21, SpeechSpeed, overReading, refreshPanes},
+};
+
+const MenuEntry displayEntries[] = {
+    {"RESET COLORS", 7, ResetColorsEntry, keepsDrawing, refreshPanes},
+    {"CHANGE COLORS", 6, ChangeColorsEntry, keepsDrawing, colorsChanged},
+    {"TITLE NAMES ON/OFF", 8, TitleNames, overMenu, redrawFrame},
+    {"UNHIDE/HIDE", 9, UnhideHide, staysOpen, refreshPanes},
+    {"WORD-CURSOR ON/OFF [F5]", 10, WordCursor, overMenu, refreshPanes},
+    {"PHRASE HIGHLIGHT ON/OFF [F6]", 11, PhraseHighlight, overMenu, clearPhraseHighlight},
+    {"SEGMENT HIGHLIGHT [F7]", 20, SegmentHighlight, overMenu, paintSegmentHighlight},
+};
+
+const MenuEntry findEntries[] = {
+    {"SET BOOKMARK [B]", 12, SetBookmarkEntry, keepsDrawing, refreshPanes},
+    {"FIND BOOKMARK [F]", 13, nullptr, keepsDrawing, findBookmark},
+    {"WORD SEARCH [F3]", 14, SearchEntry, keepsDrawing, wordSearch},
+    {"ROOT SEARCH [F4]", 15, SearchEntry, keepsDrawing, rootSearch},
+    {"LOCATE A SEGMENT [L]", 16, nullptr, keepsDrawing, locate},
+};
+
+const MenuEntry helpEntries[] = {
+    {"HELP [F1]", 17, HelpEntry, overReading, refreshPanes},
+};
+
+const MenuEntry quitEntries[] = {
+    {"QUIT", 18, QuitEntry, overReading, shutdown},
+};
+
+const MenuHeading menuHeadings[] = {
+    {"GENERAL", 10, 16, generalEntries}, {"DISPLAY", 26, 28, displayEntries}, {"FIND", 42, 20, findEntries},
+    {"HELP", 55, 9, helpEntries},        {"QUIT", 68, 4, quitEntries},
+};
+
+constexpr int headingCount = static_cast<int>(std::size(menuHeadings));
+constexpr int generalHeading = 0;
+
+// Result codes are heading * 16 + entry.
+constexpr int resultsPerHeading = 16;
+
+const MenuHeading& Open(const MenuRun& run) { return menuHeadings[run.heading]; }
+
+const MenuEntry& Current(const MenuRun& run) { return Open(run).entries[static_cast<size_t>(run.entry)]; }
+
+int EntryCount(const MenuHeading& heading) { return static_cast<int>(heading.entries.size()); }
 
 // Writes text at (column, row): its first character in primaryHighlight,
 // the rest in rest.
@@ -91,7 +226,7 @@ void WriteWithQuickLetter(int column, int row, const std::string& text, int rest
 }
 
 std::string EntryText(const MenuHeading& heading, int entry) {
-  std::string text = heading.entries[entry];
+  std::string text = heading.entries[static_cast<size_t>(entry)].text;
   text.resize(static_cast<size_t>(heading.boxWidth), ' ');
   return text;
 }
@@ -112,7 +247,7 @@ void ColourEntry(const MenuRun& run, bool highlighted) {
 
 void PlacePointer(MenuRun& run) {
   const MenuHeading& heading = Open(run);
-  inputEvent.mouseColumn = heading.column + heading.boxWidth / 2 - (run.heading == general ? 1 : 0);
+  inputEvent.mouseColumn = heading.column + heading.boxWidth / 2 - (run.heading == generalHeading ? 1 : 0);
   inputEvent.mouseRow = run.entry + 3;
   run.highlightVisible = true;
   mouseState.column = inputEvent.mouseColumn - 1;
@@ -128,11 +263,11 @@ void DrawBarAndBox(MenuRun& run) {
   SetAttribute(displayAttributes.primaryHighlight);
   GotoXY(heading.column, 1);
   WriteText(heading.text);
-  int left = heading.column - 1, right = heading.column + heading.boxWidth, bottom = heading.entryCount + 3;
+  int left = heading.column - 1, right = heading.column + heading.boxWidth, bottom = EntryCount(heading) + 3;
   SelectRegularText();
   ClearRectangle(left, 2, right, bottom);
   DrawBox(2, bottom, left, right, displayAttributes.borderLines, nullptr);
-  for (int entry = 0; entry < heading.entryCount; ++entry) {
+  for (int entry = 0; entry < EntryCount(heading); ++entry) {
     WriteWithQuickLetter(heading.column, entry + 3, EntryText(heading, entry), displayAttributes.regularText);
   }
   run.entry = 0;
@@ -145,17 +280,18 @@ void OpenHeading(MenuRun& run, int heading) {
   DrawBarAndBox(run);
 }
 
-// Opening by click or letter runs the one entry of HELP and QUIT at once.
+// Opening by click or letter runs the only entry of a heading (HELP, QUIT)
+// at once.
 void ChooseHeading(MenuRun& run, int heading) {
   OpenHeading(run, heading);
-  if (heading == help) run.pendingKey = 'H';
-  if (heading == quit) run.pendingKey = 'Q';
+  const MenuHeading& opened = Open(run);
+  if (EntryCount(opened) == 1) run.pendingKey = opened.entries[0].text[0];
 }
 
 bool PointerInBox(const MenuRun& run) {
   const MenuHeading& heading = Open(run);
   int x = inputEvent.mouseColumn, y = inputEvent.mouseRow;
-  return heading.column <= x && x < heading.column + heading.boxWidth && 3 <= y && y < heading.entryCount + 3;
+  return heading.column <= x && x < heading.column + heading.boxWidth && 3 <= y && y < EntryCount(heading) + 3;
 }
 
 // The heading whose text covers column x of row 1; -1 for none.
@@ -167,100 +303,16 @@ int HeadingAt(int x) {
   return -1;
 }
 
-void GetNewTitle(MenuRun& run) {
-  titleLost = 0;
-  for (;;) {
-    ChooseTitle();
-    if (titleFileName.empty()) {
-      run.entryRun = 0;
-      return;
-    }
-    if (LoadTitle()) {
-      titleLost = 0;
-      return;
-    }
-    titleLost = 1;
-  }
-}
-
-// The whole screen in the new regularText, characters unchanged.
-void RecolourScreen() {
-  unsigned char screen[screenBytes];
-  ReadRect(1, 1, screenColumns, screenRows, screen);
-  for (int i = 1; i < screenBytes; i += 2) screen[i] = static_cast<unsigned char>(displayAttributes.regularText);
-  WriteRect(1, 1, screenColumns, screenRows, screen);
-}
-
 // Runs the current entry; true when the menu stays open afterwards.
 bool RunEntry(MenuRun& run) {
-  int code = run.heading * 16 + run.entry;
+  const MenuEntry& entry = Current(run);
   run.entryRun = 1;
-  if (run.heading != display && code != thisProgram) PutBackScreen(run);
-  switch (code) {
-    case getNewTitle:
-      GetNewTitle(run);
-      break;
-    case keyRepeatSpeed:
-      AskKeyRepeatSpeed();
-      WriteSettings();
-      break;
-    case mouseSpeed:
-      AskMouseSpeed(run.horizontalSpeed, run.verticalSpeed);
-      run.mouseSpeedRun = true;
-      break;
-    case thisProgram:
-      HelpTopic = 19;
-      ShowHelp(HelpTopic);
-      break;
-    case resetColors:
-      PutBackScreen(run);
-      // A scheme exists from start-up on, so Esc here only keeps it.
-      ResetColors();
-      PutBackScreen(run);
-      RecolourScreen();
-      DrawFrame();
-      if (titleOpen) RefreshInfoPanes(0);
-      break;
-    case changeColors:
-      PutBackScreen(run);
-      CustomizeColors();
-      PutBackScreen(run);
-      break;
-    case titleNames:
-      titleBarsOn = !titleBarsOn;
-      break;
-    case unhideHide:
-      RunHideDialog();
-      run.entryRun = 0;
-      PlacePointer(run);
-      return true;
-    case wordCursor:
-      ToggleWordCursor();
-      break;
-    case phraseHighlight:
-      readerState.phraseHighlightOn = !readerState.phraseHighlightOn;
-      break;
-    case segmentHighlight:
-      readerState.segmentHighlightShown = 1;
-      break;
-    case setBookmark:
-      SetBookmark();
-      break;
-    case wordSearch:
-    case rootSearch:
-      GotoXY(run.cursorColumn, run.cursorRow);
-      break;
-    case helpEntry:
-      HelpTopic = 1;
-      ShowHelp(HelpTopic);
-      break;
-    case quitEntry:
-      run.entryRun = ConfirmExit(1);
-      break;
-    default:
-      break;
-  }
-  return false;
+  if (entry.screen == overReading || entry.screen == keepsDrawing) PutBackScreen(run);
+  if (entry.action) entry.action(run);
+  if (entry.screen != staysOpen) return false;
+  run.entryRun = 0;
+  PlacePointer(run);
+  return true;
 }
 
 // What one event does; false when the menu is to be left.
@@ -280,7 +332,7 @@ bool HandleEvent(MenuRun& run) {
     return true;
   }
   if (kind == 1 && (code == scanDown || code == scanUp)) {
-    run.entry = (run.entry + (code == scanDown ? 1 : heading.entryCount - 1)) % heading.entryCount;
+    run.entry = (run.entry + (code == scanDown ? 1 : EntryCount(heading) - 1)) % EntryCount(heading);
     PlacePointer(run);
     return true;
   }
@@ -291,8 +343,8 @@ bool HandleEvent(MenuRun& run) {
   if (buttons == 1 || (kind == 0 && code == 13)) return RunEntry(run);
   if (kind != 0 || code == 27) return false;
   int letter = UpperCaseCp437(code);
-  for (int entry = 0; entry < heading.entryCount && buttons == 0; ++entry) {
-    if (heading.entries[entry][0] == letter) {
+  for (int entry = 0; entry < EntryCount(heading) && buttons == 0; ++entry) {
+    if (heading.entries[static_cast<size_t>(entry)].text[0] == letter) {
       run.entry = entry;
       return RunEntry(run);
     }
@@ -321,9 +373,7 @@ void Leave(MenuRun& run) {
   mouseState.column = run.mouseColumn - 1;
   mouseState.row = run.mouseRow - 1;
   if (mousePresent == 1) MouseSetPosition();
-  int code = run.heading * 16 + run.entry;
-  bool drawnByEntry = run.entryRun && (code == resetColors || code == changeColors || run.heading == find);
-  if (!drawnByEntry) PutBackScreen(run);
+  if (!(run.entryRun && Current(run).screen == keepsDrawing)) PutBackScreen(run);
 }
 
 }  // namespace
@@ -352,7 +402,7 @@ int RunMenu() {
       unsigned char cursor[2] = {mouseCursorCharacter, mouseCursorAttribute};
       WriteRect(pointerColumn, pointerRow, pointerColumn, pointerRow, cursor);
     }
-    HelpTopic = entryHelpTopics[run.heading][run.entry];
+    HelpTopic = Current(run).helpTopic;
     if (run.pendingKey) {
       inputEvent.keyCode = run.pendingKey;
       inputEvent.keyKind = 0;
@@ -371,5 +421,11 @@ int RunMenu() {
     if (!HandleEvent(run)) break;
   }
   Leave(run);
-  return run.entryRun ? run.heading * 16 + run.entry : -1;
+  return run.entryRun ? run.heading * resultsPerHeading + run.entry : -1;
+}
+
+AfterMenu MenuFollowUp(int result) {
+  if (result < 0) return refreshPanes;
+  const MenuHeading& heading = menuHeadings[result / resultsPerHeading];
+  return heading.entries[static_cast<size_t>(result % resultsPerHeading)].after;
 }

@@ -9,6 +9,7 @@
 #include "search/edit_field.h"
 #include "shell/input.h"
 #include "shell/settings.h"
+#include "speech/speech_settings.h"
 
 namespace {
 
@@ -49,5 +50,15 @@ void AskMouseSpeed(int& horizontalSpeed, int& verticalSpeed) {
   digitReplaces = 1;
   horizontalSpeed = AskNumber(horizontalSpeed, 7, 49, 3, 2, 250);
   verticalSpeed = AskNumber(verticalSpeed, 9, 49, 3, 2, 250);
+  digitReplaces = 0;
+}
+
+void AskSpeechSpeed() {
+  OpenDialogBox(5, 9, 25, 55, "SET SPEECH SPEED");
+  GotoXY(28, 7);
+  WriteFormat("Speech Speed (%d-%d): %d", slowestSpeech, fastestSpeech, speechSettings.wordsPerMinute);
+  SetNormalCursor();
+  digitReplaces = 1;
+  speechSettings.wordsPerMinute = AskNumber(speechSettings.wordsPerMinute, 7, 51, 3, slowestSpeech, fastestSpeech);
   digitReplaces = 0;
 }

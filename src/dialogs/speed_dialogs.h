@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The dialogs that set the key speed and the mouse speeds. Neither can be
-// left without a number in range.
+// The dialogs that set the key speed, the mouse speeds and the speed of
+// speech. None can be left without a number in range.
 #pragma once
 
 // Asks for the key speed (1..1000, the pause after a key is 1001 minus it)
@@ -8,3 +8,5 @@
 void AskKeyRepeatSpeed();
 // Asks for the horizontal, then the vertical mouse speed (2..250 each).
 void AskMouseSpeed(int& horizontalSpeed, int& verticalSpeed);
+// Asks for the speed of speech in words per minute (80..450).
+void AskSpeechSpeed();

@@ -305,6 +305,15 @@ void ToggleAllPanes() {
   RefreshInfoPanes(1);
 }
 
+void ResetInfoPanesState() {
+  paneVisibility = PaneVisibility{};
+  notesLineCount = 0;
+  lastPhraseShown = -2;
+  lastSentenceShown = 0;
+  phraseLine[0] = '\0';
+  ReleaseNotesLines();
+}
+
 void ReleaseNotesLines() {
   notesLines.clear();
   notesFirstLine = 0;

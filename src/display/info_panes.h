@@ -25,3 +25,6 @@ void ToggleAllPanes();
 
 // Gives back the notes list of the current word, for closing a Title.
 void ReleaseNotesLines();
+// What the panes show and remember as at start-up: all shown, nothing
+// drawn yet.
+void ResetInfoPanesState();

@@ -8,4 +8,6 @@
 
 ReaderState readerState;
 
+void ResetReaderState() { readerState = ReaderState{}; }
+
 int CurrentWordIndex() { return std::clamp(readerState.currentWord, 1, maxWordsPerSegment + 1); }

@@ -28,6 +28,8 @@ struct ReaderState {
 };
 
 extern ReaderState readerState;
+// The reading position as at start-up.
+void ResetReaderState();
 
 // The current word as an index into the word arrays of the segment record,
 // kept inside them whatever the position says.

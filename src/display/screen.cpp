@@ -11,6 +11,11 @@
 DisplayAttributes displayAttributes;
 int titleBarsOn = 1;
 
+void ResetScreenState() {
+  displayAttributes = DisplayAttributes{};
+  titleBarsOn = 1;
+}
+
 namespace {
 
 constexpr unsigned char topLeft = 218, topRight = 191, bottomLeft = 192, bottomRight = 217;

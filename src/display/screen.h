@@ -21,6 +21,8 @@ struct DisplayAttributes {
 
 extern DisplayAttributes displayAttributes;
 extern int titleBarsOn;
+// The attributes in force and the title bars as at start-up.
+void ResetScreenState();
 
 // Selects regularText, with its background re-applied when it has one.
 void SelectRegularText();

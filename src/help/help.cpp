@@ -228,3 +228,9 @@ void ShowHelp(int topic) {
 void SetHelpRedrawHandler(void (*redraw)()) { redrawHandler = redraw; }
 
 void ForceHelpSwapFile(bool force) { swapForced = force; }
+
+void ResetHelpState() {
+  helpActive = false;
+  redrawHandler = nullptr;
+  swapForced = false;
+}

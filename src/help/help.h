@@ -15,3 +15,5 @@ void SetHelpRedrawHandler(void (*redraw)());
 
 // For tests: keep the screen in the scratch file, as when memory is short.
 void ForceHelpSwapFile(bool force);
+// No help running, no redraw handler, no forced swap file: as at start-up.
+void ResetHelpState();

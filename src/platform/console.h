@@ -20,6 +20,16 @@ struct ConsoleState {
 
 enum class CursorShape { Normal, Tall, Hidden };
 
+// A rectangle of cells from (left, top) to (right, bottom), both corners
+// included, 1-based screen coordinates.
+struct Rect {
+  int left, top, right, bottom;
+};
+
+constexpr bool Contains(const Rect& rect, int column, int row) {
+  return column >= rect.left && column <= rect.right && row >= rect.top && row <= rect.bottom;
+}
+
 void SetWindow(int left, int top, int right, int bottom);
 void GotoXY(int column, int row);  // relative to the window
 int WhereX();

@@ -145,9 +145,6 @@ FileStamp StampOf(FileStream* file) {
   return {info.st_size, static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
-namespace {
-
-// Writes all count bytes to fd; 0, or the error number.
 int WriteAll(int fd, const void* data, size_t count) {
   const char* bytes = static_cast<const char*>(data);
   while (count > 0) {
@@ -159,6 +156,29 @@ int WriteAll(int fd, const void* data, size_t count) {
   }
   return 0;
 }
+
+int WriteStandardOutput(std::string_view text) {
+  int error = WriteAll(STDOUT_FILENO, text.data(), text.size());
+  // A file system may report a lost write only when the file is closed.
+  if (close(STDOUT_FILENO) != 0 && error == 0) error = errno;
+  return error;
+}
+
+void GuardStandardDescriptors() {
+  // A descriptor of 0 to 2 that is closed would go to the next file opened,
+  // and output meant for the terminal would land in it. Opened read-only,
+  // the stand-in makes every write fail with EBADF, as the closed one would.
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int standIn = open("/dev/null", O_RDONLY);
+    if (standIn >= 0 && standIn != fd) {
+      dup2(standIn, fd);
+      close(standIn);
+    }
+  }
+}
+
+namespace {
 
 size_t writeAtPieceLimit = 0;
 
@@ -206,6 +226,11 @@ void SetWriteAtPieceLimit(size_t bytes) { writeAtPieceLimit = bytes; }
 bool PathExists(const std::string& path) {
   struct stat info;
   return lstat(path.c_str(), &info) == 0;
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+  struct stat first, second;
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && SameFile(first, second);
 }
 
 bool IsNonRegularFile(const std::string& path) {
@@ -476,8 +501,15 @@ std::string ConfigDirectory() { return UserDirectory("XDG_CONFIG_HOME", ".config
 std::string StateDirectory() { return UserDirectory("XDG_STATE_HOME", ".local/state"); }
 
 namespace {
-int64_t memoryBudget = 64LL * 1024 * 1024;
-}
+constexpr int64_t defaultMemoryBudget = 64LL * 1024 * 1024;
+int64_t memoryBudget = defaultMemoryBudget;
+}  // namespace
 
 int64_t MemoryBudget() { return memoryBudget; }
 void SetMemoryBudget(int64_t bytes) { memoryBudget = bytes; }
+
+void ResetFilesState() {
+  memoryBudget = defaultMemoryBudget;
+  scratchFault = ScratchFault::None;
+  writeAtPieceLimit = 0;
+}

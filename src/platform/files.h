@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A read-only stream with its own buffer; reads past the end give short counts.
@@ -65,7 +66,21 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& da
 bool PathExists(const std::string& path);
 // True when something other than a regular file is at path (links followed).
 bool IsNonRegularFile(const std::string& path);
+// True when both paths name one file that is there (the same device and
+// inode, whatever links or names lead to it).
+bool IsSameFile(const std::string& a, const std::string& b);
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data);
+
+// Writes all count bytes to the open descriptor fd, through short writes and
+// interruptions: 0, or the error number.
+int WriteAll(int fd, const void* data, size_t count);
+// Writes all of text to standard output and closes it, so that an error the
+// file system keeps for the close is seen too: 0, or the error number.
+int WriteStandardOutput(std::string_view text);
+// Puts a stand-in on each of standard input, output and error that was
+// closed when the program started, so that no file opened later takes its
+// number; writes to the stand-in fail with EBADF.
+void GuardStandardDescriptors();
 
 // A scratch file of the program's own, made in the temporary folder ($TMPDIR
 // or /tmp) and unlinked at once: no name is left in any folder, whichever
@@ -105,3 +120,5 @@ std::string StateDirectory();
 // The memory the block caches may use; tests lower it.
 int64_t MemoryBudget();
 void SetMemoryBudget(int64_t bytes);
+// The memory budget and the scratch file's fault as at start-up.
+void ResetFilesState();

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The headless presenter: no device at all. The grid is the whole screen,
 // and input comes from the script the tests push.
-#include <cstdio>
-#include <cstdlib>
 #include <deque>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -18,6 +17,7 @@ struct ScriptedEvent {
 std::deque<ScriptedEvent> script;
 std::function<void()> exhaustedHandler;
 int bellCount = 0;
+int emptyWaits = 0;  // waits that found the script empty since the presenter was made
 
 class HeadlessPresenter : public Presenter {
  public:
@@ -28,12 +28,11 @@ class HeadlessPresenter : public Presenter {
   bool Poll(int timeoutMs) override {
     if (timeoutMs >= 0) return false;
     if (script.empty()) {
-      if (exhaustedHandler) {
-        exhaustedHandler();
-      } else {
-        std::fprintf(stderr, "headless input script exhausted\n");
-        std::abort();
-      }
+      if (++emptyWaits > headlessEmptyWaitLimit)
+        throw HeadlessScriptRunOut("the scripted input was never taken: more than " +
+                                   std::to_string(headlessEmptyWaitLimit) + " waits found the script empty");
+      if (!exhaustedHandler) throw HeadlessScriptRunOut("the scripted input ran out");
+      exhaustedHandler();
       if (script.empty()) return false;
     }
     ScriptedEvent event = script.front();
@@ -56,7 +55,15 @@ class HeadlessPresenter : public Presenter {
 std::unique_ptr<Presenter> CreateHeadlessPresenter() {
   script.clear();
   bellCount = 0;
+  emptyWaits = 0;
   return std::make_unique<HeadlessPresenter>();
+}
+
+void ResetHeadlessState() {
+  script.clear();
+  exhaustedHandler = nullptr;
+  bellCount = 0;
+  emptyWaits = 0;
 }
 
 void HeadlessKey(int code, bool extended, bool shifted) {

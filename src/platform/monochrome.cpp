@@ -28,3 +28,5 @@ MonochromeStyle StyleOfAttribute(unsigned char attribute, const MonochromeRoles&
 void SetMonochromeRoleSource(MonochromeRoles (*source)()) { roleSource = source; }
 
 MonochromeRoles CurrentMonochromeRoles() { return roleSource ? roleSource() : MonochromeRoles{}; }
+
+void ResetMonochromeState() { roleSource = nullptr; }

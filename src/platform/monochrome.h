@@ -26,3 +26,5 @@ MonochromeStyle StyleOfAttribute(unsigned char attribute, const MonochromeRoles&
 // start-up. Without one, the built-in roles above.
 void SetMonochromeRoleSource(MonochromeRoles (*source)());
 MonochromeRoles CurrentMonochromeRoles();
+// The state as at start-up: no role source.
+void ResetMonochromeState();

@@ -69,8 +69,16 @@ void InstallPresenter(std::unique_ptr<Presenter> newPresenter) {
 
 Presenter* CurrentPresenter() { return presenter.get(); }
 
-void QueueKey(const KeyPress& key) { keyQueue.push_back(key); }
-void QueueMouse(const MouseReport& report) { mouseQueue.push_back(report); }
+// A key beyond the bound is dropped, as key pacing drops keys typed ahead;
+// a mouse report beyond it pushes out the oldest, since each report holds
+// the whole state of the buttons and the latest one counts.
+void QueueKey(const KeyPress& key) {
+  if (keyQueue.size() < maxQueuedEvents) keyQueue.push_back(key);
+}
+void QueueMouse(const MouseReport& report) {
+  if (mouseQueue.size() == maxQueuedEvents) mouseQueue.pop_front();
+  mouseQueue.push_back(report);
+}
 
 void ClearInputQueues() {
   keyQueue.clear();
@@ -148,13 +156,45 @@ void RaiseBreak() {
   ExitProgram(0);
 }
 
+const int terminatingSignals[7] = {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM};
+
+namespace {
+
+void Catch(int signal) {
+  struct sigaction action = {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+}
+
+// A stop as the shell's job control asks for it: the terminal is given
+// back first (cooked, the normal screen, no mouse reports that would type
+// into the shell), and taken again when the program goes on.
+void StopForJobControl() {
+  if (presenter) presenter->Suspend();
+  std::signal(SIGTSTP, SIG_DFL);
+  std::raise(SIGTSTP);  // returns on SIGCONT
+  Catch(SIGTSTP);
+  if (pendingSignal == SIGCONT) pendingSignal = 0;
+  if (presenter) presenter->Resume();
+}
+
+}  // namespace
+
 void ServicePendingSignals() {
   int signal = pendingSignal;
   if (signal == 0) return;
   pendingSignal = 0;
   if (signal == SIGINT) RaiseBreak();
-  // SIGTERM and SIGHUP end the program the way a signal would, with the
-  // terminal put back first.
+  if (signal == SIGTSTP) return StopForJobControl();
+  // Stopped by a signal that cannot be caught: the screen may have been
+  // written over meanwhile.
+  if (signal == SIGCONT) {
+    if (presenter) presenter->Resume();
+    return;
+  }
+  // The others end the program the way the signal would, with the terminal
+  // put back first.
   if (presenter) presenter->Restore();
   std::signal(signal, SIG_DFL);
   std::raise(signal);
@@ -163,13 +203,20 @@ void ServicePendingSignals() {
 
 void InstallSignalHandlers() {
   if (std::get_terminate() != OnTerminate) outerTerminate = std::set_terminate(OnTerminate);
-  struct sigaction action = {};
-  action.sa_handler = OnSignal;
-  sigemptyset(&action.sa_mask);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+  for (int signal : terminatingSignals) Catch(signal);
+  for (int signal : {SIGINT, SIGTSTP, SIGCONT}) Catch(signal);
 }
 
 void ThrowOnExit(bool on) { throwOnExit = on; }
+
+void ResetPlatformState() {
+  presenter.reset();
+  ClearInputQueues();
+  mouseDriver = {};
+  reportedCell = {-1, -1, 0};
+  breakHandler = nullptr;
+  pendingSignal = 0;
+}
 
 void ExitProgram(int status) {
   if (presenter) presenter->Restore();

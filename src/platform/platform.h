@@ -5,9 +5,12 @@
 // wait in queues here until the shell's input routine takes them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 // One key as the reader sees it: a code page 437 character, or an extended
@@ -38,6 +41,10 @@ class Presenter {
   virtual bool MouseAvailable() = 0;
   // Leaves the device as it was found.
   virtual void Restore() = 0;
+  // Gives the device back while the program is stopped (a job-control stop),
+  // and takes it again with the screen shown anew when it goes on.
+  virtual void Suspend() {}
+  virtual void Resume() {}
 };
 
 // Starts the terminal presenter. On failure returns null and sets message.
@@ -49,15 +56,30 @@ std::unique_ptr<Presenter> CreateHeadlessPresenter();
 void HeadlessKey(int code, bool extended = false, bool shifted = false);
 void HeadlessText(const std::string& text);            // plain keys, one per byte
 void HeadlessMouse(int column, int row, int buttons);  // 0-based cell
-// Called when input is awaited and the script is empty; the default ends the
-// test process with a message, since a blocking wait would never return.
+// Called when input is awaited and the script is empty. Without one such a
+// wait throws HeadlessScriptRunOut, since a blocking wait would never return.
 void SetHeadlessExhaustedHandler(std::function<void()> handler);
 int HeadlessBellCount();
+
+// The state of the headless presenter as at start-up: no script, no
+// handler, no bells.
+void ResetHeadlessState();
+// What a scripted read throws once more than headlessEmptyWaitLimit waits
+// since the presenter was made found the script empty, each answered by the
+// handler: a dialog that never takes the input its test gives (an Esc it
+// refuses) fails that test in bounded time instead of waiting forever.
+constexpr int headlessEmptyWaitLimit = 1000;
+struct HeadlessScriptRunOut : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 void InstallPresenter(std::unique_ptr<Presenter> presenter);
 Presenter* CurrentPresenter();
 
-// Input queues, filled by the presenters.
+// Input queues, filled by the presenters. Each holds at most
+// maxQueuedEvents, so that a huge paste costs no memory: what is beyond
+// the bound is dropped.
+constexpr size_t maxQueuedEvents = 4096;
 void QueueKey(const KeyPress& key);
 void QueueMouse(const MouseReport& report);
 void ClearInputQueues();
@@ -88,9 +110,13 @@ void SetBreakHandler(std::function<void()> handler);
 void RaiseBreak();
 // Called by the presenter's waits: acts on signals that arrived meanwhile.
 void ServicePendingSignals();
-// Catches Ctrl-C, SIGTERM and SIGHUP, and restores the device when an
-// exception goes uncaught.
+// Catches Ctrl-C, the signals that end a program (terminatingSignals),
+// SIGTSTP and SIGCONT, and restores the device when an exception goes
+// uncaught. A terminating signal restores the device and then ends the
+// program by that signal; SIGTSTP gives the device back and stops the
+// program; SIGCONT shows the screen anew.
 void InstallSignalHandlers();
+extern const int terminatingSignals[7];
 
 // What ExitProgram and FatalExit throw, in place of ending the process, once
 // ThrowOnExit is set: a test whose code under test tries to end the program
@@ -101,6 +127,11 @@ struct ProgramExit {
 };
 void ThrowOnExit(bool on);
 
+// The presenter, the input queues, the driver-like mouse, the break handler
+// and a pending signal as at start-up. The way out that ThrowOnExit chose
+// and the handlers the process installed stay.
+void ResetPlatformState();
+
 // Restores the device and ends the process.
 [[noreturn]] void ExitProgram(int status);
 // Restores the device, prints message on standard error, exits with status 1.
@@ -108,3 +139,16 @@ void ThrowOnExit(bool on);
 // From then on an allocation that cannot be met restores the device, prints
 // the general out-of-memory message with a bell and ends with status 1.
 void InstallOutOfMemoryHandler();
+// While one lives, an allocation that cannot be met throws std::bad_alloc
+// instead of running that handler: for work that has a way back when memory
+// runs out, such as loading a Title.
+class AllocationFailuresThrow {
+ public:
+  AllocationFailuresThrow() : saved(std::set_new_handler(nullptr)) {}
+  ~AllocationFailuresThrow() { std::set_new_handler(saved); }
+  AllocationFailuresThrow(const AllocationFailuresThrow&) = delete;
+  AllocationFailuresThrow& operator=(const AllocationFailuresThrow&) = delete;
+
+ private:
+  std::new_handler saved;
+};

@@ -167,6 +167,23 @@ class TerminalPresenter : public Presenter {
 
   bool MouseAvailable() override { return mouse; }
 
+  void Suspend() override {
+    if (!started) return;
+    if (mouse) WriteRaw("\033[?1006l\033[?1003l");
+    curs_set(1);
+    endwin();
+    std::fflush(stdout);
+  }
+
+  void Resume() override {
+    if (!started) return;
+    if (mouse) WriteRaw("\033[?1003h\033[?1006h");
+    fullRepaint = true;
+    shownShape = -1;
+    clearok(curscr, TRUE);
+    Present();
+  }
+
   void Restore() override {
     if (!started) return;
     started = false;

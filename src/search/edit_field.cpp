@@ -16,6 +16,8 @@ int exitOnF4 = 0;
 int exitOnF10 = 0;
 int digitReplaces = 0;
 
+void ResetEditFieldState() { searchFieldMode = exitOnF3 = exitOnF4 = exitOnF10 = digitReplaces = 0; }
+
 namespace {
 
 // The rings of LetterVariations in code page 437, tried in this order.

@@ -12,6 +12,8 @@ extern int exitOnF3;
 extern int exitOnF4;
 extern int exitOnF10;
 extern int digitReplaces;  // a digit typed at the first cell replaces the text
+// The field's switches as at start-up: all off.
+void ResetEditFieldState();
 
 // Edits text at (column, row) in a field of width cells. text is the
 // proposal and becomes the edited field: exactly width characters,

@@ -209,6 +209,12 @@ std::string TakeScreenWord() {
   return word;
 }
 
+void ResetWordSearchState() {
+  searchState = SearchState{};
+  rememberedColumn = 1;
+  rememberedRow = 1;
+}
+
 void ReadSearchMarks() {
   const std::string& text = s.searchText;
   size_t length = text.size();

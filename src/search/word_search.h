@@ -41,6 +41,8 @@ struct SearchState {
 };
 
 extern SearchState searchState;
+// The search series and the remembered cursor cell as at start-up.
+void ResetWordSearchState();
 
 constexpr int searchTextSize = 25;
 

@@ -18,8 +18,9 @@ namespace {
 void (*helpHandler)(int topic) = nullptr;
 
 // A terminal has no sensitivity of its own; the driver keeps what it is given.
-int driverHorizontalSpeed = 50;
-int driverVerticalSpeed = 50;
+constexpr int driverStartSpeed = 50;
+int driverHorizontalSpeed = driverStartSpeed;
+int driverVerticalSpeed = driverStartSpeed;
 
 // The mouse part of one round: true when it produced an event.
 bool PollMouse(bool& restart) {
@@ -95,6 +96,19 @@ void ReadKeyOrClick() {
 }
 
 void SetHelpHandler(void (*handler)(int topic)) { helpHandler = handler; }
+
+void ResetInputState() {
+  inputEvent = InputEvent{};
+  mouseState = MouseState{};
+  mousePresent = -1;
+  mousePolling = 1;
+  menuMouseMode = 0;
+  HelpTopic = 1;
+  mouseCursor = MouseCursor{};
+  helpHandler = nullptr;
+  driverHorizontalSpeed = driverStartSpeed;
+  driverVerticalSpeed = driverStartSpeed;
+}
 
 // Only while the mouse cursor is drawn: put back a second time, the saved
 // copy would undo what was painted since (a segment highlight cleared).

@@ -72,6 +72,9 @@ void ReadInput();
 void ReadKeyOrClick();
 // What F1 runs; start-up sets it. Without one, F1 is passed on like any key.
 void SetHelpHandler(void (*handler)(int topic));
+// The input state, the mouse flags and cursor, the help handler and the
+// mouse driver's speeds as at start-up.
+void ResetInputState();
 
 // Saves the cell under the pointer and, with a mouse, draws the mouse cursor there.
 void DrawMouseCursor();

@@ -3,12 +3,15 @@
 // program's own mouse cursor and the dispatch of keys and clicks.
 #include "shell/reading_loop.h"
 
+#include <span>
+
 #include "dialogs/locate.h"
 #include "dialogs/menu.h"
 #include "display/highlights.h"
 #include "display/info_panes.h"
 #include "display/reader_state.h"
 #include "display/screen.h"
+#include "display/status_message.h"
 #include "display/text_pane.h"
 #include "help/help.h"
 #include "platform/cp437.h"
@@ -17,11 +20,15 @@
 #include "shell/input.h"
 #include "shell/settings.h"
 #include "shell/shutdown.h"
+#include "shell/speech_keys.h"
+#include "speech/speech.h"
 #include "title/bookmarks.h"
 #include "title/title.h"
 #include "title/title_format.h"
 
 LoopState loopState;
+
+void ResetReadingLoopState() { loopState = LoopState{}; }
 
 namespace {
 
@@ -55,6 +62,7 @@ void LocateAction() {
 }
 
 void MenuAction() {
+  StopSpeech();
   int phraseWasOn = state.phraseHighlightOn;
   HideCursor();
   loopState.lastMenuResult = RunMenu();
@@ -66,31 +74,34 @@ void MenuAction() {
     return;
   }
   SelectRegularText();
-  switch (loopState.lastMenuResult) {
-    case titleNames:
+  switch (MenuFollowUp(loopState.lastMenuResult)) {
+    case AfterMenu::refreshPanes:
+    case AfterMenu::paintSegmentHighlight:  // at the top of the next pass
+      break;
+    case AfterMenu::redrawFrame:
       DrawFrame();
       break;
-    case phraseHighlight:
+    case AfterMenu::clearPhraseHighlight:
       if (phraseWasOn && !state.phraseHighlightOn) ClearPhraseHighlight();
       break;
-    case findBookmark:
+    case AfterMenu::findBookmark:
       FindBookmark();
       break;
-    case locateSegment:
+    case AfterMenu::locate:
       LocateAction();
       return;
-    case getNewTitle:
+    case AfterMenu::restartDisplay:
       RestartDisplay();
       return;
-    case wordSearch:
+    case AfterMenu::wordSearch:
       SearchCommand('W');
       break;
-    case rootSearch:
+    case AfterMenu::rootSearch:
       SearchCommand('R');
       break;
-    case quitEntry:
+    case AfterMenu::shutdown:
       Shutdown();
-    case changeColors:
+    case AfterMenu::colorsChanged:
       titleBarsOn = 1;
       state.wordCursorOn = 1;
       state.phraseHighlightOn = 1;
@@ -105,6 +116,11 @@ void TogglePane(int& shown, void (*show)(int)) {
   shown = !shown;
   show(1);
 }
+
+void WordPaneKey() { TogglePane(paneVisibility.wordShown, ShowWordPane); }
+void PhrasePaneKey() { TogglePane(paneVisibility.phraseShown, ShowPhrasePane); }
+void SentencePaneKey() { TogglePane(paneVisibility.sentenceShown, ShowSentencePane); }
+void NotesPaneKey() { TogglePane(paneVisibility.notesShown, ShowNotesPanes); }
 
 void DownKey() {
   if (ScrollForward()) {
@@ -129,6 +145,13 @@ void UpNotesKey() {
   if (notesLineCount != 0) NotesPageUp();
 }
 
+void HelpKey() { ShowHelp(1); }
+
+void NextWordKey() { NextWord(1); }
+void PreviousWordKey() { PreviousWord(1); }
+void PageBackKey() { PageBack(halfScreen); }
+void PageForwardKey() { PageForward(halfScreen); }
+
 void GoToSegmentStart(int segment) {
   ShowWorking();
   GoToLocation(segment, 1);
@@ -140,174 +163,140 @@ void Search(char kind) {
   AlignCursorRow();
 }
 
-void DispatchPlainKey(int key) {
-  switch (key) {
-    case ' ':
-      NextWord(1);
-      break;
-    case 27:
-      MenuAction();
-      break;
-    case 'W':
-      TogglePane(paneVisibility.wordShown, ShowWordPane);
-      break;
-    case 'P':
-      TogglePane(paneVisibility.phraseShown, ShowPhrasePane);
-      break;
-    case 'S':
-      TogglePane(paneVisibility.sentenceShown, ShowSentencePane);
-      break;
-    case 'N':
-      TogglePane(paneVisibility.notesShown, ShowNotesPanes);
-      break;
-    case 'L':
-      LocateAction();
-      break;
-    case 'M':
-      MoreKey();
-      break;
-    case 'U':
-      UpNotesKey();
-      break;
-    case 'A':
-      ToggleAllPanes();
-      break;
-    case 'B':
-      SetBookmark();
-      break;
-    case 'F':
-      FindBookmark();
-      break;
-    case 'H':
-    case '?':
-    case '/':
-      ShowHelp(1);
-      break;
-    case 'Q':
-      QuitAction();
-      break;
-    case '\t':
-      GoToSegmentStart(state.currentSegment + 1);
-      break;
-    default:
-      ErrorBeep();
+void PhraseHighlightKey() {
+  if (state.phraseHighlightOn) {
+    state.phraseHighlightOn = 0;
+    ClearPhraseHighlight();
+  } else {
+    state.phraseHighlightOn = 1;
   }
 }
 
-void DispatchExtendedKey(int scanCode) {
-  switch (scanCode) {
-    case scanRight:
-      NextWord(1);
-      break;
-    case scanLeft:
-      PreviousWord(1);
-      break;
-    case scanDown:
-      DownKey();
-      break;
-    case scanUp:
-      UpKey();
-      break;
-    case scanPageDown:
-      PageForward(halfScreen);
-      break;
-    case scanPageUp:
-      PageBack(halfScreen);
-      break;
-    case scanHome:
-      GoToLocation(1, 1);
-      break;
-    case scanEnd:
-      GoToLocation(maxCount, maxCount);  // past the last word of any Title, so clamped to it
-      break;
-    case scanF5:
-      ToggleWordCursor();
-      break;
-    case scanF6:
-      if (state.phraseHighlightOn) {
-        state.phraseHighlightOn = 0;
-        ClearPhraseHighlight();
-      } else {
-        state.phraseHighlightOn = 1;
-      }
-      break;
-    case scanF7:
-      if (state.segmentHighlightShown) {
-        ClearSegmentHighlight();
-      } else {
-        PaintSegmentHighlight();
-      }
-      break;
-    case scanShiftTab:
-      GoToSegmentStart(state.currentSegment == 1 ? 1 : state.currentSegment - 1);
-      break;
-    case scanF3:
-      Search('W');
-      break;
-    case scanF4:
-      Search('R');
-      break;
-    case scanF10:
-      Search('?');
-      break;
-    default:
-      ErrorBeep();
+void SegmentHighlightKey() {
+  if (state.segmentHighlightShown) {
+    ClearSegmentHighlight();
+  } else {
+    PaintSegmentHighlight();
   }
 }
 
-bool Inside(int column, int row, int left, int right, int top, int bottom) {
-  return column >= left && column <= right && row >= top && row <= bottom;
+// One key of the reading screen: an upper-cased character code for a plain
+// key, a scan code for an extended one.
+struct KeyBinding {
+  int key;
+  void (*action)();
+};
+
+const KeyBinding plainKeys[] = {
+    {' ', NextWordKey},
+    {27, MenuAction},
+    {'W', WordPaneKey},
+    {'P', PhrasePaneKey},
+    {'S', SentencePaneKey},
+    {'N', NotesPaneKey},
+    {'L', LocateAction},
+    {'M', MoreKey},
+    {'U', UpNotesKey},
+    {'A', ToggleAllPanes},
+    {'B', SetBookmark},
+    {'F', FindBookmark},
+    {'H', HelpKey},
+    {'?', HelpKey},
+    {'/', HelpKey},
+    {'Q', QuitAction},
+    {'R', ReadSegmentAloud},
+    {'V', SayCurrentWord},
+    {'\t', [] { GoToSegmentStart(state.currentSegment + 1); }},
+};
+
+const KeyBinding extendedKeys[] = {
+    {scanRight, NextWordKey},
+    {scanLeft, PreviousWordKey},
+    {scanDown, DownKey},
+    {scanUp, UpKey},
+    {scanPageDown, PageForwardKey},
+    {scanPageUp, PageBackKey},
+    {scanHome, [] { GoToLocation(1, 1); }},
+    // Past the last word of any Title, so clamped to it.
+    {scanEnd, [] { GoToLocation(maxCount, maxCount); }},
+    {scanF3, [] { Search('W'); }},
+    {scanF4, [] { Search('R'); }},
+    {scanF10, [] { Search('?'); }},
+    {scanF5, ToggleWordCursor},
+    {scanF6, PhraseHighlightKey},
+    {scanF7, SegmentHighlightKey},
+    {scanShiftTab, [] { GoToSegmentStart(state.currentSegment == 1 ? 1 : state.currentSegment - 1); }},
+};
+
+// Runs the key's action; false when the table has no such key.
+bool RunKey(std::span<const KeyBinding> table, int key) {
+  for (const KeyBinding& binding : table) {
+    if (binding.key == key) {
+      binding.action();
+      return true;
+    }
+  }
+  return false;
 }
 
-// The click areas, in their order; false when the click is in none.
+constexpr int anyButton = 0;
+
+// One area of the screen that answers a click made there: the button mask it
+// takes (anyButton for every one) and its action (nullptr: nothing).
+struct ClickArea {
+  Rect cells;
+  int button;
+  void (*action)();
+};
+
+constexpr Rect scrollBackArrow = {80, 3, 80, 5};
+constexpr Rect wordStepArrows = {80, 6, 80, 8};
+constexpr Rect scrollForwardArrow = {80, 9, 80, 11};
+
+// Tested in this order, at the cell where the click began.
+const ClickArea clickAreas[] = {
+    {scrollBackArrow, 1, PageBackKey},
+    {scrollBackArrow, 2, UpKey},
+    {wordStepArrows, 1, PreviousWordKey},
+    {wordStepArrows, 2, NextWordKey},
+    {scrollForwardArrow, 1, PageForwardKey},
+    {scrollForwardArrow, 2, DownKey},
+    {{80, 3, 80, 11}, anyButton, nullptr},
+    {{2, 1, 79, 1}, anyButton, ToggleAllPanes},
+    {{2, 13, 34, 13}, anyButton, WordPaneKey},
+    {{36, 13, 79, 13}, anyButton, PhrasePaneKey},
+    {{2, 16, 79, 16}, anyButton, SentencePaneKey},
+    {{2, 21, 44, 21}, anyButton, NotesPaneKey},
+    {{47, 21, 79, 21}, anyButton, NotesPaneKey},
+    {{47, 25, 54, 25}, anyButton, MenuAction},
+    {{61, 25, 68, 25}, anyButton, LocateAction},
+    {{38, 25, 43, 25}, anyButton, MoreKey},
+    {{29, 25, 34, 25}, anyButton, UpNotesKey},
+};
+
+constexpr Rect textArea = {paneTextLeft, paneTopRow, paneTextRight, paneBottomRow};
+
+// A left click in the text area goes to the word where the button came up;
+// every other click acts at the area it began in. False when the click is in
+// no area.
 bool DispatchClick() {
   int buttons = inputEvent.buttons;
   int releaseColumn = mouseState.column + 1, releaseRow = mouseState.row + 1;
-  if (buttons == 1 && Inside(releaseColumn, releaseRow, paneTextLeft, paneTextRight, paneTopRow, paneBottomRow)) {
+  if (buttons == 1 && Contains(textArea, releaseColumn, releaseRow)) {
     inputEvent.keyCode = 0;
     GoToClickedWord(releaseColumn, releaseRow);
     return true;
   }
-  int column = inputEvent.mouseColumn, row = inputEvent.mouseRow;
-  if (column == 80 && row >= 3 && row <= 11) {
-    bool left = buttons == 1, right = buttons == 2;
-    if (row <= 5) {
-      if (left) PageBack(halfScreen);
-      if (right) UpKey();
-    } else if (row <= 8) {
-      if (left) PreviousWord(1);
-      if (right) NextWord(1);
-    } else {
-      if (left) PageForward(halfScreen);
-      if (right) DownKey();
-    }
+  for (const ClickArea& area : clickAreas) {
+    if (!Contains(area.cells, inputEvent.mouseColumn, inputEvent.mouseRow)) continue;
+    if (area.button != anyButton && area.button != buttons) continue;
+    if (area.action) area.action();
     return true;
   }
-  if (Inside(column, row, 2, 79, 1, 1)) {
-    ToggleAllPanes();
-  } else if (Inside(column, row, 2, 34, 13, 13)) {
-    TogglePane(paneVisibility.wordShown, ShowWordPane);
-  } else if (Inside(column, row, 36, 79, 13, 13)) {
-    TogglePane(paneVisibility.phraseShown, ShowPhrasePane);
-  } else if (Inside(column, row, 2, 79, 16, 16)) {
-    TogglePane(paneVisibility.sentenceShown, ShowSentencePane);
-  } else if (Inside(column, row, 2, 44, 21, 21) || Inside(column, row, 47, 79, 21, 21)) {
-    TogglePane(paneVisibility.notesShown, ShowNotesPanes);
-  } else if (Inside(column, row, 47, 54, 25, 25)) {
-    MenuAction();
-  } else if (Inside(column, row, 61, 68, 25, 25)) {
-    LocateAction();
-  } else if (Inside(column, row, 38, 43, 25, 25)) {
-    MoreKey();
-  } else if (Inside(column, row, 29, 34, 25, 25)) {
-    UpNotesKey();
-  } else {
-    return false;
-  }
-  return true;
+  return false;
 }
 
-void Dispatch() {
+void DispatchEvent() {
   if (inputEvent.buttons == 3) {
     MenuAction();
   } else if (inputEvent.keyKind == 2) {
@@ -317,14 +306,19 @@ void Dispatch() {
   } else {
     // The key click is silent on a terminal.
     loopState.keyHandled = 1;
-    if (inputEvent.keyKind == 0) {
-      DispatchPlainKey(UpperCaseCp437(inputEvent.keyCode));
-    } else if (inputEvent.keyKind == 1) {
-      DispatchExtendedKey(inputEvent.keyCode);
-    } else {
-      ErrorBeep();
-    }
+    bool known = (inputEvent.keyKind == 0 && RunKey(plainKeys, UpperCaseCp437(inputEvent.keyCode))) ||
+                 (inputEvent.keyKind == 1 && RunKey(extendedKeys, inputEvent.keyCode));
+    if (!known) ErrorBeep();
   }
+}
+
+// A notice on row 25 lasts until the next key or click, and speech until
+// the reader moves.
+void Dispatch() {
+  if (inputEvent.keyKind != 2) ClearStatusMessage();
+  int segment = state.currentSegment, word = state.currentWord;
+  DispatchEvent();
+  if (state.currentSegment != segment || state.currentWord != word) StopSpeech();
 }
 
 void Pass() {
@@ -345,7 +339,7 @@ void Pass() {
     inputEvent.keyCode = 0;
   }
   SelectRegularText();
-  if (loopState.lastMenuResult == segmentHighlight) PaintSegmentHighlight();
+  if (MenuFollowUp(loopState.lastMenuResult) == AfterMenu::paintSegmentHighlight) PaintSegmentHighlight();
   loopState.lastMenuResult = 0;
   if (state.phraseHighlightOn) PaintPhraseHighlight();
   state.wordCursorJustOff = 0;

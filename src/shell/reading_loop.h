@@ -9,6 +9,8 @@ struct LoopState {
 };
 
 extern LoopState loopState;
+// The loop's state as at start-up.
+void ResetReadingLoopState();
 
 // Runs until Shutdown; firstPass shows the welcome box.
 [[noreturn]] void RunReadingLoop(bool firstPass);

@@ -14,6 +14,8 @@
 
 Settings settings;
 
+void ResetSettingsState() { settings = Settings{}; }
+
 namespace {
 
 constexpr size_t attributeBytes = sizeof(AttributeText);
@@ -128,14 +130,25 @@ bool LoadSettingsFile(SettingsRecord& record) {
   return true;
 }
 
-int SaveSettingsFile(const SettingsRecord& record) {
+int SaveConfigFile(const char* name, const std::vector<uint8_t>& bytes) {
   std::string folder = ConfigDirectory();
   if (folder.empty()) return ENOENT;
   int error = MakeDirectories(folder);
   if (error != 0) return error;
   // A write that was cut off by a kill left its temporary file behind.
-  WriteFileAtomically(JoinPath(folder, fileName), EncodeSettings(record), &error, StaleTemporaries::remove);
+  WriteFileAtomically(JoinPath(folder, name), bytes, &error, StaleTemporaries::remove);
   return error;
+}
+
+int SaveSettingsFile(const SettingsRecord& record) { return SaveConfigFile(fileName, EncodeSettings(record)); }
+
+void ReportSettingsWriteError(int error, const char* name) {
+  SetWindow(1, 1, screenColumns, screenRows);
+  GotoXY(1, 1);
+  WriteFormat("error %d opening %s...press a key", error, name);
+  // A movement of the mouse is not the key asked for: at the first start
+  // the pointer's first report would pass the message over unread.
+  ReadKeyOrClick();
 }
 
 void WriteSettings() {
@@ -145,11 +158,5 @@ void WriteSettings() {
   record.horizontalSpeed = mouseState.horizontalSpeedRead;
   record.keyDelay = settings.keyDelay;
   int error = SaveSettingsFile(record);
-  if (error == 0) return;
-  SetWindow(1, 1, screenColumns, screenRows);
-  GotoXY(1, 1);
-  WriteFormat("error %d opening qv.cfg...press a key", error);
-  // A movement of the mouse is not the key asked for: at the first start
-  // the pointer's first report would pass the message over unread.
-  ReadKeyOrClick();
+  if (error != 0) ReportSettingsWriteError(error, fileName);
 }

@@ -34,6 +34,8 @@ struct Settings {
 };
 
 extern Settings settings;
+// The built-in settings, as before a settings file is read.
+void ResetSettingsState();
 
 // What one settings file holds.
 struct SettingsRecord {
@@ -74,6 +76,12 @@ std::string SettingsPath();
 bool LoadSettingsFile(SettingsRecord& record);
 // Writes the whole file, creating its folder: 0, or the error number.
 int SaveSettingsFile(const SettingsRecord& record);
+// Writes a whole file of the settings file's folder, creating the folder:
+// 0, or the error number.
+int SaveConfigFile(const char* name, const std::vector<uint8_t>& bytes);
+// Says on row 1 that the file name of the settings folder could not be
+// written, and waits for one event; the settings in memory stay.
+void ReportSettingsWriteError(int error, const char* name);
 
 // Rewrites the file from the settings in force and the mouse speeds last
 // read; when that fails says so on row 1 and waits for one event.

@@ -6,11 +6,17 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "shell/input.h"
+#include "speech/speech.h"
 #include "title/expander.h"
 #include "title/title_loading.h"
 
 std::string programFileName;
 std::string startDirectory;
+
+void ResetShutdownState() {
+  programFileName.clear();
+  startDirectory.clear();
+}
 
 void BreakHandler() {
   ClearWindow();
@@ -18,6 +24,7 @@ void BreakHandler() {
 }
 
 void Shutdown() {
+  StopSpeech();
   ClearWindow();
   GotoXY(1, 1);
   WriteText("Exiting...");

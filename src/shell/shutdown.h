@@ -7,6 +7,8 @@
 
 extern std::string programFileName;
 extern std::string startDirectory;  // current when the program started; current again at the end
+// The names start-up records, as before it ran.
+void ResetShutdownState();
 
 // "Exiting...", the expander and the Title given back, the starting folder
 // current again and a plain screen; then the program ends with status 0.

@@ -15,6 +15,7 @@
 #include "shell/read_settings.h"
 #include "shell/reading_loop.h"
 #include "shell/shutdown.h"
+#include "speech/speech_settings.h"
 #include "title/expander.h"
 #include "title/title.h"
 #include "title/title_loading.h"
@@ -156,6 +157,7 @@ int StartUp(int argc, char** argv, PresenterFactory createPresenter) {
     mouseState.horizontalSpeedToApply = mouseState.verticalSpeedToApply = 50;
   }
   ReadSettings();
+  LoadSpeechSettings();
   if (!line.titleFile.empty()) {
     size_t cut = line.titleFile.rfind('/');
     titleDirectory = line.titleFile.substr(0, cut == 0 ? 1 : cut);

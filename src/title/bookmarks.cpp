@@ -18,6 +18,8 @@
 
 int bookmarkProblemTold = 0;
 
+void ResetBookmarksState() { bookmarkProblemTold = 0; }
+
 namespace {
 
 // Why the bookmark cannot be kept beyond this run, or empty. A Title that

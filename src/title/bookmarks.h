@@ -5,6 +5,8 @@
 
 // 1 once this run has said why a bookmark could not be kept: it says so once.
 extern int bookmarkProblemTold;
+// The state as at start-up: nothing said yet.
+void ResetBookmarksState();
 
 // Records the reading position as the bookmark of the loaded Title, writes
 // it into the Title file and confirms with a message box; nothing without a

@@ -2,11 +2,15 @@
 // The block expander and its tables, alive from start-up to shutdown, and
 // the compressor that writes the blocks it reads.
 //
-// Every dictionary string of a sound block is an earlier run of the output,
-// so the expander keeps each entry's start and length in the output and
-// copies it forwards. The prefix and suffix tables are still kept: a code
-// that names an entry not defined in this block (a damaged block) is spelt
-// through them, with whatever earlier blocks left there, as it always was.
+// Every dictionary string of a sound block is an earlier run of the output
+// or a literal, so the expander keeps for each entry where its string
+// stands and how long it is, and copies it forwards with one 16-byte move
+// that may write past the string: the strings that follow write over the
+// excess. The prefix and suffix tables are still written for every entry,
+// because a damaged block (a code this block has not defined, or a first
+// code that is not a literal) is expanded again from its start by the
+// exact algorithm, which spells such codes through them with whatever
+// earlier blocks left there.
 #include "title/expander.h"
 
 #include <algorithm>
@@ -23,26 +27,21 @@ constexpr int lastEntry = 4094;
 constexpr int firstEntry = 256;
 constexpr int chainLimit = 4000;
 constexpr int tableEntries = 5021;
+constexpr size_t moveBytes = 16;  // what one over-copying move writes
 
-// Where an entry's string stands in the output; length 0 for an entry whose
-// string is not one (it goes through a code this block has not defined).
-// A literal's run is its one byte and starts nowhere in particular.
-// One word, so that an entry is written and read in one move: the first
-// byte in bits 0..7, the length in 8..23, the start from bit 24.
-struct Run {
-  uint64_t bits;
-  static Run Of(size_t start, size_t length, uint8_t first) {
-    return Run{static_cast<uint64_t>(start) << 24 | static_cast<uint64_t>(length) << 8 | first};
-  }
-  size_t Start() const { return static_cast<size_t>(bits >> 24); }
-  size_t Length() const { return static_cast<size_t>(bits >> 8 & 0xFFFF); }
-  uint8_t First() const { return static_cast<uint8_t>(bits); }
+// Where an entry's string stands (in the output, or in literalBytes) and
+// how long it is.
+struct Entry {
+  const uint8_t* from;
+  size_t length;
 };
 
 uint16_t* prefix = nullptr;
 uint8_t* suffix = nullptr;
-Run* runs = nullptr;
+Entry* entries = nullptr;
 uint8_t decodeStack[chainLimit + 1];
+// Byte i at place i, and room for a move that starts at the last one.
+uint8_t literalBytes[256 + moveBytes];
 
 // The bit reader near the end of the input, where what it reads past the
 // last byte matters: that byte and every bit above it read as ones, so the
@@ -80,22 +79,52 @@ struct TailReader {
   }
 };
 
-// The count of codes from the start that the reader takes without reading
-// past count bytes: returning code k it has read 3k/2 + 4 bytes.
-size_t WholeCodes(size_t count) { return count < 4 ? 0 : (2 * (count - 4) + 1) / 3 + 1; }
+// The codes of one block in order, as the old byte-at-a-time reader took
+// them: returning code k it has read 3k/2 + 4 bytes.
+struct CodeReader {
+  const uint8_t* data;
+  size_t available;
+  size_t wholeCodes;  // the codes whose four bytes from their first lie in the input
+  std::optional<TailReader> tail;
 
-// Code k of the block, k below WholeCodes: two codes in every three bytes,
-// highest bit first; the four bytes from the code's first lie in the input.
-inline int CodeAt(const uint8_t* data, size_t k) {
-  const uint8_t* place = data + k * 3 / 2;
-  uint32_t bits = static_cast<uint32_t>(place[0]) << 24 | static_cast<uint32_t>(place[1]) << 16;
-  return static_cast<int>(bits >> (20 - 4 * (k & 1)) & 0xFFF);
+  CodeReader(const uint8_t* bytes, size_t count)
+      : data(bytes), available(count), wholeCodes(count < 4 ? 0 : (2 * (count - 4) + 1) / 3 + 1) {}
+
+  // Code k, k below wholeCodes: two codes in every three bytes, highest bit first.
+  int WholeCode(size_t k) const {
+    const uint8_t* place = data + k * 3 / 2;
+    uint32_t bits = static_cast<uint32_t>(place[0]) << 24 | static_cast<uint32_t>(place[1]) << 16;
+    return static_cast<int>(bits >> (20 - 4 * (k & 1)) & 0xFFF);
+  }
+  // Code k; past the whole codes, k follows the code read before.
+  int Code(size_t k) { return k < wholeCodes ? WholeCode(k) : TailCode(k); }
+  [[gnu::noinline]] int TailCode(size_t k) {
+    if (!tail) tail.emplace(data, available, k);
+    return tail->ReadCode();
+  }
+  // The bytes taken when code k was the last one read.
+  size_t BytesTaken(size_t k) const { return tail ? tail->place : k * 3 / 2 + 4; }
+  bool CutShort() const { return tail && tail->cutShort; }
+};
+
+// Codes k .. k+3 (k even), unpacked from one 64-bit load: they lie in the
+// input whenever k + 3 is below the whole codes.
+inline uint64_t FourCodes(const uint8_t* data, size_t k) {
+  uint64_t bits;
+  std::memcpy(&bits, data + k / 2 * 3, sizeof bits);
+  if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) bits = __builtin_bswap64(bits);
+  return bits;
 }
 
-// Code k from the reader of the last few codes, which knows the input's end.
-[[gnu::noinline]] int TailCode(std::optional<TailReader>& tail, const uint8_t* data, size_t available, size_t k) {
-  if (!tail) tail.emplace(data, available, k);
-  return tail->ReadCode();
+// Copies a sound string of length bytes to to; from + length lies at or
+// before to, or in literalBytes. With room to spare the copy is whole moves
+// of 16 bytes, reading and writing up to 15 bytes past the string.
+inline void CopyString(uint8_t* to, const uint8_t* from, size_t length, size_t room) {
+  if (length + moveBytes - 1 <= room) {
+    for (size_t done = 0; done < length; done += moveBytes) std::memmove(to + done, from + done, moveBytes);
+  } else {
+    std::memmove(to, from, length);
+  }
 }
 
 // Spells out the string of code backwards from place through the tables;
@@ -111,144 +140,166 @@ uint8_t* DecodeString(uint8_t* place, int code) {
   return place;
 }
 
+// What the sound expansion answers for a block it leaves to the exact one.
+constexpr long blockNotSound = -3;
+
+// A block expanded by the entries' runs; blockNotSound at the first code
+// that is not a string of this block's own output. *lastCode gets the
+// index of the last code read.
+long ExpandSound(CodeReader& reader, uint8_t* out, size_t capacity, size_t* lastCode) {
+  int old = reader.Code(0);
+  *lastCode = 0;
+  if (capacity == 0) return blockUnreadable;
+  if (old >= firstEntry) return blockNotSound;
+  Entry* __restrict table = entries;
+  uint16_t* __restrict prefixTable = prefix;
+  uint8_t* __restrict suffixTable = suffix;
+  uint8_t* to = out;
+  uint8_t* const end = out + capacity;
+  *to = static_cast<uint8_t>(old);
+  const uint8_t* oldFrom = to++;
+  size_t oldLength = 1;
+  int next = firstEntry;
+  size_t k = 1;  // codes read
+  for (;;) {
+    // Four codes from one load, while they lie in the input, the dictionary
+    // has room for four entries and the area for four moves: then only a
+    // string longer than a move, or a code not yet defined, stops them.
+    if (k % 2 == 0 && k + 4 <= reader.wholeCodes && next + 4 <= endCode &&
+        static_cast<size_t>(end - to) >= 4 * moveBytes) {
+      uint64_t bits = FourCodes(reader.data, k);
+      // Takes the code at shift; false, taking nothing, when it needs the checks.
+      auto take = [&](int shift) __attribute__((always_inline)) {
+        int code = static_cast<int>(bits >> shift & 0xFFF);
+        if (code >= next) return false;
+        Entry entry = table[code];
+        if (entry.length > moveBytes) return false;
+        std::memmove(to, entry.from, moveBytes);
+        table[next] = Entry{oldFrom, oldLength + 1};
+        prefixTable[next] = static_cast<uint16_t>(old);
+        suffixTable[next] = *entry.from;
+        ++next;
+        old = code;
+        oldFrom = to;
+        oldLength = entry.length;
+        to += entry.length;
+        return true;
+      };
+      if (take(52) && take(40) && take(28) && take(16)) {
+        k += 4;
+        continue;
+      }
+      // Every code after the first has defined an entry so far.
+      k = static_cast<size_t>(next - firstEntry) + 1;
+    }
+    // One code, with every check.
+    int code = reader.Code(k);
+    *lastCode = k++;
+    if (code == endCode) break;
+    size_t room = static_cast<size_t>(end - to);
+    uint8_t first;
+    size_t length;
+    if (code < next) {
+      Entry entry = table[code];
+      length = entry.length;
+      if (length > room) return blockUnreadable;
+      first = *entry.from;
+      CopyString(to, entry.from, length, room);
+    } else if (code == next) {
+      // The entry being defined: the previous string and its first byte.
+      length = oldLength + 1;
+      if (length > room) return blockUnreadable;
+      first = *oldFrom;
+      CopyString(to, oldFrom, oldLength, room);
+      to[oldLength] = first;
+    } else {
+      return blockNotSound;
+    }
+    if (next <= lastEntry) {
+      table[next] = Entry{oldFrom, oldLength + 1};
+      prefixTable[next] = static_cast<uint16_t>(old);
+      suffixTable[next] = first;
+      ++next;
+    }
+    old = code;
+    oldFrom = to;
+    oldLength = length;
+    to += length;
+  }
+  return to - out;
+}
+
+// A block expanded as the expander always did: each string spelt backwards
+// through the prefix chain, undefined codes through what earlier blocks left.
+long ExpandExact(CodeReader& reader, uint8_t* out, size_t capacity, size_t* lastCode) {
+  int old = reader.Code(0);
+  *lastCode = 0;
+  if (capacity == 0) return blockUnreadable;
+  uint8_t character = static_cast<uint8_t>(old);
+  size_t written = 0;
+  out[written++] = character;
+  int next = firstEntry;
+  for (size_t k = 1;; ++k) {
+    int code = reader.Code(k);
+    *lastCode = k;
+    if (code == endCode) break;
+    uint8_t* place;
+    if (code >= next) {
+      decodeStack[0] = character;
+      place = DecodeString(decodeStack + 1, old);
+    } else {
+      place = DecodeString(decodeStack, code);
+    }
+    if (!place) return blockDamaged;
+    character = *place;
+    if (static_cast<size_t>(place - decodeStack) + 1 > capacity - written) return blockUnreadable;
+    for (; place >= decodeStack; --place) out[written++] = *place;
+    if (next <= lastEntry) {
+      prefix[next] = static_cast<uint16_t>(old);
+      suffix[next] = character;
+      ++next;
+    }
+    old = code;
+  }
+  return static_cast<long>(written);
+}
+
 }  // namespace
 
 bool StartExpander() {
-  if (prefix && suffix && runs) return true;
+  if (prefix && suffix && entries) return true;
   if (!prefix) prefix = new (std::nothrow) uint16_t[tableEntries]();
   if (!suffix) suffix = new (std::nothrow) uint8_t[tableEntries]();
-  if (!runs) {
-    runs = new (std::nothrow) Run[tableEntries]();
-    if (runs)
-      for (int i = 0; i < firstEntry; ++i) runs[i] = Run::Of(0, 1, static_cast<uint8_t>(i));
+  if (!entries) {
+    entries = new (std::nothrow) Entry[tableEntries]();
+    for (int i = 0; i < firstEntry; ++i) literalBytes[i] = static_cast<uint8_t>(i);
+    if (entries)
+      for (int i = 0; i < firstEntry; ++i) entries[i] = Entry{literalBytes + i, 1};
   }
-  return prefix && suffix && runs;
+  return prefix && suffix && entries;
 }
 
 void StopExpander() {
   delete[] prefix;
   delete[] suffix;
-  delete[] runs;
+  delete[] entries;
   prefix = nullptr;
   suffix = nullptr;
-  runs = nullptr;
+  entries = nullptr;
 }
-
-namespace {
-
-// Moves count bytes of earlier output to to. The run ends at or before to,
-// so nothing is read that this writes; up to 16 bytes past count are
-// written where room allows, to be written again by the strings that follow.
-inline void Append(uint8_t* to, const uint8_t* from, size_t count, size_t room) {
-  if (room >= 17 && count <= 8) {
-    std::memmove(to, from, 8);
-  } else if (room >= 17 && count <= 16) {
-    std::memmove(to, from, 16);
-  } else {
-    std::memmove(to, from, count);
-  }
-}
-
-}  // namespace
 
 long ExpandBlockInMemory(const uint8_t* data, size_t available, uint8_t* destination, size_t capacity,
                          size_t* bytesRead) {
-  const size_t wholeCodes = WholeCodes(available);
-  std::optional<TailReader> tail;
-  size_t k = 0;  // codes read
-
-  // The tables in locals: the output's bytes alias nothing the loop keeps.
-  uint8_t* __restrict out = destination;
-  Run* __restrict runTable = runs;
-  uint16_t* __restrict prefixTable = prefix;
-  uint8_t* __restrict suffixTable = suffix;
-  size_t written = 0;
-  long result = 0;
-  int old = k < wholeCodes ? CodeAt(data, k) : TailCode(tail, data, available, k);
-  ++k;
-  if (capacity == 0) {
-    result = blockUnreadable;
-  } else {
-    out[written++] = static_cast<uint8_t>(old);
-    // The string of the previous code: where it stands, its first byte, and
-    // whether it is the string the tables spell for that code.
-    size_t oldStart = 0;
-    size_t oldLength = 1;
-    uint8_t oldFirst = static_cast<uint8_t>(old);
-    bool oldSound = old < firstEntry;
-    int next = firstEntry;
-    // Takes one code after the first; 0, or the result that ends the block.
-    auto take = [&](int code) __attribute__((always_inline))->long {
-      size_t start = written;
-      size_t room = capacity - written;
-      bool sound;
-      uint8_t first;
-      Run run = runTable[code];
-      if (code < next && run.Length() != 0) {
-        // A literal's run is its one byte, the first byte, written on its
-        // own: the copy after it moves nothing that counts.
-        if (run.Length() > room) return blockUnreadable;
-        first = run.First();
-        out[written] = first;
-        Append(out + written + 1, out + run.Start() + 1, run.Length() - 1, room - 1);
-        written += run.Length();
-        sound = true;
-      } else if (code >= next && oldSound) {
-        // The entry being defined: the previous string and its first byte.
-        if (oldLength + 1 > room) return blockUnreadable;
-        Append(out + written, out + oldStart, oldLength, room);
-        written += oldLength;
-        out[written++] = oldFirst;
-        first = oldFirst;
-        sound = code == next;
-      } else {
-        uint8_t* place;
-        if (code >= next) {
-          decodeStack[0] = oldFirst;
-          place = DecodeString(decodeStack + 1, old);
-        } else {
-          place = DecodeString(decodeStack, code);
-        }
-        if (!place) return blockDamaged;
-        if (static_cast<size_t>(place - decodeStack) + 1 > room) return blockUnreadable;
-        first = *place;
-        for (; place >= decodeStack; --place) out[written++] = *place;
-        sound = false;
-      }
-      if (next <= lastEntry) {
-        prefixTable[next] = static_cast<uint16_t>(old);
-        suffixTable[next] = first;
-        runTable[next] = Run{Run::Of(oldStart, oldLength + 1, oldFirst).bits & (uint64_t{0} - oldSound)};
-        ++next;
-      }
-      old = code;
-      oldStart = start;
-      oldLength = written - start;
-      oldFirst = first;
-      oldSound = sound;
-      return 0;
-    };
-    // Two codes in every three bytes, at fixed shifts, while the input holds
-    // them whole; the odd code after the first comes alone.
-    for (;;) {
-      if (k % 2 == 1 || k + 2 > wholeCodes) {
-        int code = k < wholeCodes ? CodeAt(data, k) : TailCode(tail, data, available, k);
-        ++k;
-        if (code == endCode || (result = take(code)) != 0) break;
-        continue;
-      }
-      const uint8_t* place = data + k / 2 * 3;
-      int even = place[0] << 4 | place[1] >> 4;
-      int odd = (place[1] & 0x0F) << 8 | place[2];
-      ++k;
-      if (even == endCode || (result = take(even)) != 0) break;
-      ++k;
-      if (odd == endCode || (result = take(odd)) != 0) break;
-    }
+  CodeReader reader(data, available);
+  size_t lastCode = 0;
+  long result = ExpandSound(reader, destination, capacity, &lastCode);
+  if (result == blockNotSound) {
+    reader.tail.reset();
+    result = ExpandExact(reader, destination, capacity, &lastCode);
   }
-  if (result == 0 && tail && tail->cutShort) result = blockUnreadable;
-  if (bytesRead) *bytesRead = tail ? tail->place : (k - 1) * 3 / 2 + 4;
-  return result < 0 ? result : static_cast<long>(written);
+  if (result >= 0 && reader.CutShort()) result = blockUnreadable;
+  if (bytesRead) *bytesRead = reader.BytesTaken(lastCode);
+  return result;
 }
 
 long ExpandBlock(FileStream* file, uint8_t* destination, size_t capacity) {

@@ -152,6 +152,12 @@ void ReportDamagedBlock() {
   if (blockFaultHandler) blockFaultHandler();
 }
 
+void ResetTextAccessState() {
+  segmentRecord = SegmentRecord{};
+  currentLine[0] = '\0';
+  blockFaultHandler = nullptr;
+}
+
 bool FetchLine(int n) {
   TitleStore& t = titleStore;
   currentLine[0] = '\0';

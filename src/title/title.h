@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "title/expander.h"
@@ -32,14 +35,33 @@ struct LineEntry {
 
 constexpr uint32_t noTextMark = 0xFFFFFFFFu;
 
+// The allocator of the cache slots, which leaves new bytes as they are:
+// each slot is written by its block's expansion before anything reads it,
+// so clearing megabytes first was work for nothing.
+template <class T>
+struct UncleanedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UncleanedAllocator<U>;
+  };
+  template <class U>
+  void construct(U* place) noexcept {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <class U, class... Arguments>
+  void construct(U* place, Arguments&&... arguments) {
+    ::new (static_cast<void*>(place)) U(std::forward<Arguments>(arguments)...);
+  }
+};
+
 // One block cache: slots of expanded blocks in one buffer, the block each
 // slot holds and the slot each block is held in.
 struct BlockCache {
   int slotCount = 0;
-  size_t slotSize = 0;                 // one byte longer than a block: a slot ends in NUL
-  std::vector<uint8_t> slots;          // slot i at i * slotSize
-  std::vector<uint16_t> blockNumbers;  // 0xFFFF: none
-  std::vector<int> slotOfBlock;        // -1: not held
+  size_t slotSize = 0;                                      // one byte longer than a block: a slot ends in NUL
+  std::vector<uint8_t, UncleanedAllocator<uint8_t>> slots;  // slot i at i * slotSize
+  std::vector<uint16_t> blockNumbers;                       // 0xFFFF: none
+  std::vector<int> slotOfBlock;                             // -1: not held
 };
 
 inline uint8_t* SlotData(BlockCache& cache, int slot) { return cache.slots.data() + size_t(slot) * cache.slotSize; }
@@ -130,6 +152,9 @@ LoadOutcome LoadTitleStore(const std::string& path, const LoadObserver& observer
 // Closes the Title file and frees the store; nothing when none is open. The
 // information texts and the bookmark numbers of the last Title stay.
 void CloseTitleStore();
+// Closes any Title and puts the store, the folders and names, the load count
+// and the loader's bookkeeping back as at start-up.
+void ResetTitleStoreState();
 
 // Note line n and phrase line n (1-based) of the loaded Title.
 const char* NoteLine(int n);
@@ -144,6 +169,9 @@ bool FetchSegment(int n);  // 1 <= n <= segmentCount
 void SetBlockFaultHandler(void (*handler)());
 // Calls that handler, for a damaged block the caller met itself.
 void ReportDamagedBlock();
+// The segment record, the display line and the block fault handler as at
+// start-up.
+void ResetTextAccessState();
 // Fills segmentRecord from the first string of one raw record; fields that
 // break their limits are cut.
 void ParseSegmentRecord(const char* record);

@@ -60,18 +60,32 @@ bool SplitLines(const std::vector<char>& text, size_t size, size_t count, std::v
   return start == size && lines.size() == count;
 }
 
+// Visits each NUL-ended string of a block (the last may lack its NUL) with
+// its start and length; memchr finds the NULs many bytes a step.
+template <class Visit>
+void EachString(const std::vector<uint8_t>& block, size_t length, Visit visit) {
+  const char* start = reinterpret_cast<const char*>(block.data());
+  const char* end = start + length;
+  while (start < end) {
+    const char* nul = static_cast<const char*>(std::memchr(start, 0, static_cast<size_t>(end - start)));
+    const char* stop = nul ? nul : end;
+    visit(start, static_cast<size_t>(stop - start));
+    start = stop + 1;
+  }
+}
+
 // Splits a block of NUL-ended strings.
 std::vector<std::string> SplitStrings(const std::vector<uint8_t>& block, size_t length) {
   std::vector<std::string> strings;
-  size_t start = 0;
-  for (size_t i = 0; i < length; ++i) {
-    if (block[i] == 0) {
-      strings.emplace_back(reinterpret_cast<const char*>(block.data()) + start, i - start);
-      start = i + 1;
-    }
-  }
-  if (start < length) strings.emplace_back(reinterpret_cast<const char*>(block.data()) + start, length - start);
+  EachString(block, length, [&](const char* start, size_t size) { strings.emplace_back(start, size); });
   return strings;
+}
+
+// The count of strings SplitStrings finds.
+size_t StringCount(const std::vector<uint8_t>& block, size_t length) {
+  size_t count = 0;
+  EachString(block, length, [&](const char*, size_t) { ++count; });
+  return count;
 }
 
 }  // namespace
@@ -355,7 +369,7 @@ bool WriteTitleImage(const TitleImage& image, std::vector<uint8_t>& bytes, std::
 namespace {
 
 // The parts of a Title file after it is opened; false with the reason.
-bool ReadImageParts(FileStream* file, TitleImage& image, std::string& problem) {
+bool ReadImageParts(FileStream* file, TitleImage& image, std::string& problem, ImageParts parts) {
   static const std::string damage = "its codes spell a string longer than 4000 bytes";
   auto fail = [&](const std::string& why) {
     problem = why;
@@ -405,8 +419,9 @@ bool ReadImageParts(FileStream* file, TitleImage& image, std::string& problem) {
   // strings the tables call for are kept: blocks may overlap in the file,
   // and many of them can stand for far more than the file holds.
   std::vector<uint8_t> block;
+  // Counts the strings in found, and keeps them in strings unless it is null.
   auto readBlocks = [&](const std::vector<uint32_t>& offsets, size_t size, const char* kind, size_t wanted,
-                        std::vector<std::string>& strings) {
+                        std::vector<std::string>* strings, size_t& found) {
     block.assign(size + 1, 0);
     for (size_t b = 0; b < offsets.size(); ++b) {
       SeekAbsolute(file, offsets[b]);
@@ -417,22 +432,30 @@ bool ReadImageParts(FileStream* file, TitleImage& image, std::string& problem) {
       if (length < 0)
         return fail(std::string(kind) + " block " + std::to_string(b) + " is longer than " + std::to_string(size) +
                     " bytes");
-      if (strings.size() >= wanted) continue;
+      if (found >= wanted) continue;
+      if (!strings) {
+        found += std::min(StringCount(block, static_cast<size_t>(length)), wanted - found);
+        continue;
+      }
       std::vector<std::string> more = SplitStrings(block, static_cast<size_t>(length));
-      more.resize(std::min(more.size(), wanted - strings.size()));
-      strings.insert(strings.end(), more.begin(), more.end());
+      more.resize(std::min(more.size(), wanted - found));
+      strings->insert(strings->end(), more.begin(), more.end());
+      found = strings->size();
     }
     return true;
   };
   std::vector<std::string> lines, records;
+  size_t linesFound = 0, recordsFound = 0;
   size_t wantedRecords = size_t{table.segmentCount} * 2;
-  if (!readBlocks(table.lineBlockOffsets, table.lineBlockSize, "line", textLines, lines) ||
-      !readBlocks(table.segmentBlockOffsets, table.segmentBlockSize, "segment", wantedRecords, records))
+  bool keepRecords = parts == ImageParts::everything;
+  if (!readBlocks(table.lineBlockOffsets, table.lineBlockSize, "line", textLines, &lines, linesFound) ||
+      !readBlocks(table.segmentBlockOffsets, table.segmentBlockSize, "segment", wantedRecords,
+                  keepRecords ? &records : nullptr, recordsFound))
     return false;
-  if (lines.size() < textLines) return fail("the line blocks hold fewer lines than the line table needs");
+  if (linesFound < textLines) return fail("the line blocks hold fewer lines than the line table needs");
   image.storedLines = std::move(lines);
-  if (records.size() < wantedRecords) return fail("the segment blocks hold fewer records than the segment count");
-  for (size_t i = 0; i < table.segmentCount; ++i) {
+  if (recordsFound < wantedRecords) return fail("the segment blocks hold fewer records than the segment count");
+  for (size_t i = 0; keepRecords && i < table.segmentCount; ++i) {
     image.segmentRecords.push_back(records[2 * i]);
     image.segmentTrailers.push_back(records[2 * i + 1]);
   }
@@ -441,7 +464,7 @@ bool ReadImageParts(FileStream* file, TitleImage& image, std::string& problem) {
 
 }  // namespace
 
-bool ReadTitleImage(const std::string& path, TitleImage& image, std::string& problem) {
+bool ReadTitleImage(const std::string& path, TitleImage& image, std::string& problem, ImageParts parts) {
   FileStream* file = OpenFileRead(path);
   if (!file) {
     problem = "cannot open the file";
@@ -450,7 +473,7 @@ bool ReadTitleImage(const std::string& path, TitleImage& image, std::string& pro
   image = TitleImage{};
   bool ok = false;
   try {
-    ok = ReadImageParts(file, image, problem);
+    ok = ReadImageParts(file, image, problem, parts);
   } catch (const std::bad_alloc&) {
     problem = "not enough memory to read it";
   }

@@ -95,5 +95,9 @@ struct TitleImage {
 // The file's bytes; false (with the reason) when the Title breaks a limit of
 // the format.
 bool WriteTitleImage(const TitleImage& image, std::vector<uint8_t>& bytes, std::string& problem);
+// What ReadTitleImage keeps: everything, or all but the segment records,
+// whose blocks it still expands and checks.
+enum class ImageParts { everything, withoutSegmentRecords };
 // Reads every part of a Title file; false with the reason when it cannot.
-bool ReadTitleImage(const std::string& path, TitleImage& image, std::string& problem);
+bool ReadTitleImage(const std::string& path, TitleImage& image, std::string& problem,
+                    ImageParts parts = ImageParts::everything);

@@ -107,6 +107,12 @@ void ResetTextPane() {
 
 }  // namespace
 
+void ResetLoadingState() {
+  loadingSpinnerStep = 0;
+  spinnerShownAt = 0;
+  spinnerShown = false;
+}
+
 int LoadTitle() {
   HideCursor();
   CloseTitle();

@@ -7,6 +7,8 @@
 // The next of the loading indicator's four characters; it carries over from
 // one load to the next.
 extern int loadingSpinnerStep;
+// The loading indicator as at start-up.
+void ResetLoadingState();
 
 // Loads the Title named by titleFileName (in titleDirectory); 1 when it is
 // loaded, 0 when it could not be (the message was shown, a key pressed). A

@@ -3,6 +3,7 @@
 #include "title/title_source.h"
 
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 
 #include "platform/cp437.h"
@@ -316,8 +317,8 @@ bool WriteTitleFile(const std::string& path, const TitleSource& source, std::str
     problem = "cannot write " + path + ": it is there and is not a regular file";
     return false;
   }
-  if (!WriteFileAtomically(path, bytes)) {
-    problem = "cannot write " + path;
+  if (int error = 0; !WriteFileAtomically(path, bytes, &error)) {
+    problem = "cannot write " + path + ": " + std::strerror(error);
     return false;
   }
   return true;

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "platform/files.h"
+#include "platform/platform.h"
 #include "title/expander.h"
 #include "title/title_format.h"
 
@@ -28,18 +29,6 @@ const LoadObserver* observer = nullptr;
 
 void Progress() {
   if (observer && observer->progress) observer->progress();
-}
-
-// A buffer of the Title store; false when the machine cannot give it. The
-// counts of the format keep these buffers small, all but the note text.
-template <class T>
-bool Allocate(std::vector<T>& buffer, size_t count) {
-  try {
-    buffer.assign(count, T{});
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  return true;
 }
 
 // The room a slot needs with the margin beside it; probed, not kept.
@@ -184,40 +173,35 @@ LoadOutcome LoadSteps(const std::string& path) {
   // The note text alone has a 32-bit size: more than the file can stand for
   // is a false one, more than the reader's budget more than it can hold.
   if (!TextFitsFile(t.file, table.noteTextSize)) return LoadOutcome::notReadable;
-  if (table.noteTextSize >= static_cast<uint64_t>(MemoryBudget()) ||
-      !Allocate(t.noteLineStarts, size_t{table.noteLineCount} + 1) ||
-      !Allocate(t.phraseLineStarts, size_t{table.phraseCount} + 1))
-    return LoadOutcome::outOfMemory;
+  if (table.noteTextSize >= static_cast<uint64_t>(MemoryBudget())) return LoadOutcome::outOfMemory;
+  // An allocation that cannot be met throws; LoadTitleStore makes that outOfMemory.
+  t.noteLineStarts.assign(size_t{table.noteLineCount} + 1, 0);
+  t.phraseLineStarts.assign(size_t{table.phraseCount} + 1, 0);
   Progress();
   t.lineBlockOffsets = std::move(table.lineBlockOffsets);
   t.segmentBlockOffsets = std::move(table.segmentBlockOffsets);
-  if (!Allocate(t.lineCache.blockNumbers, t.lineBlockOffsets.size()) ||
-      !Allocate(t.segmentCache.blockNumbers, t.segmentBlockOffsets.size()))
-    return LoadOutcome::outOfMemory;
+  t.lineCache.blockNumbers.assign(t.lineBlockOffsets.size(), 0);
+  t.segmentCache.blockNumbers.assign(t.segmentBlockOffsets.size(), 0);
   t.lineCache.slotOfBlock.assign(t.lineBlockOffsets.size(), -1);
   t.segmentCache.slotOfBlock.assign(t.segmentBlockOffsets.size(), -1);
 
   Progress();
   std::vector<char> lineBytes;
   size_t lineTableSize = size_t{table.displayLineCount} * lineEntrySize;
-  try {
-    int64_t offset = FilePosition(t.file);
-    if (ReadStatus status = ExpandText(t.file, t.noteText, table.noteTextSize); status != ReadStatus::ok)
-      return Failed(status, noteTextBlock, offset);
-    ScanLineStarts(t.noteText, table.noteTextSize, t.noteLineStarts, t.noteLineCount);
-    Progress();
-    offset = FilePosition(t.file);
-    if (ReadStatus status = ExpandText(t.file, t.phraseText, table.phraseTextSize); status != ReadStatus::ok)
-      return Failed(status, phraseTextBlock, offset);
-    ScanLineStarts(t.phraseText, table.phraseTextSize, t.phraseLineStarts, t.phraseCount);
-    if (!Allocate(t.lineTable, t.displayLineCount)) return LoadOutcome::outOfMemory;
-    Progress();
-    offset = FilePosition(t.file);
-    if (ReadStatus status = ExpandText(t.file, lineBytes, lineTableSize); status != ReadStatus::ok)
-      return Failed(status, lineTableBlock, offset);
-  } catch (const std::bad_alloc&) {
-    return LoadOutcome::outOfMemory;
-  }
+  int64_t offset = FilePosition(t.file);
+  if (ReadStatus status = ExpandText(t.file, t.noteText, table.noteTextSize); status != ReadStatus::ok)
+    return Failed(status, noteTextBlock, offset);
+  ScanLineStarts(t.noteText, table.noteTextSize, t.noteLineStarts, t.noteLineCount);
+  Progress();
+  offset = FilePosition(t.file);
+  if (ReadStatus status = ExpandText(t.file, t.phraseText, table.phraseTextSize); status != ReadStatus::ok)
+    return Failed(status, phraseTextBlock, offset);
+  ScanLineStarts(t.phraseText, table.phraseTextSize, t.phraseLineStarts, t.phraseCount);
+  t.lineTable.assign(static_cast<size_t>(t.displayLineCount), LineEntry{});
+  Progress();
+  offset = FilePosition(t.file);
+  if (ReadStatus status = ExpandText(t.file, lineBytes, lineTableSize); status != ReadStatus::ok)
+    return Failed(status, lineTableBlock, offset);
   int storedLines = 0;
   for (int i = 0; i < t.displayLineCount; ++i) {
     t.lineTable[static_cast<size_t>(i)] =
@@ -227,7 +211,7 @@ LoadOutcome LoadSteps(const std::string& path) {
   if (storedLines > t.linesPerBlock * t.lineBlockCount) return LoadOutcome::notReadable;
 
   int groups = std::max((t.displayLineCount + t.linesPerBlock - 1) / t.linesPerBlock, t.lineBlockCount);
-  if (!Allocate(t.noTextBefore, static_cast<size_t>(groups) + 1)) return LoadOutcome::outOfMemory;
+  t.noTextBefore.assign(static_cast<size_t>(groups) + 1, 0);
   for (int i = 0; i < t.displayLineCount; ++i)
     t.noTextBefore[static_cast<size_t>(i / t.linesPerBlock) + 1] +=
         t.lineTable[static_cast<size_t>(i)].textMark == noTextMark;
@@ -278,7 +262,17 @@ LoadOutcome LoadTitleStore(const std::string& path, const LoadObserver& loadObse
   observer = &loadObserver;
   failure = loadFailure;
   if (failure) *failure = LoadFailure{};
-  LoadOutcome outcome = LoadSteps(path);
+  LoadOutcome outcome = LoadOutcome::outOfMemory;
+  {
+    // Out of memory a load gives everything back and says so; the program
+    // goes on without the Title.
+    AllocationFailuresThrow allocationFailuresThrow;
+    try {
+      outcome = LoadSteps(path);
+    } catch (const std::bad_alloc&) {
+      outcome = LoadOutcome::outOfMemory;
+    }
+  }
   observer = nullptr;
   failure = nullptr;
   if (outcome != LoadOutcome::loaded) CloseTitleStore();
@@ -297,6 +291,17 @@ void CloseTitleStore() {
   t.bookmarkSegment = bookmarkSegment;
   t.bookmarkWord = bookmarkWord;
   titleOpen = 0;
+}
+
+void ResetTitleStoreState() {
+  CloseTitleStore();
+  titleStore = TitleStore{};
+  titleLoadCount = 0;
+  titleDirectory.clear();
+  titleFileName.clear();
+  programDirectory.clear();
+  slotBytes = 0;
+  observer = nullptr;
 }
 
 const char* NoteLine(int n) {

@@ -28,15 +28,22 @@ grep -q '^Title  *El perro$' info.out && grep -q '^From language  *Spanish$' inf
 word_entry() { sed -n "/\"text\": \"$1\"/,/}/p" story.json; }
 word_entry duerme | grep -q '"translation": "sleeps"' && word_entry duerme | grep -q '"root": "dormir"' && word_entry duerme | grep -q '"infinitive": true' ||
   fail "duerme: $(word_entry duerme)"
-grep -q '"at the bottom of"' story.json || fail "no phrase for en el fondo de"
+# What the pair says is its own and changes between versions; the draft's
+# shape is checked here, the glosses themselves in DraftGlosses.*.
+phrase=$(sed -n '/"phrases": \[/{n;s/^ *"\(.*\)",\{0,1\}$/\1/p;}' story.json)
+[ -n "$phrase" ] || fail "no phrase for en el fondo de: $(head -30 story.json)"
 for w in en fondo de; do word_entry "$w" | grep -q '"phrase": 1' || fail "$w is not in phrase 1: $(word_entry "$w")"; done
-word_entry aldea | grep -q '"translation": "village"' || fail "aldea (FreeDict): $(word_entry aldea)"
-grep -q '"sentence": "The dog sleeps at the bottom of the house."' story.json || fail "no sentence translation"
+word_entry aldea | grep -q '"translation": "[a-z]' || fail "aldea (FreeDict): $(word_entry aldea)"
+sentence=$(sed -n 's/^ *"sentence": "\(.*\)",$/\1/p' story.json | head -1)
+case "$sentence" in The\ dog*.) ;; *) fail "first sentence translation: $sentence" ;; esac
+# se with its verb is one word grouping, the verb's root its infinitive.
+for w in se "levantó"; do word_entry "$w" | grep -q '"phrase": 2' || fail "$w is not in grouping 2: $(word_entry "$w")"; done
+grep -q '"%se levantó: ' story.json || fail "no grouping for se levantó: $(grep -A3 phrases story.json)"
 
 # The glossary: one row a form, the header Anki reads, the first sentence.
 "$QVTOOL" vocab STORY.QV1 > vocab.tsv || fail "vocab"
 [ "$(sed -n 3p vocab.tsv)" = $'#columns:Word\tTranslation\tRoot\tSentence\tSentence translation' ] || fail "header: $(head -3 vocab.tsv)"
-grep -qxF $'duerme\tsleeps\tdormir\tEl perro duerme en el fondo de la casa.\tThe dog sleeps at the bottom of the house.' vocab.tsv ||
+grep -qxF $'duerme\tsleeps\tdormir\tEl perro duerme en el fondo de la casa.\t'"$sentence" vocab.tsv ||
   fail "duerme row: $(grep duerme vocab.tsv)"
 [ "$(grep -c $'^el\t' vocab.tsv)" = 1 ] || fail "el and El are one form: $(cat vocab.tsv)"
 "$QVTOOL" vocab STORY.QV1 --format csv --by-root | grep -q '^dormir,sleeps,dormir,' || fail "csv by root"
@@ -55,9 +62,32 @@ expect_location "1-2"
 keys Right
 expect_location "1-3"
 expect_screen "Infinitive: dormir"
-expect_screen "The dog sleeps at the bottom of the house."
+expect_screen "$sentence"
 keys Right
-expect_screen "at the bottom of"
+expect_screen "$phrase"
+
+# Words no dictionary knows stay in the Title with note 1 and are named,
+# with their location, on standard error; a name inside a sentence is copied.
+printf 'Ana vio una zorplafa.\n\nLlamó al señor Soler y a la zorplafa.\n' > unknown.txt
+"$QVTOOL" draft unknown.txt > unknown.json 2> draft.err || fail "draft unknown.txt: $(cat draft.err)"
+grep -qF "unknown.txt: 2 words are not in the dictionary (note 1 says so): zorplafa. (1-4) zorplafa. (2-8)" draft.err ||
+  fail "unknown words: $(cat draft.err)"
+grep -qF '"not in the dictionary' unknown.json && grep -q '"text": "zorplafa."' unknown.json || fail "unknown word lost"
+sed -n '/"text": "Soler"/,/}/p' unknown.json | grep -q '"translation": "Soler"' || fail "Soler: $(grep -A3 Soler unknown.json)"
+"$QVTOOL" build unknown.json UNKNOWN.QV1 || fail "build of the draft with unknown words"
+
+# The Apertium programs are found on PATH, as the pipeline runs them: a
+# PATH without them is a message, not a failure at the first stage.
+status=0
+PATH=/nonexistent "$QVTOOL" draft story.txt > /dev/null 2> err.out || status=$?
+[ "$status" = 2 ] && grep -q "Apertium is not installed" err.out || fail "no Apertium on PATH: $status $(cat err.out)"
+mkdir -p bin
+for p in lt-proc apertium-tagger apertium-pretransfer lrx-proc apertium-transfer apertium-interchunk apertium-postchunk; do
+  ln -sf "$(command -v "$p")" "bin/$p"
+done
+PATH="$PWD/bin" "$QVTOOL" draft --title "El perro" --author "Ana Autora" story.txt > path.json 2> err.out ||
+  fail "Apertium from a PATH folder of its own: $(cat err.out)"
+cmp -s path.json story.json || fail "the draft differs with Apertium from another folder"
 
 # The third sample was drafted from its story and corrected by hand: its
 # words are still the story's, so drafting can be run again.
@@ -101,10 +131,10 @@ fi
 # An output that cannot be written is a failure, not a success.
 status=0
 "$QVTOOL" draft story.txt > /dev/full 2> err.out || status=$?
-[ "$status" = 1 ] && grep -q "cannot write the draft" err.out || fail "draft to a full disk: $status $(cat err.out)"
+[ "$status" = 1 ] && grep -q "cannot write standard output: No space left on device" err.out || fail "draft to a full disk: $status $(cat err.out)"
 status=0
 "$QVTOOL" vocab STORY.QV1 > /dev/full 2> err.out || status=$?
-[ "$status" = 1 ] && grep -q "cannot write the glossary" err.out || fail "vocab to a full disk: $status $(cat err.out)"
+[ "$status" = 1 ] && grep -q "cannot write standard output: No space left on device" err.out || fail "vocab to a full disk: $status $(cat err.out)"
 
 # No sentence marks at all, and far more words than a segment holds.
 for i in $(seq 300); do printf 'palabra y otra, '; done > nomarks.txt

@@ -7,17 +7,16 @@ start_zuz "$(samples_dir)/GATOLUNA.QV1"
 expect_screen "Press any key to continue."
 keys x
 expect_row 25 "Location: 1-1"
-last=""
+# End goes to the last word of the Title (segment 17 of 7 words), Home back
+# to the first, in either form.
 for form in tmux xterm; do
   if [ $form = tmux ]; then keys End; else type_text $'\e[F'; fi
-  wait_gone "Location: 1-1 "
-  last=$(cells 25 71 78)
+  expect_row 25 "Location: 17-7"
   if [ $form = tmux ]; then keys Home; else type_text $'\e[H'; fi
   expect_row 25 "Location: 1-1"
   # Keys typed while the reader pauses after a key are dropped, as for a held key.
   sleep 0.3
 done
-[ "$last" != "" ] || fail "End did not move"
 keys Right
 expect_row 25 "Location: 1-2"
 sleep 0.3

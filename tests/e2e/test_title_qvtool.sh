@@ -72,13 +72,30 @@ pack_codes() {
 }
 cp gatoluna.QV1 damaged.QV1
 pack_codes 65 300 301 $(printf '66 %.0s' {1..41}) 257 66 257 4095 | dd of=damaged.QV1 bs=1 seek=74 conv=notrunc status=none
-for command in check info dump; do
+for command in check info dump text; do
   status=0
   "$QVTOOL" $command damaged.QV1 > /dev/null 2> err.out || status=$?
   [ "$status" = 1 ] || fail "$command on a damaged block: status $status"
   grep -qx "qvtool: damaged.QV1: the information block at offset 74 is damaged: its codes spell a string longer than 4000 bytes" err.out ||
     fail "$command on a damaged block: $(cat err.out)"
 done
+
+# The text command expands every segment block too, to name a damaged one,
+# though it prints none of their records.
+u16() { od -An -tu2 -j"$2" -N2 "$1" | tr -d ' '; }
+u32() { od -An -tu4 -j"$2" -N4 "$1" | tr -d ' '; }
+table=$(u32 gatoluna.QV1 70)
+line_blocks=$(u16 gatoluna.QV1 $((table + 20)))
+segment_blocks=$(u16 gatoluna.QV1 $((table + 28 + 4 * line_blocks)))
+last=$(u32 gatoluna.QV1 $((table + 34 + 4 * line_blocks + 4 * (segment_blocks - 1))))
+cp gatoluna.QV1 damaged.QV1
+pack_codes 65 300 301 $(printf '66 %.0s' {1..41}) 257 66 257 4095 | dd of=damaged.QV1 bs=1 seek="$last" conv=notrunc status=none
+status=0
+"$QVTOOL" text damaged.QV1 > out.txt 2> err.out || status=$?
+[ "$status" = 1 ] || fail "text on a damaged segment block: status $status"
+[ ! -s out.txt ] || fail "text on a damaged segment block printed text"
+grep -qx "qvtool: damaged.QV1: segment block $((segment_blocks - 1)) at offset $last is damaged: its codes spell a string longer than 4000 bytes" err.out ||
+  fail "text on a damaged segment block: $(cat err.out)"
 
 # Wrong use prints the usage with status 2; a file that cannot be read is
 # named with status 1.

@@ -4,9 +4,14 @@
 // stream, the FreeDict index, and the quoting of table fields.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "apertium.h"
-#include "draft.h"
+#include "cp437_text.h"
+#include "draft_cutting.h"
+#include "draft_fit.h"
 #include "freedict.h"
+#include "utf8_text.h"
 #include "vocab.h"
 
 using namespace std::string_literals;
@@ -43,7 +48,7 @@ TEST(DraftText, ParagraphsLongerThanATitleAreCutAtSentenceEnds) {
     for (size_t i = 0; i < c.repeats; ++i) text += std::string(c.sentence) + " ";
     int broken = 0;
     std::vector<DraftParagraph> paragraphs = CutParagraphs(text, broken);
-    EXPECT_EQ(CutLongParagraphs(paragraphs), 1) << c.sentence;
+    EXPECT_EQ(CutLongParagraphs(paragraphs, {}), 1) << c.sentence;
     ASSERT_EQ(paragraphs.size(), 2u) << c.sentence;
     size_t words = 0;
     for (const DraftParagraph& paragraph : paragraphs) {
@@ -70,9 +75,16 @@ TEST(DraftText, SentenceEnds) {
       {"El Sr. García llegó. ¡Bien!", {4, 5}},   // an abbreviation does not end one
       {"sin marca alguna aquí", {4}},            // the paragraph's end does
       {"Eran las 3. 4 horas después...", {3, 6}},
-      {"Lo firmó J. Pérez. Vino a. Fin.", {4, 6, 7}},  // an initial, but not a small letter
+      {"Lo firmó J. Pérez. Vino a. Fin.", {4, 6, 7}},   // an initial, but not a small letter
+      {"Llegó el 3 de mar. de 2020. Fin.", {7, 8}},     // shortened words the analyser knows
+      {"Vive en EE. UU. Desde hoy.", {6}},              // the capitals of a shortened name
+      {"« Où vas-tu ? » demande-t-il. Rien.", {6, 7}},  // a closing quote after the mark
+      {"Dijo «¿Sí?» ) Bien.", {3, 4}},                  // quotes and brackets standing alone
   };
-  for (const Case& c : cases) EXPECT_EQ(SentenceEnds(Words(c.text)), c.ends) << c.text;
+  // The analyser's own shortened words, as AnalyseWords finds them.
+  const std::set<std::string> abbreviations = {"Sr.", "mar."};
+  for (const Case& c : cases) EXPECT_EQ(SentenceEnds(Words(c.text), abbreviations), c.ends) << c.text;
+  EXPECT_EQ(SentenceEnds(Words("El Sr. García."), {}), (std::vector<size_t>{2, 3}));
   EXPECT_TRUE(EndsClause("casa,"));
   EXPECT_TRUE(EndsClause("dijo:»"));
   EXPECT_FALSE(EndsClause("casa."));
@@ -87,7 +99,9 @@ TEST(DraftText, ReplacesWhatCodePage437LacksAndRefusesWhatIsNotUtf8) {
   ASSERT_TRUE(NormaliseText(
       "\xE2\x80\x9CS\xC3\xAD\xE2\x80\x9D \xE2\x80\x94 \xC5\x93uvre \xC3\x80 \xE2\x80\x9Cno\xE2\x80\x9D\r\nb\tc", text,
       replacements, line, column));
-  EXPECT_EQ(text, "\"S\xC3\xAD\" - oeuvre A \"no\"\nb c");
+  // The letters stay for the analyser; the Title gets the nearest ones.
+  EXPECT_EQ(text, "\"S\xC3\xAD\" - \xC5\x93uvre \xC3\x80 \"no\"\nb c");
+  EXPECT_EQ(ToTitleText(text), "\"S\xA1\" - oeuvre A \"no\"b c");
   ASSERT_EQ(replacements.size(), 5u);
   EXPECT_EQ(replacements[0].to, "\"");
   EXPECT_EQ(replacements[0].count, 2);
@@ -150,8 +164,16 @@ TEST(ApertiumStream, EscapesParsesAndDropsSurfaces) {
   EXPECT_EQ(PartLemma("tener# hambre<vblex><pri>"), "tener hambre");
   EXPECT_EQ(chunks[1].units[0].readings[0], "sí<adv>");
   EXPECT_EQ(WithoutSurfaces("^a\\/b/a<n>$ [x/y] ^c/c<v>$"), "^a<n>$ [x/y] ^c<v>$");
-  EXPECT_EQ(TranslationText("The dog,[] and #goes \\[x\\] a \\@cerilla *xyzzo."),
-            "The dog,\x01 and goes [x] a cerilla xyzzo.");
+  struct Case {
+    const char* chunk;
+    const char* source;
+    const char* text;
+  } cases[] = {
+      {"The dog,[] and #goes \\[x\\] a \\@cerilla *xyzzo.", "", "The dog,\x01 and goes [x] a cerilla xyzzo."},
+      {"-*Uy! (*BOP) \"#Xa\"", "-¡Uy! (BOP) \"Xa\"", "-Uy! (BOP) \"Xa\""},           // marks after punctuation
+      {"Room #5, 5*3 and *bold", "Sala #5, 5*3 y *bold", "Room #5, 5*3 and *bold"},  // the text's own characters
+  };
+  for (const Case& c : cases) EXPECT_EQ(TranslationText(c.chunk, c.source), c.text) << c.chunk;
 }
 
 TEST(ApertiumStream, EnglishFormsOfTheSourceWords) {
@@ -167,6 +189,10 @@ TEST(ApertiumStream, EnglishFormsOfTheSourceWords) {
       {"be<vbser><pii><p3><pl>", "ser<vbser><pii><p3><pl>", "be<vbser><past>", ""},
       {"be<vbser><ifi><p3><sg>", "ser<vbser><ifi><p3><sg>", "be<vbser><past><p3><sg>", ""},
       {"can<vbmod><pii><p3><sg>", "poder<vbmod><pii><p3><sg>", "can<vaux><past>", ""},
+      {"can<vaux><pii><p3><sg>", "poder<vbmod><pii><p3><sg>", "can<vaux><past>", ""},
+      {"want# to<vbmod><pii><p3><sg>", "querer<vbmod><pii><p3><sg>", "want<vbmod><past># to", ""},
+      {"can<vaux><fti><p1><sg>", "poder<vbmod><fti><p1><sg>", "", "will be able to"},
+      {"can<vaux><cni><p3><sg>", "poder<vbmod><cni><p3><sg>", "", "could"},
       {"be# hungry<vblex><pri><p2><sg>", "tener# hambre<vblex><pri><p2><sg>", "be<vblex><pres># hungry", ""},
       {"go<vblex><fti><p3><sg>", "ir<vblex><fti><p3><sg>", "", "will go"},
       {"go<vblex><inf>", "ir<vblex><inf>", "", ""},
@@ -190,7 +216,7 @@ TEST(ApertiumStream, ModeFileStages) {
                     "lrx-proc -m 'l.bin' | apertium-transfer -b 't.t1x' 't.bin' | lt-proc $1 'g.bin'\n",
                     pair, problem))
       << problem;
-  EXPECT_EQ(pair.analysis, (std::vector<std::vector<std::string>>{{"lt-proc", "-z", "a.bin"},
+  EXPECT_EQ(pair.analysis, (std::vector<std::vector<std::string>>{{"lt-proc", "-w", "-z", "a.bin"},
                                                                   {"apertium-tagger", "-p", "-z", "-g", "p.prob"}}));
   ASSERT_EQ(pair.lexicon.size(), 3u);
   EXPECT_EQ(pair.lexicon[2][0], "lrx-proc");

@@ -349,7 +349,6 @@ TEST_F(Bookmark, ABookmarkThatCannotBeKeptSaysWhyOnce) {
   WriteRawFile(folder.File("state"), {'x'});
   ScopedVariable state("XDG_STATE_HOME", folder.File("state").c_str());
   ASSERT_TRUE(MakeUnwritable(path));
-  bookmarkProblemTold = 0;
   GoToLocation(4, 2);
   std::vector<unsigned char> before = Screen();
   int asked = 0;
@@ -372,7 +371,6 @@ TEST_F(Bookmark, ABookmarkThatCannotBeKeptSaysWhyOnce) {
   FindBookmark();
   ExpectAt(6, 1);
   MakeWritable(path);
-  bookmarkProblemTold = 0;
 }
 
 // A disc that takes a write in pieces still gets all four bytes.

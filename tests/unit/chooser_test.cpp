@@ -67,7 +67,7 @@ class ChooserTest : public TitleTest {
 
   void SetUp() override {
     TitleTest::SetUp();
-    ResetSharedState();
+    ChooseTestInput();
     titleDirectory = dir.string();
     titleFileName = "OLD.QV1";
   }

@@ -308,7 +308,7 @@ TEST_F(ColorsTest, TheMenusChangeColorsPutsTheScreenBackAndKeepsWhatF4Saved) {
   HeadlessKey('d');
   HeadlessKey('c');
   recorder.answers = {Extended(scanUp), Extended(scanF4)};
-  EXPECT_EQ(RunMenu(), changeColors);
+  EXPECT_EQ(RunMenu(), 17);  // CHANGE COLORS, the second entry of DISPLAY
   ReadRect(1, 1, screenColumns, screenRows, after.data());
   EXPECT_TRUE(after == before);
   EXPECT_EQ(displayAttributes.borderLines, 28);

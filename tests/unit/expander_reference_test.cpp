@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <random>
 
 #include "expander_reference.h"
@@ -204,4 +205,51 @@ TEST_F(ExpanderAgainstReference, RandomBlocksAndCodesLeaveTheSameDamage) {
   Compare(bytes, bytes.size() + 5, 10, "past the end");
   std::vector<uint8_t> none;
   Compare(none, 0, 10, "an empty file");
+}
+
+TEST_F(ExpanderAgainstReference, DamagedBlocks) {
+  // 'a' and then each entry as it is defined: strings of 1, 2 .. 26 a's
+  // (351 bytes), then the longest again (26, longer than one move of the
+  // copy) and 'b': 378 bytes.
+  std::vector<int> longStrings = {'a'};
+  for (int code = 256; code <= 280; ++code) longStrings.push_back(code);
+  longStrings.insert(longStrings.end(), {280, 'b', 4095});
+  // Each row: a block expanded first, whose entries stay in the tables, the
+  // codes of the block under test, its room, and what it must come to when
+  // that does not depend on what earlier blocks left.
+  struct Case {
+    const char* what;
+    std::string earlier;
+    std::vector<int> codes;
+    size_t capacity;
+    std::optional<long> expected;
+  };
+  const std::string earlier = "an earlier block of text defines entries: an earlier block of text defines them all";
+  const Case cases[] = {
+      {"a code above the next entry stands for the one being defined", "", {'a', 'b', 'c', 300, 'd', 4095}, 100, 6},
+      {"the first code not a literal", "", {'a' + 256, 'b', 4095}, 100, 2},
+      {"an entry that is its own prefix", "", {256, 'a', 256, 4095}, 100, blockDamaged},
+      {"a code spelt through an earlier block's entries", earlier, {'x', 300, 'y', 257, 4095}, 200, std::nullopt},
+      {"the same with too little room", earlier, {'x', 300, 'y', 257, 4095}, 5, blockUnreadable},
+      {"an undefined code after long strings", "", {'a', 256, 257, 258, 259, 260, 261, 262, 300, 4095}, 200, 45},
+      {"the entry being defined after an undefined code", earlier, {'a', 280, 258, 4095}, 100, std::nullopt},
+      {"the end of the data before the end code", "", {'a', 'b', 'c', 'd', 'e', 'f', 'g'}, 100, blockUnreadable},
+      {"an area just right for long strings", "", longStrings, 378, 378},
+      {"an area a byte too small for the last", "", longStrings, 377, blockUnreadable},
+      {"an area too small for a long string defined before", "", longStrings, 360, blockUnreadable},
+      {"an area too small for the entry being defined", "", {'a', 256, 257, 258, 4095}, 9, blockUnreadable},
+      {"no area", "", {'a', 4095}, 0, blockUnreadable},
+  };
+  for (const Case& c : cases) {
+    if (!c.earlier.empty()) Compare(CompressBlock(c.earlier), 0, c.earlier.size(), std::string(c.what) + ", before");
+    std::vector<uint8_t> block = PackCodes(c.codes);
+    Compare(block, 0, c.capacity, c.what);
+    if (c.expected) {
+      std::vector<uint8_t> out(c.capacity);
+      size_t bytesRead = 0;
+      EXPECT_EQ(ExpandBlockInMemory(block.data(), block.size(), out.data(), c.capacity, &bytesRead), *c.expected)
+          << c.what;
+    }
+    TearDownFile();
+  }
 }

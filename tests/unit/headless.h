@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Shared set-up of the unit tests: the headless presenter, a blank console
-// and the built-in attributes, and readers of the grid.
+// and the test's input choices, and readers of the grid.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,27 +12,22 @@
 #include "platform/console.h"
 #include "platform/platform.h"
 #include "shell/input.h"
+#include "test_environment.h"
 
-// The attributes, the reading position and the input flags as a test
-// starts: a mouse, polled, and F1 passed to the caller.
-inline void ResetSharedState() {
-  displayAttributes = DisplayAttributes{};
-  readerState = ReaderState{};
-  titleBarsOn = 1;
-  inputEvent = InputEvent{};
-  mouseState = MouseState{};
+// What the dialog tests read with, over the start-up state the test
+// environment puts back before each test: a mouse, polled, and F1 passed to
+// the caller.
+inline void ChooseTestInput() {
   mousePresent = 1;
   mousePolling = 1;
-  menuMouseMode = 0;
   HelpTopic = 0;
 }
 
 class HeadlessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallPresenter(CreateHeadlessPresenter());
-    ResetConsole();
-    ResetSharedState();
+    StartAfresh();
+    ChooseTestInput();
   }
 };
 

@@ -49,6 +49,7 @@ const TopicRow topicTable[] = {
     {18, "QUIT", 1, 3},
     {19, "WELCOME TO QUORVANE(tm)", 1, 20},
     {20, "SEGMENT HIGHLIGHT", 1, 4},
+    {21, "SPEECH SPEED", 1, 4},
 };
 
 std::string PageTitle(const TopicRow& row, int page) {

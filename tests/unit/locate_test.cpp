@@ -138,9 +138,12 @@ class LocateDialog : public HeadlessTest {
   }
 };
 
+// Each text is shown in the open box when Enter is pressed, and cancels: the
+// screen is as it was and the cursor has not moved.
 TEST_F(LocateDialog, CancelsLeaveTheScreenAsItWas) {
   const char* texts[] = {"0", "", "abc", "0-7", "  ,"};
   for (const char* text : texts) {
+    SCOPED_TRACE(text);
     for (int i = 0; i < 80 * 25; ++i) {
       GotoXY(i % 80 + 1, i / 80 + 1);
       WriteChar(static_cast<unsigned char>('a' + i % 26));
@@ -149,17 +152,23 @@ TEST_F(LocateDialog, CancelsLeaveTheScreenAsItWas) {
     ReadRect(1, 1, 80, 25, before.data());
     HeadlessKey(scanDelete, true);
     HeadlessText(text);
-    std::string shown;
+    std::vector<std::string> shown;
     SetHeadlessExhaustedHandler([&] {
-      shown = ScreenText(7, 29, 54) + "|" + ScreenText(5, 25, 55);
+      shown.push_back(ScreenText(7, 29, 54));
+      EXPECT_NE(ScreenText(5, 25, 55).find("LOCATE A SEGMENT"), std::string::npos);
       HeadlessKey(13);
     });
     readerState.currentSegment = 1;
     readerState.currentWord = 1;
     GoToLocation(0, 0);
     ReadRect(1, 1, 80, 25, after.data());
-    EXPECT_TRUE(before == after) << text;
+    std::string field = text;
+    field.resize(9, ' ');
+    EXPECT_EQ(shown, std::vector<std::string>{"Enter Segment #: " + field});
+    EXPECT_TRUE(before == after);
     EXPECT_EQ(readerState.cursorLine, 0);
+    EXPECT_EQ(readerState.currentSegment, 1);
+    EXPECT_EQ(readerState.currentWord, 1);
   }
 }
 
@@ -196,8 +205,25 @@ TEST_F(LocateDialog, DrawsTheBox) {
   EXPECT_EQ(field, "0        ");
 }
 
+// Without a Title nothing is asked, drawn or moved.
 TEST_F(LocateDialog, NothingWithoutATitle) {
   titleOpen = 0;
-  GoToLocation(0, 0);  // would wait for input if it asked
-  SUCCEED();
+  GotoXY(10, 10);
+  WriteChar('x');
+  std::vector<unsigned char> before(screenBytes), after(screenBytes);
+  ReadRect(1, 1, 80, 25, before.data());
+  readerState.currentSegment = 4;
+  readerState.currentWord = 2;
+  int waits = 0;
+  SetHeadlessExhaustedHandler([&] {
+    ++waits;
+    HeadlessKey(13);
+  });
+  GoToLocation(0, 0);
+  GoToLocation(1, 1);
+  ReadRect(1, 1, 80, 25, after.data());
+  EXPECT_EQ(waits, 0);
+  EXPECT_TRUE(before == after);
+  EXPECT_EQ(readerState.currentSegment, 4);
+  EXPECT_EQ(readerState.currentWord, 2);
 }

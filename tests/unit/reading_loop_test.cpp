@@ -14,6 +14,9 @@
 #include "help/help.h"
 #include "platform/files.h"
 #include "reading_fixture.h"
+#include "shell/speech_keys.h"
+#include "speech/speech.h"
+#include "speech_support.h"
 
 namespace {
 
@@ -443,6 +446,115 @@ TEST_F(ReadingLoopTest, TheLoopActsOnTheMenusResults) {
     SetUp();
     Run({Step{c.inputs, c.check}});
   }
+}
+
+// R and V with a stand-in synthesiser first on PATH, which writes down its
+// arguments and what it read and then stays until it is ended.
+class ReadingSpeechTest : public ReadingLoopTest {
+ protected:
+  void SetUp() override {
+    ReadingLoopTest::SetUp();
+    std::snprintf(titleStore.info.fromLanguage, sizeof titleStore.info.fromLanguage, "Spanish");
+    ResetSpeechKeysState();
+    setenv("PATH", (standIn.path.string() + ":/usr/bin:/bin").c_str(), 1);
+    setenv("PULSE_SERVER", "unix:/nowhere", 1);
+    setenv("XDG_RUNTIME_DIR", runtime.path.string().c_str(), 1);
+    standIn.Write(speechProgram, "#!/bin/sh\ncat > \"$0.in\"\nprintf '%s ' \"$@\" > \"$0.args\"\nexec sleep 30\n",
+                  0755);
+  }
+  void TearDown() override {
+    StopSpeech();
+    ReadingLoopTest::TearDown();
+  }
+  // What the stand-in heard last, once it was started with arguments.
+  std::string Heard() const {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ReadText(standIn.File("espeak-ng.args")).empty() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::string heard = ReadText(standIn.File("espeak-ng.in"));
+    std::filesystem::remove(standIn.File("espeak-ng.args"));
+    return heard;
+  }
+  static std::string Notice() { return ScreenText(25, 3, 44); }
+  ScratchFolder standIn;
+  ScratchFolder runtime;
+  // Put back after the test; each set-up sets them anew.
+  ScopedVariable path{"PATH", std::getenv("PATH") ? std::optional<std::string>(std::getenv("PATH")) : std::nullopt};
+  ScopedVariable server{"PULSE_SERVER", std::nullopt};
+  ScopedVariable runtimeFolder{"XDG_RUNTIME_DIR", std::nullopt};
+};
+
+TEST_F(ReadingSpeechTest, RReadsTheSegmentVTheWordAndMovingStopsIt) {
+  int first = 0;
+  Run({{{Ext(scanRight), Key('r')},
+        [&] {
+          EXPECT_EQ(Heard(), "Alpha beta gamma delta epsilon.");
+          first = SpeechProcess();
+          EXPECT_GT(first, 0);
+        }},
+       // Showing or hiding a box leaves the speech going; V starts the word
+       // in place of the segment.
+       {{Key('w'), Key('w'), Key('V')},
+        [&] {
+          EXPECT_FALSE(ChildRunning(first));
+          EXPECT_EQ(Heard(), "beta");
+          EXPECT_TRUE(Speaking());
+        }},
+       {{Ext(scanRight)}, [] { EXPECT_FALSE(Speaking()); }},
+       {{Key('R')}, [&] { EXPECT_EQ(Heard(), "Alpha beta gamma delta epsilon."); }},
+       {{Key(27), Key(27)}, [] { EXPECT_FALSE(Speaking()); }},
+       {{Ext(scanDown), Key('R')}, [&] { EXPECT_EQ(Heard(), "Zeta eta theta iota."); }},
+       {{Key('\t')}, [] { EXPECT_FALSE(Speaking()); }}});
+  EXPECT_EQ(HeadlessBellCount(), 0);
+}
+
+TEST_F(ReadingSpeechTest, WhyNothingIsSpokenIsSaidOnceOnRowTwentyFive) {
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    const char* notice;
+  } cases[] = {
+      {"no program", [] { setenv("PATH", "/nowhere", 1); }, " speech needs the espeak-ng package "},
+      {"no voice",
+       [] { std::snprintf(titleStore.info.fromLanguage, sizeof titleStore.info.fromLanguage, "  Klingon"); },
+       " no voice for Klingon "},
+      {"blank language", [] { titleStore.info.fromLanguage[0] = 0; }, " no voice for (none) "},
+      {"no audio", [] { unsetenv("PULSE_SERVER"); }, " no audio output "},
+  };
+  bool kernelSound = std::filesystem::exists("/dev/snd") || std::filesystem::exists("/dev/dsp");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (kernelSound && std::string(c.name) == "no audio") continue;
+    TearDown();
+    SetUp();
+    ResetSpeechKeysState();
+    c.prepare();
+    std::string border, told(c.notice);
+    Run({{{Key('w'), Key('w')}, [&] { border = Notice(); }},
+         {{Key('r')}, [&] { EXPECT_EQ(Notice(), told + border.substr(told.size())); }},
+         // The next key takes the notice away; a second request beeps without one.
+         {{Key('v')}, [&] { EXPECT_EQ(Notice(), border); }},
+         {{Ext(scanRight), Key('r')}, [&] { EXPECT_EQ(Notice().find(told), std::string::npos); }}});
+    EXPECT_EQ(HeadlessBellCount(), 3);
+    EXPECT_FALSE(Speaking());
+    ExpectAt(1, 2);
+  }
+}
+
+TEST_F(ReadingSpeechTest, PunctuationAloneOrNoTitleOnlyBeeps) {
+  FixtureTitle title;
+  title.lines = {"... !", "Fin."};
+  title.segmentWords = {2, 1};
+  OpenFixtureTitle(title);
+  std::snprintf(titleStore.info.fromLanguage, sizeof titleStore.info.fromLanguage, "es");
+  std::string border;
+  Run({{{Key('w'), Key('w')}, [&] { border = Notice(); }},
+       {{Key('r'), Key('v')}, [&] { EXPECT_EQ(Notice(), border); }}});
+  EXPECT_EQ(HeadlessBellCount(), 2);
+  EXPECT_FALSE(Speaking());
+  titleOpen = 0;
+  Run({{{Key('r'), Key('v')}, [] { EXPECT_EQ(Notice().find("voice"), std::string::npos); }}});
+  EXPECT_EQ(HeadlessBellCount(), 4);
 }
 
 }  // namespace

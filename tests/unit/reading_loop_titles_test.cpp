@@ -26,7 +26,7 @@ class ReadingLoopTitles : public TitleTest {
  protected:
   void SetUp() override {
     TitleTest::SetUp();
-    ResetSharedState();
+    ChooseTestInput();
     readerState = ReaderState{};
     loopState = LoopState{};
     settings.keyDelay = 1;

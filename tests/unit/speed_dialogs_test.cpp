@@ -10,6 +10,7 @@
 #include "dialogs/menu.h"
 #include "dialogs/speed_dialogs.h"
 #include "search/edit_field.h"
+#include "speech/speech_settings.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ TEST_F(SpeedDialogsTest, TheMenuSavesTheKeySpeedAndTheMouseSpeedsJustEntered) {
   ScriptRecorder recorder;
   HeadlessKey('k');
   recorder.answers = {Typed("1000")};
-  EXPECT_EQ(RunMenu(), keyRepeatSpeed);
+  EXPECT_EQ(RunMenu(), 1);  // KEY REPEAT SPEED, the second entry of GENERAL
   std::string file = ReadFileBytes(SettingsPath());
   ASSERT_EQ(file.size(), 39u);
   EXPECT_EQ(file.substr(24), "0050 0050 0001 ");
@@ -108,8 +109,52 @@ TEST_F(SpeedDialogsTest, TheMenuSavesTheKeySpeedAndTheMouseSpeedsJustEntered) {
   ScriptRecorder again;
   HeadlessKey('m');
   again.answers = {Typed("120"), Typed("7")};
-  EXPECT_EQ(RunMenu(), mouseSpeed);
+  EXPECT_EQ(RunMenu(), 2);  // MOUSE SPEED, the third entry of GENERAL
   EXPECT_EQ(ReadFileBytes(SettingsPath()).substr(24), "0007 0120 0001 ");
   EXPECT_EQ(mouseState.horizontalSpeedToApply, 120);
   EXPECT_EQ(mouseState.verticalSpeedToApply, 7);
+}
+
+TEST_F(SpeedDialogsTest, TheSpeechSpeedIsAskedAgainUntilWithin80To450) {
+  ScriptRecorder recorder;
+  recorder.answers = {Typed("79"), Typed("451"), Typed("0"), Typed("450", 27)};
+  AskSpeechSpeed();
+  ASSERT_EQ(recorder.waits.size(), 4u);
+  const WaitShot& shot = recorder.waits[0];
+  EXPECT_EQ(shot.Text(5, 32, 47), "SET SPEECH SPEED");
+  EXPECT_EQ(shot.Character(25, 5), 218);
+  EXPECT_EQ(shot.Character(55, 9), 217);
+  EXPECT_EQ(shot.Text(7, 28, 54), "Speech Speed (80-450): 160 ");
+  EXPECT_EQ(shot.cursorColumn, 51);
+  EXPECT_EQ(recorder.waits[1].Text(7, 51, 53), "79 ");
+  EXPECT_EQ(speechSettings.wordsPerMinute, 450);
+  EXPECT_EQ(digitReplaces, 0);
+  EXPECT_EQ(menuMouseMode, 0);
+}
+
+TEST_F(SpeedDialogsTest, TheMenuKeepsTheSpeechSpeedInItsOwnFile) {
+  WriteSettings();
+  std::string settingsBefore = ReadFileBytes(SettingsPath());
+  ASSERT_EQ(settingsBefore.size(), 39u);
+  ScriptRecorder recorder;
+  HeadlessKey('s');
+  recorder.answers = {Typed("95")};
+  EXPECT_EQ(RunMenu(), 4);  // SPEECH SPEED, the fifth entry of GENERAL
+  EXPECT_EQ(ReadFileBytes(SpeechSettingsPath()), "95\n");
+  EXPECT_EQ(ReadFileBytes(SettingsPath()), settingsBefore);
+  speechSettings = SpeechSettings{};
+  LoadSpeechSettings();
+  EXPECT_EQ(speechSettings.wordsPerMinute, 95);
+}
+
+TEST_F(SpeedDialogsTest, ASpeechFileThatCannotBeWrittenIsSaidOnRowOne) {
+  std::filesystem::create_directories(SpeechSettingsPath());  // a folder where the file goes
+  ScriptRecorder recorder;
+  HeadlessKey('s');
+  recorder.answers = {Typed("200"), [] { HeadlessKey(' '); }};
+  EXPECT_EQ(RunMenu(), 4);
+  ASSERT_EQ(recorder.waits.size(), 2u);
+  EXPECT_EQ(recorder.waits[1].Text(1, 1, 6), "error ");
+  EXPECT_NE(recorder.waits[1].Text(1, 1, 60).find("opening speech.cfg...press a key"), std::string::npos);
+  EXPECT_EQ(speechSettings.wordsPerMinute, 200);  // kept for this run
 }

@@ -1,21 +1,105 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What every unit test runs in: the reader's handlers installed as start-up
-// installs them, and a settings and state folder of its own, never the home folder of
-// whoever runs the tests.
+// What every unit test runs in: before each test every module's state is put
+// back as at start-up, then the reader's handlers are installed as start-up
+// installs them on a blank headless console; and a settings and state folder
+// of its own, never the home folder of whoever runs the tests. No test sees what
+// an earlier one left, so the tests pass in any order and alone.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "test_environment.h"
+
+#include "dialogs/colors.h"
+#include "dialogs/menu.h"
+#include "display/info_panes.h"
+#include "display/reader_state.h"
+#include "display/screen.h"
+#include "display/status_message.h"
+#include "help/help.h"
+#include "platform/child_process.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/monochrome.h"
+#include "platform/platform.h"
+#include "search/edit_field.h"
+#include "search/word_search.h"
+#include "shell/input.h"
+#include "shell/reading_loop.h"
+#include "shell/settings.h"
+#include "shell/shutdown.h"
+#include "shell/speech_keys.h"
 #include "shell/startup.h"
+#include "speech/speech.h"
+#include "speech/speech_settings.h"
+#include "title/bookmarks.h"
+#include "title/expander.h"
+#include "title/title.h"
+#include "title/title_loading.h"
 
 namespace {
+
+// Every module's state as at start-up, the upper layers first: closing a
+// Title or the help goes through the layers below while they still hold
+// what was opened.
+void ResetEveryModule() {
+  ResetReadingLoopState();
+  ResetSpeechKeysState();
+  ResetShutdownState();
+  ResetMenuState();
+  ResetColorsState();
+  ResetHelpState();
+  ResetWordSearchState();
+  ResetLoadingState();
+  ResetBookmarksState();
+  ResetInfoPanesState();
+  ResetStatusMessageState();
+  ResetReaderState();
+  ResetScreenState();
+  ResetEditFieldState();
+  ResetInputState();
+  ResetSettingsState();
+  ResetSpeechState();
+  ResetSpeechSettingsState();
+  ResetTitleStoreState();
+  ResetTextAccessState();
+  StopExpander();
+  ResetFilesState();
+  ResetChildProcessState();
+  ResetMonochromeState();
+  ResetHeadlessState();
+  ResetPlatformState();
+  ResetConsole();
+}
+
+}  // namespace
+
+void StartAfresh() {
+  ResetEveryModule();
+  InstallPresenter(CreateHeadlessPresenter());
+  InstallReaderHandlers();
+}
+
+namespace {
+
+class ModuleReset : public ::testing::EmptyTestEventListener {
+ public:
+  explicit ModuleReset(std::filesystem::path folder) : startFolder(std::move(folder)) {}
+
+  void OnTestStart(const ::testing::TestInfo&) override {
+    std::filesystem::current_path(startFolder);
+    StartAfresh();
+  }
+
+ private:
+  std::filesystem::path startFolder;
+};
 
 class ReaderEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    InstallReaderHandlers();
     std::string pattern = (std::filesystem::temp_directory_path() / "qv-config-XXXXXX").string();
     folder = mkdtemp(pattern.data());
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
@@ -28,5 +112,10 @@ class ReaderEnvironment : public ::testing::Environment {
 };
 
 const auto* const readerEnvironment = ::testing::AddGlobalTestEnvironment(new ReaderEnvironment);
+// Once for the program, however often --gtest_repeat runs the tests.
+const bool moduleResetListening = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new ModuleReset(std::filesystem::current_path()));
+  return true;
+}();
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <functional>
+
 #include "source_json.h"
 #include "title_check.h"
 #include "title_support.h"
@@ -83,6 +85,27 @@ TEST_F(ToolFaults, JsonLibraryErrorsAreMessages) {
   }
 }
 
+// A message quotes a key or value of the source cut to 80 characters, with
+// "...", however long it is in the source.
+TEST_F(ToolFaults, QuotedKeysAndValuesAreCut) {
+  std::string huge(100000, 'k');
+  const std::pair<std::string, std::string> cases[] = {
+      {"{\"" + huge + "\": 1, \"paragraphs\": []}", "$." + std::string(80, 'k') + "...: unknown field"},
+      {"{\"info\": {\"é" + huge + "\": \"x\"}}", "info.é" + std::string(79, 'k') + "...: unknown field"},
+      {"[" + std::string(100000, '9') + "]", "number overflow parsing '" + std::string(80, '9') + "...'"},
+      {"[\"" + huge + "\x01\"]", "last read: '\"" + std::string(79, 'k') + "...'"},
+      {"{\"short\": 1}", "$.short: unknown field"},
+  };
+  for (const auto& [json, expected] : cases) {
+    SCOPED_TRACE(expected);
+    TitleSource source;
+    std::string problem;
+    EXPECT_FALSE(ParseSourceJson(json, source, problem));
+    EXPECT_NE(problem.find(expected), std::string::npos) << problem;
+    EXPECT_LT(problem.size(), 300u) << problem;
+  }
+}
+
 // A build onto a device node or a pipe leaves it as it was: the rename of
 // the atomic write would put a regular file in its place.
 TEST_F(ToolFaults, OutputThatIsNotARegularFileIsRefused) {
@@ -132,6 +155,76 @@ TEST_F(ToolFaults, BookmarkBeyondTheLastSegmentOneRule) {
     std::vector<std::string> faults = CheckTitleImage(image);
     EXPECT_EQ(faults.empty(), built) << (faults.empty() ? "" : faults[0]);
   }
+}
+
+// Whatever check accepts, its dump builds to the same bytes: a control
+// character that the builder refuses, a Title longer than the format's 8191
+// display lines, or bytes the builder would not write are faults of the
+// check too.
+TEST_F(ToolFaults, CheckAcceptsOnlyWhatItsDumpBuildsAgain) {
+  TitleSource clean;
+  clean.notes = {"a note"};
+  clean.paragraphs = {{MakeSegment("uno=one dos=two", "one two")}};
+  clean.paragraphs[0][0].words[0].root = "uno";
+  struct Case {
+    const char* name;
+    std::function<void(TitleImage&)> change;
+    bool accepted;
+  } cases[] = {
+      {"as built", [](TitleImage&) {}, true},
+      {"an escape in the title", [](TitleImage& i) { i.info[0] = "T\x1B]0;owned\x07"; }, false},
+      {"a line feed in the author", [](TitleImage& i) { i.info[4] = "A\nB"; }, false},
+      {"a line feed in a word", [](TitleImage& i) { i.storedLines[0] = "     u\nno dos"; }, false},
+      {"an escape in a word", [](TitleImage& i) { i.storedLines[0] = "     \x1B[2Juno dos"; }, false},
+      {"an escape in a translation",
+       [](TitleImage& i) { i.segmentRecords[0] = EncodeSegmentRecord(MakeSegment("uno=o\x1B[2J dos", "x"), 1); },
+       false},
+      {"a carriage return in a note", [](TitleImage& i) { i.noteLines[0] = "a\rnote"; }, false},
+      {"an escape in the sentence, which the builder keeps",
+       [](TitleImage& i) { i.segmentRecords[0] = EncodeSegmentRecord(MakeSegment("uno=one dos=two", "o\x1B"), 1); },
+       true},
+      {"a spare table field set", [](TitleImage& i) { i.header.bookmarkWord = 7; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TitleImage image;
+    std::vector<uint8_t> bytes;
+    std::string problem;
+    ASSERT_TRUE(BuildTitleImage(clean, image, problem)) << problem;
+    c.change(image);
+    ASSERT_TRUE(WriteTitleImage(image, bytes, problem)) << problem;
+    std::string path = WriteRawFile(folder.File("T.QV1"), bytes);
+    TitleImage read;
+    ASSERT_TRUE(ReadTitleImage(path, read, problem)) << problem;
+    std::vector<std::string> faults = CheckTitleFile(read, bytes);
+    EXPECT_EQ(faults.empty(), c.accepted) << (faults.empty() ? "" : faults[0]);
+    if (!faults.empty()) continue;
+    TitleSource dumped, rebuiltSource;
+    ASSERT_TRUE(RecoverTitleSource(read, dumped, problem)) << problem;
+    ASSERT_TRUE(ParseSourceJson(SourceToJson(dumped), rebuiltSource, problem)) << problem;
+    TitleImage rebuilt;
+    std::vector<uint8_t> rebuiltBytes;
+    ASSERT_TRUE(BuildTitleImage(rebuiltSource, rebuilt, problem) && WriteTitleImage(rebuilt, rebuiltBytes, problem))
+        << problem;
+    EXPECT_EQ(rebuiltBytes, bytes);
+  }
+}
+
+TEST_F(ToolFaults, CheckRefusesMoreDisplayLinesThanTheFormatAllows) {
+  // One-word paragraphs: two display lines each but the first; 8193 in all.
+  TitleImage image;
+  for (int p = 0; p < 4097; ++p) {
+    if (p > 0) image.lineTable.push_back({noTextMark, -1, 0});
+    image.lineTable.push_back({static_cast<uint32_t>(image.storedLines.size()), static_cast<int16_t>(p + 1), 1});
+    image.storedLines.push_back("     a");
+    image.segmentRecords.push_back(EncodeSegmentRecord(MakeSegment("a", ""), p + 1));
+    image.segmentTrailers.emplace_back();
+  }
+  // The file format reads up to 32767 lines, though the writer makes no more
+  // than 8191; the image stands for such a file as read.
+  std::vector<std::string> faults = CheckTitleImage(image);
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(faults[0], "its source would not build: paragraphs: the text takes 8193 display lines, more than 8191");
 }
 
 }  // namespace

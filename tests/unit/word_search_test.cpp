@@ -107,7 +107,7 @@ class WordSearchTest : public TitleTest {
  protected:
   void SetUp() override {
     TitleTest::SetUp();
-    ResetSharedState();
+    ChooseTestInput();
     loopState = LoopState{};
     settings.keyDelay = 1;
     paneVisibility = PaneVisibility{};

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# How far a draft is from a hand-corrected Title: drafts the sample story
+# samples/src/puntagri.txt and compares it field by field with its
+# corrected source samples/puntagri.json (bench/tools/draft_compare), then
+# holds the shares that differ against the targets: word translations at
+# most 15%, roots at most 1%, phrases at most 10%. A word's translation
+# differs unless it is the same text; "first senses" compares only the first
+# of the senses each lists. Fails when a target is not met.
+# Usage: bench/draft_quality.sh [BUILD_DIR]
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$here/build}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/tools/qvtool" draft "$here/samples/src/puntagri.txt" > "$work/draft.json" 2> "$work/draft.err" ||
+  { cat "$work/draft.err"; exit 1; }
+"$build/bench/draft_compare" "$work/draft.json" "$here/samples/puntagri.json" | tee "$work/shares"
+status=0
+while IFS=: read -r name limit; do
+  share=$(sed -n "s/^$name that differ: \([0-9.]*\)%.*/\1/p" "$work/shares")
+  if awk -v s="$share" -v l="$limit" 'BEGIN { exit !(s <= l) }'; then
+    echo "$name: $share% (target at most $limit%): met"
+  else
+    echo "$name: $share% (target at most $limit%): not met"
+    status=1
+  fi
+done <<'TARGETS'
+word translations:15
+roots:1
+phrases:10
+TARGETS
+exit $status

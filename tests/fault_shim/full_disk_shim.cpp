@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A full disc for tests that cannot mount one: preloaded into a program,
+// it fails every write to a file under the folder $QV_FULL_DIR (an absolute
+// path without links) with ENOSPC, as a file system without room does.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool InFullFolder(int fd) {
+  const char* folder = std::getenv("QV_FULL_DIR");
+  if (!folder || !*folder) return false;
+  char link[64], target[PATH_MAX];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  ssize_t length = readlink(link, target, sizeof target - 1);
+  if (length <= 0) return false;
+  target[length] = '\0';
+  size_t folderLength = std::strlen(folder);
+  return std::strncmp(target, folder, folderLength) == 0 && target[folderLength] == '/';
+}
+
+}  // namespace
+
+extern "C" ssize_t write(int fd, const void* data, size_t count) {
+  using Write = ssize_t (*)(int, const void*, size_t);
+  static Write realWrite = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "write"));
+  if (count > 0 && InFullFolder(fd)) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return realWrite(fd, data, count);
+}

@@ -1,0 +1,410 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Drafting with an Apertium pair.
+#include "draft_apertium.h"
+
+#include <algorithm>
+#include <chrono>
+#include <new>
+#include <set>
+#include <thread>
+#include <unordered_map>
+
+#include "draft_fit.h"
+#include "platform/cp437.h"
+#include "utf8_text.h"
+
+namespace {
+
+std::string Trim(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n' || c == '\t' || c == '\x01') c = ' ';
+    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out += c;
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+std::vector<std::string> SplitAtMarks(const std::string& text) {
+  std::vector<std::string> pieces(1);
+  for (char c : text) {
+    if (c == '\x01') {
+      pieces.emplace_back();
+    } else {
+      pieces.back() += c;
+    }
+  }
+  for (std::string& piece : pieces) piece = Trim(piece);
+  return pieces;
+}
+
+// Asks the pair's generator for the forms, all in one run; a form it cannot
+// make is left empty.
+bool Inflect(Translator& translator, Inflections& inflections, std::string& problem) {
+  const std::vector<std::string>* generator = nullptr;
+  for (const std::vector<std::string>& command : translator.pair.generation)
+    if (command[0] == "lt-proc" && std::find(command.begin(), command.end(), "-g") != command.end())
+      generator = &command;
+  if (!generator || inflections.requests.empty()) return true;
+  std::string input, output;
+  for (const std::string& request : inflections.requests) input += "^" + request + "$" + '\0';
+  if (!Run(translator, {*generator}, input, output, problem)) return false;
+  size_t start = 0;
+  while (start < output.size() && inflections.forms.size() < inflections.requests.size()) {
+    size_t end = std::min(output.find('\0', start), output.size());
+    std::string form = output.substr(start, end - start);
+    // "#" marks a form the generator does not have.
+    inflections.forms.push_back(form.find_first_of("#*@\\") == std::string::npos ? Trim(form) : "");
+    start = end + 1;
+  }
+  return true;
+}
+
+// The chunk of one sentence as the pipeline reads it, a superblank after
+// each clause mark so that the translation can be cut there too.
+std::string SentenceChunk(const std::vector<std::string>& words, size_t first, size_t end, std::string& plain) {
+  std::string chunk;
+  plain.clear();
+  for (size_t w = first; w < end; ++w) {
+    if (w > first) {
+      chunk += EndsClause(words[w - 1]) ? "[] " : " ";
+      plain += ' ';
+    }
+    chunk += EscapeStream(words[w]);
+    plain += words[w];
+  }
+  // The tagger drops a sentence mark that ends its input; a blank after it keeps it.
+  return chunk + " " + '\0';
+}
+
+// The first letter of a translation as a capital when its sentence begins
+// with one: the analyser gives the dictionary's case, and so the pair's
+// translation begins "the dog" for "El perro".
+std::string LikeSentenceStart(const std::string& translation, const std::string& source) {
+  std::string bare = BareWord(source);
+  size_t at = 0, first = translation.find_first_not_of(" -\"'(\x01\xC2\xBF\xA1\xAB");
+  if (bare.empty() || first == std::string::npos) return translation;
+  char32_t initial = DecodeUtf8(bare, at);
+  if (!IsUpper(initial) || !std::islower(static_cast<unsigned char>(translation[first]))) return translation;
+  std::string out = translation;
+  out[first] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[first])));
+  return out;
+}
+
+// A capitalised word inside a sentence that the analyser offers as a name,
+// or only as a verb (which Spanish never capitalises there), or not at all;
+// a shortened word it knows ("Sr.") is none.
+bool IsName(const std::string& word, const WordReadings& readings, bool sentenceStart) {
+  std::string bare = BareWord(word);
+  if (sentenceStart || bare.empty() || readings.abbreviations.count(WithoutOpeners(WithoutClosers(word)))) return false;
+  std::vector<char32_t> points = CodePoints(bare);
+  bool lowerAfter = false;
+  for (size_t i = 1; i < points.size(); ++i) lowerAfter = lowerAfter || IsLower(points[i]);
+  if (!IsUpper(points[0]) || (points.size() > 1 && !lowerAfter)) return false;
+  auto offered = readings.readings.find(bare);
+  if (offered == readings.readings.end() || offered->second.empty()) return true;
+  bool onlyVerbs = true;
+  for (const std::string& reading : offered->second) {
+    if (reading.empty() || reading[0] == '*' || PartHasTag(reading, "np")) return true;
+    onlyVerbs = onlyVerbs && IsVerb(reading);
+  }
+  return onlyVerbs;
+}
+
+// The tagged source reading of a placed unit's first part.
+std::string SourceOf(const PlacedUnit& unit) {
+  return unit.parts.empty() || unit.parts[0]->readings.empty() ? "" : unit.parts[0]->readings[0];
+}
+
+}  // namespace
+
+bool AnalyseWords(const std::vector<DraftParagraph>& paragraphs, Translator& translator, WordReadings& words,
+                  std::string& problem) {
+  words = WordReadings{};
+  if (translator.pair.analysis.empty()) return true;
+  // Every distinct word without its punctuation, and the words with a full
+  // stop inside a paragraph, which may end a sentence or be shortened words.
+  std::vector<std::string> candidates;
+  std::set<std::string> seen;
+  for (const DraftParagraph& paragraph : paragraphs)
+    for (size_t w = 0; w < paragraph.words.size(); ++w) {
+      std::string bare = BareWord(paragraph.words[w]), stopped = WithoutOpeners(WithoutClosers(paragraph.words[w]));
+      if (!bare.empty() && seen.insert(bare).second) candidates.push_back(bare);
+      if (w + 1 < paragraph.words.size() && stopped.size() > 1 && stopped.back() == '.' && seen.insert(stopped).second)
+        candidates.push_back(stopped);
+    }
+  if (candidates.empty()) return true;
+  std::string input, output;
+  for (const std::string& word : candidates) input += EscapeStream(word) + " " + '\0';
+  if (!Run(translator, {translator.pair.analysis[0]}, input, output, problem)) return false;
+  std::vector<StreamChunk> chunks = ParseStream(output, true);
+  for (size_t c = 0; c < chunks.size() && c < candidates.size(); ++c) {
+    const std::vector<LexicalUnit>& units = chunks[c].units;
+    if (units.empty() || units[0].surface != candidates[c] || units[0].readings.empty()) continue;
+    words.readings[candidates[c]] = units[0].readings;
+    if (candidates[c].back() == '.' && units[0].readings[0][0] != '*') words.abbreviations.insert(candidates[c]);
+  }
+  return true;
+}
+
+bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std::vector<Sentence>& sentences,
+                       const WordReadings& readings, Translator& translator, Draft& draft, std::string& problem) {
+  std::string input;
+  std::vector<std::string> plains(sentences.size());
+  for (size_t i = 0; i < sentences.size(); ++i)
+    input += SentenceChunk(paragraphs[sentences[i].paragraph].words, sentences[i].first, sentences[i].end, plains[i]);
+  // Every distinct word alone, for the words of a multi-word unit, which
+  // the analysis of the sentence joins.
+  std::vector<std::string> glossaryWords;
+  std::unordered_map<std::string, size_t> glossaryIndex;
+  for (const DraftParagraph& paragraph : paragraphs)
+    for (const std::string& word : paragraph.words) {
+      std::string bare = BareWord(word);
+      if (!bare.empty() && glossaryIndex.emplace(bare, glossaryWords.size()).second) glossaryWords.push_back(bare);
+    }
+  for (const std::string& word : glossaryWords) input += EscapeStream(word) + " " + '\0';
+
+  std::string analysed, looked, generated;
+  if (!Run(translator, translator.pair.analysis, input, analysed, problem)) return false;
+  if (!Run(translator, translator.pair.lexicon, WithoutSurfaces(analysed), looked, problem)) return false;
+  // Only the sentences go on to be translated, not the glossary.
+  size_t cut = 0;
+  for (size_t n = 0; n < sentences.size() && cut != std::string::npos; ++n) {
+    cut = looked.find('\0', cut);
+    if (cut != std::string::npos) ++cut;
+  }
+  if (cut == std::string::npos) cut = looked.size();
+  std::vector<StreamChunk> tagged = ParseStream(analysed, true), lexicon = ParseStream(looked, false);
+  auto chunkGloss = [&](size_t chunk, const std::string& text, std::vector<PlacedUnit>& placed) {
+    const StreamChunk* lex = chunk < lexicon.size() ? &lexicon[chunk] : nullptr;
+    if (chunk >= tagged.size() || !lex || !PlaceUnits(tagged[chunk], lex, text, placed)) placed.clear();
+  };
+  GlossContext plain{false, &translator.dict};
+  Inflections inflections;
+  std::vector<Gloss> glossary(glossaryWords.size());
+  for (size_t g = 0; g < glossaryWords.size(); ++g) {
+    std::vector<PlacedUnit> placed;
+    chunkGloss(sentences.size() + g, glossaryWords[g], placed);
+    std::vector<const LexicalUnit*> parts;
+    for (const PlacedUnit& unit : placed)
+      if (HasLetterOrDigit(unit.surface)) parts.insert(parts.end(), unit.parts.begin(), unit.parts.end());
+    if (placed.empty()) {
+      glossary[g].unknown = true;
+    } else {
+      glossary[g] = GlossOf(parts, glossaryWords[g], plain, inflections);
+    }
+  }
+
+  // A word's gloss, and that of the multi-word unit or the word grouping
+  // ("se" with its verb) it is part of; each occurrence its own phrase.
+  struct WordGlosses {
+    Gloss own, unit;
+    const PlacedUnit* group = nullptr;
+    std::string grouping;  // the source words of a word grouping, and its pronominal lemma
+    std::string pronominal;
+    bool name = false;
+  };
+  std::vector<std::vector<WordGlosses>> glosses(sentences.size());
+  std::vector<std::vector<PlacedUnit>> placements(sentences.size());
+  for (size_t i = 0; i < sentences.size(); ++i) {
+    const Sentence& s = sentences[i];
+    const std::vector<std::string>& words = paragraphs[s.paragraph].words;
+    std::vector<PlacedUnit>& placed = placements[i];
+    chunkGloss(i, plains[i], placed);
+    size_t position = 0;
+    bool sentenceStart = true;
+    std::vector<size_t> wordStarts;
+    for (size_t w = s.first; w < s.end; ++w) {
+      size_t wordStart = position, wordEnd = position + words[w].size();
+      wordStarts.push_back(wordStart);
+      position = wordEnd + 1;
+      std::vector<const LexicalUnit*> parts;
+      const PlacedUnit* multiword = nullptr;
+      bool firstUnit = true;
+      bool afterPreposition = false;
+      for (size_t u = 0; u < placed.size(); ++u) {
+        const PlacedUnit& unit = placed[u];
+        if (unit.end <= wordStart || unit.start >= wordEnd || !HasLetterOrDigit(unit.surface)) continue;
+        if (firstUnit) {
+          firstUnit = false;
+          afterPreposition = u > 0 && PartHasTag(SourceOf(placed[u - 1]), "pr");
+        }
+        if (unit.start < wordStart || unit.end > wordEnd) {
+          multiword = &unit;
+        } else {
+          parts.insert(parts.end(), unit.parts.begin(), unit.parts.end());
+        }
+      }
+      std::string bare = BareWord(words[w]);
+      auto inGlossary = glossaryIndex.find(bare);
+      WordGlosses word;
+      GlossContext context{afterPreposition, &translator.dict};
+      if (multiword && multiword->parts.size() > 1) {
+        // A unit of several words, one part each ("Se lo"): this word's part.
+        size_t index = 0;
+        for (size_t k = 0; k < wordStarts.size() - 1; ++k) index += wordStarts[k] >= multiword->start ? 1 : 0;
+        if (index < multiword->parts.size()) word.own = GlossOf({multiword->parts[index]}, bare, context, inflections);
+      } else if (multiword || placed.empty()) {
+        if (inGlossary != glossaryIndex.end()) word.own = glossary[inGlossary->second];
+      } else {
+        word.own = GlossOf(parts, bare, context, inflections);
+      }
+      if (multiword) {
+        word.unit = GlossOf(multiword->parts, multiword->surface, context, inflections);
+        word.group = multiword;
+        // A part of a unit the dictionary translates is no unknown word.
+        if (!word.unit.unknown && !word.unit.pieces.empty()) word.own.unknown = false;
+      }
+      word.name = !multiword && IsName(words[w], readings, sentenceStart);
+      if (HasLetterOrDigit(words[w])) sentenceStart = false;
+      glosses[i].push_back(word);
+    }
+    // Words the dictionary translates alone as they stand before a noun
+    // ("no" is "no") that mean something else before a verb.
+    static const struct {
+      const char* lemma;
+      const char* beforeVerb;
+    } beforeVerbGlosses[] = {{"no", "not"}};
+    for (size_t u = 0; u + 1 < placed.size(); ++u) {
+      size_t verb = u + 1;
+      while (verb < placed.size() && PartHasTag(SourceOf(placed[verb]), "prn")) ++verb;
+      if (verb >= placed.size() || !IsVerb(SourceOf(placed[verb]))) continue;
+      for (const auto& row : beforeVerbGlosses) {
+        if (PartLemma(SourceOf(placed[u])) != row.lemma) continue;
+        for (size_t w = 0; w < glosses[i].size(); ++w)
+          if (wordStarts[w] <= placed[u].start && placed[u].end <= wordStarts[w] + words[s.first + w].size() &&
+              !glosses[i][w].group)
+            glosses[i][w].own.pieces = {{{{row.beforeVerb, -1}}}};
+      }
+    }
+    // A reflexive "se" and its verb, the clitics between them, as one word grouping.
+    for (size_t u = 0; u + 1 < placed.size(); ++u) {
+      std::string source = SourceOf(placed[u]);
+      if (!PartHasTag(source, "ref") || PartLemma(source) != "se") continue;
+      size_t verb = u + 1;
+      while (verb < placed.size() && PartHasTag(SourceOf(placed[verb]), "prn")) ++verb;
+      if (verb >= placed.size() || !IsVerb(SourceOf(placed[verb]))) continue;
+      std::string verbSource = SourceOf(placed[verb]);
+      // The tagger may have chosen the plain verb ("levantar"); the
+      // analyser's pronominal reading names what "se" makes of it.
+      std::string pronominalLemma = PartHasTag(verbSource, "pron") ? PartLemma(verbSource) : "";
+      auto offered = readings.readings.find(placed[verb].surface);
+      if (offered != readings.readings.end())
+        for (const std::string& reading : offered->second)
+          if (pronominalLemma.empty() && PartHasTag(reading, "pron")) pronominalLemma = PartLemma(reading);
+      size_t firstWord = glosses[i].size(), lastWord = 0;
+      for (size_t w = 0; w < glosses[i].size(); ++w) {
+        size_t wordEnd = wordStarts[w] + words[s.first + w].size();
+        if (wordEnd > placed[u].start && wordStarts[w] < placed[verb].end) {
+          firstWord = std::min(firstWord, w);
+          lastWord = w;
+        }
+      }
+      if (firstWord >= glosses[i].size() || firstWord == lastWord) continue;
+      bool free = true;
+      for (size_t w = firstWord; w <= lastWord; ++w)
+        free = free && (!glosses[i][w].group || glosses[i][w].group == &placed[verb]);
+      if (!free) continue;
+      Gloss& se = glosses[i][firstWord].own;
+      se.pieces = {{{{ReflexivePronoun(verbSource), -1}}}};
+      se.unknown = false;
+      std::string grouping;
+      for (size_t w = firstWord; w <= lastWord; ++w)
+        grouping += (w > firstWord ? " " : "") + BareWord(words[s.first + w]);
+      for (size_t w = firstWord; w <= lastWord; ++w) {
+        glosses[i][w].group = &placed[verb];
+        glosses[i][w].grouping = grouping;
+        glosses[i][w].pronominal = pronominalLemma;
+      }
+    }
+  }
+
+  // The translation of the sentences and the forms the glosses want do not
+  // wait for each other.
+  std::string generationProblem;
+  bool generatedAll = false;
+  double apertiumBefore = translator.apertiumSeconds;
+  auto began = std::chrono::steady_clock::now();
+  std::thread generation([&] {
+    try {
+      generatedAll = RunPipeline(translator.pair.generation, looked.substr(0, cut), generated, generationProblem);
+    } catch (const std::bad_alloc&) {
+      generationProblem = "not enough memory";
+    }
+  });
+  bool inflected = Inflect(translator, inflections, problem);
+  generation.join();
+  translator.apertiumSeconds =
+      apertiumBefore + std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  if (!inflected) return false;
+  if (!generatedAll) {
+    problem = "Apertium failed: " + generationProblem;
+    return false;
+  }
+  std::vector<std::string> translated;
+  size_t start = 0;
+  while (start < generated.size()) {
+    size_t end = generated.find('\0', start);
+    if (end == std::string::npos) end = generated.size();
+    size_t n = translated.size();
+    translated.push_back(TranslationText(generated.substr(start, end - start), n < plains.size() ? plains[n] : ""));
+    start = end + 1;
+  }
+  for (size_t i = 0; i < sentences.size(); ++i) {
+    const Sentence& s = sentences[i];
+    const std::vector<std::string>& words = paragraphs[s.paragraph].words;
+    std::string translation = i < translated.size() ? LikeSentenceStart(translated[i], words[s.first]) : "";
+    std::vector<std::string> clauses = SplitAtMarks(translation);
+    size_t clauseCount = 1;
+    for (size_t w = s.first; w + 1 < s.end; ++w) clauseCount += EndsClause(words[w]) ? 1 : 0;
+    draft.translations.push_back(Trim(translation));
+    draft.clauseTexts.push_back(clauses.size() == clauseCount ? clauses : std::vector<std::string>{});
+  }
+  for (size_t i = 0; i < sentences.size(); ++i) {
+    std::vector<WordSource> drafted;
+    const PlacedUnit* lastGroup = nullptr;
+    int phrase = 0;
+    std::vector<int> sentenceNumbers;
+    for (size_t w = 0; w < glosses[i].size(); ++w) {
+      WordGlosses& glossed = glosses[i][w];
+      const std::string& text = paragraphs[sentences[i].paragraph].words[sentences[i].first + w];
+      FinishGloss(glossed.own, inflections, maxTranslationLength);
+      if (glossed.name) {
+        glossed.own = Gloss{};
+        glossed.own.translation = BareWord(text);
+      }
+      WordSource word = MakeWord(text, glossed.own, translator, draft);
+      if (glossed.group && !glossed.grouping.empty()) {
+        // The verb's own gloss says what the grouping means.
+        if (glossed.group != lastGroup) {
+          size_t verbWord = w;
+          while (verbWord + 1 < glosses[i].size() && glosses[i][verbWord + 1].group == glossed.group &&
+                 !glosses[i][verbWord].own.infinitive)
+            ++verbWord;
+          // The verb's own gloss, that of the verb's unit ("dio cuenta"), or
+          // the dictionary's entry for the pronominal verb.
+          Gloss verb = glosses[i][verbWord].unit.pieces.empty() ? glosses[i][verbWord].own : glosses[i][verbWord].unit;
+          FinishGloss(verb, inflections, maxTranslationLength);
+          std::string first = verb.translation.substr(0, verb.translation.find(", "));
+          if (verb.unknown || first.empty()) first = FromFreeDict(translator.dict, {glossed.pronominal});
+          std::string meaning = glossed.pronominal.empty() ? first : first + " (" + glossed.pronominal + ")";
+          phrase = PhraseNumber(draft, CutText("%" + glossed.grouping + ": " + meaning, 64), sentenceNumbers);
+        }
+        word.phrase = phrase;
+      } else if (glossed.group) {
+        if (glossed.group != lastGroup) {
+          FinishGloss(glossed.unit, inflections, maxTranslationLength);
+          std::string text = glossed.unit.translation;
+          if (glossed.unit.infinitive) text += " (" + glossed.unit.lemma + ")";
+          phrase = glossed.unit.translation.empty() ? 0 : PhraseNumber(draft, CutText(text, 64), sentenceNumbers);
+        }
+        word.phrase = phrase;
+      }
+      lastGroup = glossed.group;
+      drafted.push_back(word);
+    }
+    draft.sentenceWords.push_back(drafted);
+  }
+  return true;
+}

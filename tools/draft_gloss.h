@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A word's gloss (translation, root, the kind of root) from the units the
+// Apertium analyser and bilingual dictionary give for it.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "apertium.h"
+#include "freedict.h"
+
+// One word of the bilingual dictionary's answer: its senses, most likely
+// first, each with the inflection it wants (-1 for none).
+struct GlossPiece {
+  std::vector<std::pair<std::string, int>> senses;
+};
+
+// What Apertium says of one word or of the words of one multi-word unit.
+struct Gloss {
+  std::string translation, root;
+  std::vector<GlossPiece> pieces;
+  bool infinitive = false;
+  bool unknown = false;  // the analyser or the bilingual dictionary lacks it
+  std::string lemma;     // for a FreeDict look-up
+};
+
+// The forms the English generator is asked for, once each, and its answers.
+struct Inflections {
+  std::vector<std::string> requests;
+  std::unordered_map<std::string, int> index;
+  std::vector<std::string> forms;  // empty where the generator had no form
+};
+
+// The gloss's translation from its pieces, inflected where the generator
+// could: a single word's senses joined by ", " as far as limit bytes hold
+// them, the first sense of each word of a unit joined by blanks.
+void FinishGloss(Gloss& gloss, const Inflections& inflections, size_t limit);
+// What the words around a unit say about it.
+struct GlossContext {
+  bool afterPreposition = false;   // a tonic pronoun there is an object ("a ella": "to her")
+  const FreeDict* dict = nullptr;  // orders a word's senses as its entry names them
+};
+// The gloss of one analysed unit from the bilingual dictionary's units for
+// its parts; the forms it wants go into inflections.
+Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& surface, const GlossContext& context,
+              Inflections& inflections);
+// One English personal pronoun for the source tags of a Spanish one
+// ("prpers<prn><enc><p3><f><sg>" is "her"), object or subject form.
+std::string Pronoun(const std::string& source, bool object);
+// The English reflexive pronoun for a verb's person and number ("itself"
+// for the third person singular).
+std::string ReflexivePronoun(const std::string& verb);
+bool IsVerb(const std::string& part);
+
+// A unit of the analysis placed in its chunk's text, with its units of the
+// bilingual dictionary.
+struct PlacedUnit {
+  size_t start = 0, end = 0;
+  std::string surface;
+  std::vector<const LexicalUnit*> parts;
+};
+
+// Places the analysed units of a chunk in its plain text and gives each its
+// parts from the bilingual dictionary; false when the two do not line up.
+bool PlaceUnits(const StreamChunk& analysis, const StreamChunk* lexicon, const std::string& text,
+                std::vector<PlacedUnit>& placed);

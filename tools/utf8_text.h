@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Letters, capitals and punctuation of UTF-8 words, for the Latin letters
+// that code page 437 has.
+#pragma once
+
+#include <string>
+#include <vector>
+
+std::vector<char32_t> CodePoints(const std::string& text);
+bool IsLetterOrDigit(char32_t c);
+bool IsUpper(char32_t c);
+bool IsLower(char32_t c);
+bool HasLetterOrDigit(const std::string& text);
+// The text with the capitals of the Latin letters that code page 437 has
+// (A to Z, À to Þ) in small letters.
+std::string LowerCase(const std::string& utf8);
+// The text with its first letter small, but for the English "I".
+std::string LowerFirst(const std::string& text);
+// The word's text without the punctuation before it ("¿", "«", "(").
+std::string WithoutOpeners(const std::string& word);
+// The word's text without the punctuation before and after it.
+std::string BareWord(const std::string& word);
