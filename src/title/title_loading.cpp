@@ -43,12 +43,8 @@ void SpinnerStep() {
 }
 
 void DrawLoadingScreen(const TitleInfo& info) {
-  static const char* const notice[] = {
-      "This Title and its translations are protected by", "copyright and licensed for your own study only.",
-      "Do not copy, sell or pass on the Title, in whole", "or in part, without its publisher's permission.",
-      "Quorvane is a trademark of its makers.",           "All rights reserved.",
-  };
-  static const int noticeRows[] = {14, 15, 17, 18, 19, 20};
+  // What the screen says of a Title is what its own information block
+  // holds; the reader adds no claim about its rights.
   SetWindow(1, 1, screenColumns, screenRows);
   SelectRegularText();
   ClearWindow();
@@ -63,7 +59,8 @@ void DrawLoadingScreen(const TitleInfo& info) {
   WriteLiteral(32, 9, info.translator);
   WriteLiteral(18, 11, "Presented in Quorvane by");
   WriteLiteral(32, 12, info.presenter);
-  for (int i = 0; i < 6; ++i) WriteLiteral(18, noticeRows[i], notice[i]);
+  WriteLiteral(18, 14, "Language:");
+  WriteLiteral(32, 14, std::string(info.fromLanguage) + (info.toLanguage[0] ? " - " : "") + info.toLanguage);
   WriteLiteral(14, 24, "( ) Title Loading...");
 }
 

@@ -16,6 +16,9 @@ expect_row 5 "Title:"
 [ "$(cells 11 18 41)" = "Presented in Quorvane by" ] || fail "presenter label: $(row 11)"
 [ "$(cells 12 32 53)" = "Quorvane Sample Titles" ] || fail "presenter: $(row 12)"
 [ "$(cells 24 27 52)" = "Press any key to continue." ] || fail "prompt row: $(row 24)"
+# The Title's own information and no claim of the reader's about its rights.
+[ "$(cells 14 18 26)" = "Language:" ] && [ "$(cells 14 32 48)" = "Spanish - English" ] || fail "languages: $(row 14)"
+screen_text | grep -qi "copyright\|trademark\|rights reserved" && fail "the loading screen makes a claim of its own"
 keys Space
 expect_row 25 "Esc=Menu"
 keys q
