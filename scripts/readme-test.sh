@@ -45,7 +45,7 @@ in_readme() { grep -qF -- "$1" "$readme" || fail "the README no longer says: $1"
 run() {
   in_readme "$1"
   echo "+ $1"
-  (cd "$clone" && bash -c "$1") || fail "command failed: $1"
+  (cd "$clone" && bash -c "$1") >> "$work/log" 2>&1 || fail "command failed: $1: $(tail -5 "$work/log")"
 }
 
 screen() { tmux -L "$socket" capture-pane -p -t main; }
@@ -128,7 +128,7 @@ quit_reader
   fail "scripts/run.sh built the tests"
 
 # Installed into ~/.local and put on PATH.
-run "cmake --install build --prefix ~/.local > /dev/null"
+run "cmake --install build --prefix ~/.local"
 in_readme 'export PATH="$HOME/.local/bin:$PATH"'
 export PATH="$HOME/.local/bin:$PATH"
 command -v zuz > /dev/null && command -v qvtool > /dev/null || fail "zuz or qvtool not on PATH"
