@@ -58,10 +58,11 @@ expect() {
   done
   fail "the screen never showed: $1"
 }
-# terminal TEXT: a README command that opens the reader, run in a fresh
-# 80 x 25 terminal in the clone
+# terminal TEXT [AS]: a README command that opens the reader, run in a
+# fresh 80 x 25 terminal in the clone; AS is how the README writes it when
+# it names a file of its own choosing
 terminal() {
-  in_readme "$1"
+  in_readme "${2:-$1}"
   echo "+ $1 (in tmux)"
   tmux -L "$socket" kill-server 2>/dev/null || true
   rm -f "$work/status"
@@ -137,15 +138,14 @@ man -w zuz > /dev/null || fail "man zuz finds no page"
 
 # The installed samples cannot be written: B still holds after a new start.
 sample="$HOME/.local/share/zuz/titles/GATOLUNA.QV1"
-terminal "zuz $sample"
-in_readme "zuz FILE.QV1"
+terminal "zuz $sample" "zuz FILE.QV1"
 step Space "Location: 1-1"
 step Right "Location: 1-2"
 step b "Bookmark set."
 keys Space
 sleep 0.3
 quit_reader
-terminal "zuz $sample"
+terminal "zuz $sample" "zuz FILE.QV1"
 step Space "Location: 1-1"
 step F "Location: 1-2"
 quit_reader
