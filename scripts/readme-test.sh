@@ -149,6 +149,8 @@ terminal "zuz $sample" "zuz FILE.QV1"
 step Space "Location: 1-1"
 step F "Location: 1-2"
 quit_reader
+in_readme "~/.local/state/zuz/bookmarks"
+[ -s "$HOME/.local/state/zuz/bookmarks" ] || fail "no bookmarks state file where the README says"
 
 # Make your own Title.
 cat > "$clone/story.txt" << 'STORY'
