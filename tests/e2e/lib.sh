@@ -113,6 +113,26 @@ wait_gone() {
 
 expect_screen() { wait_for "$1" "${2:-5}" || fail "screen never showed: $1"; }
 
+# expect_output TEXT WHAT COMMAND...: waits until COMMAND prints TEXT
+expect_output() {
+  local expected=$1 what=$2 seen i
+  shift 2
+  for ((i = 0; i < 60; i++)); do
+    seen=$("$@")
+    [ "$seen" = "$expected" ] && return 0
+    sleep 0.05
+  done
+  fail "$what: '$seen', not '$expected'"
+}
+
+# quit_zuz: Q and yes in the exit box; zuz must end with status 0
+quit_zuz() {
+  keys q
+  expect_screen "Are You Sure?"
+  keys y
+  [ "$(wait_exit)" = 0 ] || fail "exit status $(cat "$WORK/status")"
+}
+
 # expect_row N TEXT: row N contains TEXT (waits a little for it)
 expect_row() {
   local n=$1 text=$2 i

@@ -40,15 +40,7 @@ style_at() {
   echo "${styles:-plain}"
 }
 # expect_style ROW COLUMN STYLE WHAT
-expect_style() {
-  local seen i
-  for ((i = 0; i < 40; i++)); do
-    seen=$(style_at "$1" "$2")
-    [ "$seen" = "$3" ] && return 0
-    sleep 0.05
-  done
-  fail "$4 (row $1, column $2) shows '$seen', not '$3'"
-}
+expect_style() { expect_output "$3" "$4 (row $1, column $2)" style_at "$1" "$2"; }
 
 # Scheme SCHEME on terminal TERM: the reading screen and the menu.
 for case in "xterm-mono 2" "vt100 3" "xterm-mono 1" "vt100 4"; do
@@ -79,9 +71,6 @@ for case in "xterm-mono 2" "vt100 3" "xterm-mono 1" "vt100 4"; do
   expect_style 1 29 "$secondary" "$what: a menu heading after its letter"
   keys Escape
   wait_gone "GENERAL"
-  keys q
-  expect_screen "Are You Sure?"
-  keys y
-  [ "$(wait_exit)" = 0 ] || fail "$what: exit status"
+  quit_zuz
 done
 echo "monochrome: ok"

@@ -17,13 +17,7 @@ sleep 0.4
 after_down=$(location)
 after_down_row7=$(row 7)
 [ "$after_down" != "1-1" ] || fail "Down did not move"
-quit() {
-  keys q
-  expect_screen "Are You Sure?"
-  keys y
-  [ "$(wait_exit)" = 0 ] || fail "exit status"
-}
-quit
+quit_zuz
 
 open_sample GATOLUNA
 wheel 40 10 down
@@ -32,5 +26,5 @@ expect_location "$after_down"
 sleep 0.4
 wheel 10 20 up
 expect_location "1-1"
-quit
+quit_zuz
 echo "mouse wheel: ok"

@@ -15,13 +15,11 @@ reset_colors() {
   keys "$1"
   wait_gone "Press a Number Key"
 }
-quit_zuz() {
+# quit_from_menu: the menu's QUIT, from the welcome box or the reading screen
+quit_from_menu() {
   keys Escape
   expect_row 1 "GENERAL"
-  keys q
-  expect_screen "Are You Sure?"
-  keys y
-  [ "$(wait_exit)" = 0 ] || fail "exit status"
+  quit_zuz
 }
 
 # A file where the settings folder should be: the error stays on the
@@ -39,7 +37,7 @@ sleep 0.5
 expect_row 1 "error 20 opening qv.cfg...press a key"
 keys x
 expect_screen "Welcome to Quorvane (tm)"
-quit_zuz
+quit_from_menu
 
 # Mode 000: the file is written with its owner able to read it back, and
 # the next start takes its colours without asking.
@@ -47,12 +45,12 @@ chmod 000 "$SETTINGS"
 start_zuz
 expect_screen "Welcome to Quorvane (tm)"
 reset_colors 4
-quit_zuz
+quit_from_menu
 [ "$(stat -c %a "$SETTINGS")" = 600 ] || fail "mode after the write: $(stat -c %a "$SETTINGS")"
 [ "$(head -c 3 "$SETTINGS")" = "006" ] || fail "the scheme was not written: $(od -c "$SETTINGS" | head -2)"
 start_zuz
 expect_screen "Welcome to Quorvane (tm)"
-quit_zuz
+quit_from_menu
 
 # A link to a file kept elsewhere: written through, the link stays; a
 # temporary file of a killed write, a minute old, is cleared away.
@@ -64,7 +62,7 @@ touch -d '2 minutes ago' "$WORK/dotfiles/qv.cfg.Ab12Cd"
 start_zuz
 expect_screen "Welcome to Quorvane (tm)"
 reset_colors 2
-quit_zuz
+quit_from_menu
 [ -L "$SETTINGS" ] || fail "the link was replaced"
 [ "$(head -c 3 "$WORK/dotfiles/qv.cfg")" = "027" ] || fail "the link's target was not written"
 [ ! -e "$WORK/dotfiles/qv.cfg.Ab12Cd" ] || fail "the stale temporary file is still there"
@@ -88,5 +86,5 @@ keys Escape
 wait_gone "CUSTOMIZE COLORS"
 [ "$(head -c 3 "$WORK/dotfiles/qv.cfg")" = "027" ] || fail "the refused texts were written"
 expect_row 25 "Esc=Menu"
-quit_zuz
+quit_from_menu
 echo "settings file: ok"

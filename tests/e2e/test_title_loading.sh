@@ -29,14 +29,7 @@ keys y
 # The message of a failed load, from column 12 of row 24 on along row 25.
 load_message() { printf '%s%s' "$(cells 24 12 80)" "$(row 25)" | sed 's/ *$//'; }
 # expect_load_message TEXT: waits until the failed load's message is TEXT
-expect_load_message() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [ "$(load_message)" = "$1" ] && return 0
-    sleep 0.05
-  done
-  fail "load message: '$(load_message)', not '$1'"
-}
+expect_load_message() { expect_output "$1" "load message" load_message; }
 
 # A file cut short: the message names it, and the reader goes on without a Title.
 head -c 300 "$(samples_dir)/BOULANGE.QV1" > "$WORK/CUT.QV1"
@@ -91,9 +84,6 @@ for case in "/nonexistent/dir:no such file or directory" "$WORK/story.txt:not a 
   expect_load_message "$path: $reason - press any key"
   keys Space
   expect_row 25 "Location: NA"
-  keys q
-  expect_screen "Are You Sure?"
-  keys y
-  [ "$(wait_exit)" = 0 ] || fail "exit status after $path"
+  quit_zuz
 done
 echo "title loading: ok"
