@@ -172,4 +172,13 @@ expect "Welcome to Quorvane (tm)"
 keys Escape
 expect "GENERAL"
 quit_reader
+terminal "zuz $HOME/.local/share/zuz/titles" "zuz DIRECTORY"
+expect "Welcome to Quorvane (tm)"
+step Escape "GENERAL"
+step g "GATOLUNA.QV1"
+keys Escape
+sleep 0.3
+keys Escape
+expect "GENERAL"
+quit_reader
 echo "README test: ok"
