@@ -3,22 +3,32 @@
 #pragma once
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 class ScopedVariable {
  public:
-  ScopedVariable(const char* name, const char* value) : name(name) {
-    const char* old = std::getenv(name);
-    hadValue = old != nullptr;
-    if (old) oldValue = old;
-    value ? setenv(name, value, 1) : unsetenv(name);
+  // nullopt unsets the variable.
+  ScopedVariable(const char* name, std::optional<std::string> value) : name(name) {
+    if (const char* old = std::getenv(name)) previous = old;
+    if (value)
+      setenv(name, value->c_str(), 1);
+    else
+      unsetenv(name);
   }
-  ~ScopedVariable() { hadValue ? setenv(name, oldValue.c_str(), 1) : unsetenv(name); }
+  // A null value unsets the variable.
+  ScopedVariable(const char* name, const char* value)
+      : ScopedVariable(name, value ? std::optional<std::string>(value) : std::nullopt) {}
+  ~ScopedVariable() {
+    if (previous)
+      setenv(name, previous->c_str(), 1);
+    else
+      unsetenv(name);
+  }
   ScopedVariable(const ScopedVariable&) = delete;
   ScopedVariable& operator=(const ScopedVariable&) = delete;
 
  private:
   const char* name;
-  bool hadValue = false;
-  std::string oldValue;
+  std::optional<std::string> previous;
 };

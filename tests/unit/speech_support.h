@@ -18,30 +18,7 @@
 #include <thread>
 
 #include "platform/child_process.h"
-
-// Sets (or, given nullopt, unsets) a variable until the end of the scope.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, std::optional<std::string> value) : name(name) {
-    if (const char* old = std::getenv(name)) previous = old;
-    if (value)
-      setenv(name, value->c_str(), 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedVariable() {
-    if (previous)
-      setenv(name, previous->c_str(), 1);
-    else
-      unsetenv(name);
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* name;
-  std::optional<std::string> previous;
-};
+#include "scoped_variable.h"
 
 struct ScratchFolder {
   std::filesystem::path path;
