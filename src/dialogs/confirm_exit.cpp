@@ -5,7 +5,7 @@
 #include "shell/input.h"
 
 int ConfirmExit(int answerIfYes) {
-  OpenDialogBox(5, 9, 25, 54, "EXIT QUORVANE");
+  OpenDialogBox({25, 5, 54, 9}, "EXIT QUORVANE");
   GotoXY(28, 7);
   WriteText("Are You Sure? (y/n): Y");
   GotoXY(49, 7);

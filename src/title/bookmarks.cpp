@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+
 #include "dialogs/locate.h"
 #include "display/reader_state.h"
 #include "display/screen.h"
-
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "shell/input.h"
@@ -42,24 +42,25 @@ void SetBookmark() {
   std::string problem = KeepOutsideTheTitle(StoreBookmark(readerState.currentSegment, readerState.currentWord));
   bool tell = !problem.empty() && !bookmarkProblemTold;
   if (tell) bookmarkProblemTold = 1;
-  const int left = tell ? 7 : 25, top = 5, right = tell ? 73 : 57, bottom = tell ? 11 : 9;
-  SetWindow(1, 1, screenColumns, screenRows);
-  unsigned char saved[(73 - 7 + 1) * (11 - 5 + 1) * 2];
-  ReadRect(left, top, right, bottom, saved);
-  OpenDialogBox(top, bottom, left, right, nullptr);
+  constexpr Rect usual = {25, 5, 57, 9}, wide = {7, 5, 73, 11};
+  const Rect box = tell ? wide : usual;
+  SetWindow(fullScreen);
+  unsigned char saved[RectBytes(wide)];
+  ReadRect(box, saved);
+  OpenDialogBox(box, nullptr);
   GotoXY(27, 7);
   WriteText("Bookmark set.  Press any key.");
   if (tell) {
     // Two rows of the box hold the reason with a long path in it.
     std::string message = Utf8ToCp437("bookmark not kept: " + problem);
-    const size_t width = static_cast<size_t>(right - left - 3);
+    const size_t width = static_cast<size_t>(box.right - box.left - 3);
     for (int row = 9; row <= 10 && !message.empty(); ++row) {
-      WriteLiteral(left + 2, row, message.substr(0, width));
+      WriteLiteral(box.left + 2, row, message.substr(0, width));
       message.erase(0, std::min(width, message.size()));
     }
   }
   ReadInput();
-  WriteRect(left, top, right, bottom, saved);
+  WriteRect(box, saved);
 }
 
 void FindBookmark() {

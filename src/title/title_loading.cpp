@@ -45,10 +45,10 @@ void SpinnerStep() {
 void DrawLoadingScreen(const TitleInfo& info) {
   // What the screen says of a Title is what its own information block
   // holds; the reader adds no claim about its rights.
-  SetWindow(1, 1, screenColumns, screenRows);
+  SetWindow(fullScreen);
   SelectRegularText();
   ClearWindow();
-  DrawBox(2, 23, 7, 73, displayAttributes.borderLines, nullptr);
+  DrawBox({7, 2, 73, 23}, displayAttributes.borderLines, nullptr);
   SelectRegularText();
   WriteLiteral(18, 5, "Title:");
   WriteLiteral(32, 5, info.titleLine1);
@@ -73,7 +73,7 @@ int FailLoad(const std::string& subject, const std::string& reason) {
   std::string rest = reason + " - press any key";
   if (name.size() + rest.size() > room) name = "..." + name.substr(name.size() + rest.size() + 3 - room);
   std::string message = name + rest;
-  SetWindow(1, 1, screenColumns, screenRows);
+  SetWindow(fullScreen);
   SelectRegularText();
   GotoXY(12, 24);
   ClearToEndOfRow();

@@ -40,10 +40,13 @@ reading "before SIGTSTP"
 rm -f stty.out
 kill -TSTP "$(cat zuz.pid)"
 expect_screen "Stopped"
+# The shell's own prompt, with nothing typed after it yet.
+expect_screen '^ready\$ *$'
 [ "$(modes)" = "0 0" ] || fail "stopped: the alternate screen or mouse reporting is on: $(modes)"
-type_text "stty -a > stty.out"
+# Renamed into place, so that the file is read only once stty has written it.
+type_text "stty -a > stty.part && mv stty.part stty.out"
 keys Enter
-for ((i = 0; i < 100 && ! -s stty.out; i++)); do sleep 0.05; done
+for ((i = 0; i < 200; i++)); do [ -e stty.out ] && break; sleep 0.05; done
 grep -q ' icanon' stty.out && grep -q ' echo ' stty.out || fail "stopped: the terminal is not cooked: $(cat stty.out)"
 type_text "fg"
 keys Enter

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The pure parts of drafting and of the glossary export: text cutting,
+// The pure parts of drafting: text cutting,
 // character replacement, fitting sentences into records, the Apertium
-// stream, the FreeDict index, and the quoting of table fields.
+// stream and the FreeDict index.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,9 +10,9 @@
 #include "cp437_text.h"
 #include "draft_cutting.h"
 #include "draft_fit.h"
+#include "draft_freedict.h"
 #include "freedict.h"
 #include "utf8_text.h"
-#include "vocab.h"
 
 using namespace std::string_literals;
 
@@ -36,6 +36,26 @@ TEST(DraftText, ParagraphsEndAtBlankLinesAndLongWordsBreak) {
   EXPECT_EQ(paragraphs[1].words[3].size(), 150u - 2 * 71);
   EXPECT_EQ(broken, 1);
   EXPECT_TRUE(CutParagraphs(" \n\n \n", broken).empty());
+}
+
+// A word of 71 characters, the longest a display line holds, is kept whole
+// and counts as no broken word (no warning); one of 72 is broken in two.
+TEST(DraftText, AWordOf71CharactersIsKeptWhole) {
+  const struct {
+    size_t length;
+    std::vector<size_t> pieces;
+    int broken;
+  } cases[] = {{70, {70}, 0}, {71, {71}, 0}, {72, {71, 1}, 1}, {142, {71, 71}, 1}, {143, {71, 71, 1}, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    int broken = 0;
+    std::vector<DraftParagraph> paragraphs = CutParagraphs("Una " + std::string(c.length, 'x') + " larga.\n", broken);
+    ASSERT_EQ(paragraphs.size(), 1u);
+    std::vector<size_t> pieces;
+    for (size_t w = 1; w + 1 < paragraphs[0].words.size(); ++w) pieces.push_back(paragraphs[0].words[w].size());
+    EXPECT_EQ(pieces, c.pieces);
+    EXPECT_EQ(broken, c.broken);
+  }
 }
 
 TEST(DraftText, ParagraphsLongerThanATitleAreCutAtSentenceEnds) {
@@ -257,38 +277,28 @@ TEST(FreeDictIndex, NumbersLookUpAndBadLines) {
   EXPECT_NE(problem.find("index line 1"), std::string::npos);
 }
 
-TEST(Vocabulary, QuotingForTabsQuotesAndLineEnds) {
-  struct Case {
-    const char* field;
-    char separator;
-    const char* quoted;
-  } cases[] = {
-      {"plain, text", '\t', "plain, text"},       {"plain, text", ',', "\"plain, text\""}, {"a\tb", '\t', "\"a\tb\""},
-      {"say \"hi\"", '\t', "\"say \"\"hi\"\"\""}, {"two\nlines", ',', "\"two\nlines\""},   {"", ',', ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(QuoteField(c.field, c.separator), c.quoted) << c.field;
-}
-
-TEST(Vocabulary, OneRowPerFormOrRootWithItsFirstSentence) {
-  TitleSource source;
-  SegmentSource first = MakeSegment("El=the gato=cat duerme.=sleeps", "The cat sleeps.");
-  first.words[2].root = "dormir";
-  SegmentSource second = MakeSegment("el=the gato=cat dormido=asleep Juan=Juan", "the \"sleepy\" cat");
-  second.words[2].root = "dormir";
-  source.paragraphs = {{first, second}};
-  std::vector<VocabularyRow> rows = CollectVocabulary(source, false);
-  ASSERT_EQ(rows.size(), 5u);
-  EXPECT_EQ(rows[0].word, "el");  // small letters: it also stands inside a sentence
-  EXPECT_EQ(rows[2].word, "duerme");
-  EXPECT_EQ(rows[2].root, "dormir");
-  EXPECT_EQ(rows[2].sentence, "El gato duerme.");
-  EXPECT_EQ(rows[4].word, "Juan");
-  EXPECT_EQ(CollectVocabulary(source, true).size(), 4u);
-  std::string tsv = FormatVocabulary(rows, false);
-  EXPECT_EQ(tsv.substr(0, tsv.find('\n', 30) + 1),
-            "#separator:tab\n#html:false\n#columns:Word\tTranslation\tRoot\tSentence\tSentence translation\n");
-  EXPECT_NE(tsv.find("\"the \"\"sleepy\"\" cat\""), std::string::npos);
-  EXPECT_EQ(FormatVocabulary({}, true), "Word,Translation,Root,Sentence,Sentence translation\r\n");
+TEST(FreeDictDraft, WordsAndTheDictionarysPhrases) {
+  Translator translator;
+  std::string problem;
+  translator.dict.text = "maison /m/\nhouse\nparce que /p/\nbecause\n";
+  ASSERT_TRUE(ParseFreeDictIndex("maison\tA\tR\nparce que\tR\tW\n", translator.dict, problem)) << problem;
+  int broken = 0;
+  std::vector<DraftParagraph> paragraphs = CutParagraphs("Je reste parce que la maison.", broken);
+  std::vector<Sentence> sentences = {{0, 0, paragraphs[0].words.size()}};
+  Draft draft;
+  DraftFromFreeDict(paragraphs, sentences, translator, draft);
+  ASSERT_EQ(draft.sentenceWords.size(), 1u);
+  const std::vector<WordSource>& words = draft.sentenceWords[0];
+  ASSERT_EQ(words.size(), 6u);
+  EXPECT_EQ(words[5].translation, "house");
+  EXPECT_EQ(words[2].phrase, 1);
+  EXPECT_EQ(words[3].phrase, 1);
+  EXPECT_EQ(words[4].phrase, 0);
+  EXPECT_EQ(draft.phrases, std::vector<std::string>{"parce que: because"});
+  // A word neither knows stays, with note 1 and no translation.
+  EXPECT_EQ(words[0].text, "Je");
+  EXPECT_EQ(words[0].notes, std::vector<int>{1});
+  EXPECT_EQ(draft.unknownWords, 3);  // Je, reste, la
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "scoped_variable.h"
 #include "shell/read_settings.h"
 #include "shell/settings.h"
+#include "unwritable.h"
 
 namespace {
 
@@ -29,11 +30,6 @@ SettingsRecord SchemeTwoRecord() {
 }
 
 bool Readable(int attribute) { return (attribute & 0x0F) != ((attribute >> 4) & 0x07); }
-
-// Sets an environment variable for one test and puts it back afterwards.
-bool Chattr(const std::string& flag, const std::string& path) {
-  return std::system(("chattr " + flag + " '" + path + "' 2>/dev/null").c_str()) == 0;
-}
 
 }  // namespace
 
@@ -199,15 +195,19 @@ TEST_F(SettingsTest, AWriteThatFailsSaysSoOnRowOneAndKeepsTheOldFile) {
   std::string folder = std::filesystem::path(SettingsPath()).parent_path().string();
   std::string old = schemeTwo + "0050 0050 0151 ";
   WriteFileBytes(SettingsPath(), old);
-  if (!Chattr("+i", folder)) GTEST_SKIP() << "chattr +i is not available here";
+  ASSERT_TRUE(MakeUnwritable(folder)) << "cannot make the settings folder unwritable here";
   settings.keyDelay = 1;
   SetAttributeText(settings.attributeText, borderLinesText, 3);
   ClearWindow();
   ScriptRecorder recorder;
   WriteSettings();
-  Chattr("-i", folder);
+  MakeWritable(folder);
   ASSERT_EQ(recorder.waits.size(), 1u);
-  EXPECT_EQ(recorder.waits[0].Text(1, 1, 37), "error 1 opening qv.cfg...press a key ");
+  // The error number: 1 where the folder is immutable, 13 where its mode forbids the write.
+  std::string message = recorder.waits[0].Text(1, 1, 38);
+  EXPECT_TRUE(message == "error 1 opening qv.cfg...press a key  " ||
+              message == "error 13 opening qv.cfg...press a key ")
+      << message;
   EXPECT_EQ(recorder.waits[0].Text(2), std::string(80, ' '));
   EXPECT_EQ(ReadFileBytes(SettingsPath()), old);
   EXPECT_EQ(std::filesystem::directory_iterator(folder)->path().filename(), "qv.cfg");

@@ -58,7 +58,6 @@ void ResetEveryModule() {
   ResetStatusMessageState();
   ResetReaderState();
   ResetScreenState();
-  ResetEditFieldState();
   ResetInputState();
   ResetSettingsState();
   ResetSpeechState();

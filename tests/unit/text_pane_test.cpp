@@ -3,6 +3,7 @@
 // across line ends and blank lines, the ends of the Title, clicks, and Titles
 // with awkward lines.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -235,6 +236,26 @@ TEST_F(TextPaneTest, ClicksSelectTheWordUnderOrLeftOfTheClick) {
   }
 }
 
+// A damaged first line can leave the reader at segment 1 word 1 with the
+// cursor on a later token of the line: there is no word before to step back
+// to, and a click left of the cursor must still come back, at 1-1. Run in a
+// child with an alarm, so that an endless walk fails in bounded time.
+TEST_F(TextPaneTest, AClickLeftOfTheCursorOnADamagedFirstLineReturns) {
+  Open(PaneTitle());
+  NextWord(0);
+  NextWord(0);
+  ASSERT_EQ(readerState.cursorColumn, 14);
+  readerState.currentWord = 1;
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        GoToClickedWord(3, 7);
+        std::_Exit(readerState.currentSegment == 1 && readerState.currentWord == 1 && readerState.cursorLine == 0 ? 0
+                                                                                                                  : 2);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
 TEST_F(TextPaneTest, AClickOnABlankRowDoesNothing) {
   Open(PaneTitle());
   StepTo(2, 1);
@@ -259,7 +280,7 @@ TEST_F(TextPaneTest, AlignCursorRowLeavesABlankCursorRow) {
   Open(PaneTitle());
   // A jump that drew the pane around the blank line 2, as a locate can.
   SelectRegularText();
-  ClearRectangle(3, 2, 78, 12);
+  ClearRectangle({3, 2, 78, 12});
   for (int row = 4; row <= 11; ++row) WritePaneLine(2 + row - 6, row);
   readerState.cursorLine = 2;
   readerState.firstTextRow = 4;
@@ -344,7 +365,7 @@ TEST_F(TextPaneTest, TheMouseCursorOverABlankCountsAsBlank) {
   inputEvent.mouseRow = 7;
   mouseCursor.savedCell[0] = ' ';
   unsigned char diamond[2] = {mouseCursorCharacter, mouseCursorAttribute};
-  WriteRect(8, 7, 8, 7, diamond);
+  WriteRect(CellRect(8, 7), diamond);
   EXPECT_TRUE(IsBlankCell(8, 7));
   mouseCursor.savedCell[0] = 'b';
   EXPECT_FALSE(IsBlankCell(8, 7));
