@@ -4,7 +4,7 @@
 # and any more that the arguments name.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libncurses-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev tmux
-  zlib1g-dev apertium apertium-eng-spa dict-freedict-spa-eng clang libclang-rt-dev
+  zlib1g-dev apertium apertium-eng-spa apertium-eng-cat dict-freedict-spa-eng dict-freedict-eng-spa clang libclang-rt-dev
   dpkg-dev man-db e2fsprogs espeak-ng "$@")
 missing=()
 for p in "${packages[@]}"; do

@@ -15,6 +15,7 @@
 #include "draft_apertium.h"
 #include "draft_fit.h"
 #include "draft_freedict.h"
+#include "draft_pivot.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "source_json.h"
@@ -25,7 +26,7 @@ struct DraftOptions {
   std::string pair = "spa-eng";
   std::string path;
   std::array<std::string, infoTextCount> info;
-  bool split = false, timings = false;
+  bool split = false, timings = false, listPairs = false;
 };
 
 void Warn(const std::string& message) { std::fprintf(stderr, "qvtool: %s\n", message.c_str()); }
@@ -37,7 +38,8 @@ int Refuse(const std::string& message, int status) {
 void PrintDraftUsage() {
   std::fputs(
       "Usage: qvtool draft [--pair spa-eng] [--title T] [--title2 T] [--author A] [--translator T]\n"
-      "                    [--presenter P] [--split] [--timings] STORY.txt > STORY.json\n",
+      "                    [--presenter P] [--split] [--timings] STORY.txt > STORY.json\n"
+      "       qvtool draft --list-pairs\n",
       stderr);
 }
 
@@ -47,8 +49,8 @@ bool ReadDraftOptions(int argc, char** argv, DraftOptions& options) {
   for (int i = 2; i < argc; ++i) {
     std::string argument = argv[i];
     bool known = false;
-    if (argument == "--split" || argument == "--timings") {
-      (argument == "--split" ? options.split : options.timings) = true;
+    if (argument == "--split" || argument == "--timings" || argument == "--list-pairs") {
+      (argument == "--split" ? options.split : argument == "--timings" ? options.timings : options.listPairs) = true;
       continue;
     }
     if (argument == "--pair" && i + 1 < argc) {
@@ -65,7 +67,7 @@ bool ReadDraftOptions(int argc, char** argv, DraftOptions& options) {
     if (argument.rfind("--", 0) == 0 || !options.path.empty()) return false;
     options.path = argument;
   }
-  return !options.path.empty();
+  return !options.path.empty() || (options.listPairs && argc == 3);
 }
 
 // The source of one Title from the sentences of the paragraphs first to end.
@@ -75,8 +77,8 @@ TitleSource MakeSource(const DraftOptions& options, const Translator& translator
   TitleSource source;
   for (int i = 0; i < infoTextCount; ++i)
     source.info[static_cast<size_t>(i)] = ToTitleText(options.info[static_cast<size_t>(i)]);
-  source.info[1] = ToTitleText(translator.language->name);
-  source.info[2] = "English";
+  source.info[1] = ToTitleText(translator.language->fromName);
+  source.info[2] = ToTitleText(translator.language->toName);
   source.phrases = draft.phrases;
   if (draft.unknownNote) source.notes.push_back("not in the dictionary\x14");
   for (size_t i = 0; i < sentences.size(); ++i) {
@@ -117,6 +119,7 @@ int DraftCommand(int argc, char** argv) {
   auto began = std::chrono::steady_clock::now();
   DraftOptions options;
   if (!ReadDraftOptions(argc, argv, options)) return PrintDraftUsage(), 2;
+  if (options.listPairs) return PrintResult(ListPairs());
   const std::string& path = options.path;
   for (int i = 0; i < infoTextCount; ++i) {
     int dropped = 0;
@@ -188,14 +191,29 @@ int DraftCommand(int argc, char** argv) {
                   1);
   }
 
-  if (!translator.withApertium)
-    Warn(std::string("no Apertium pair translates ") + translator.language->name +
-         " into English: the draft has word translations from FreeDict only and no sentence translations");
+  const LanguagePair& pair = *translator.language;
+  if (translator.sentenceModes.empty())
+    Warn(std::string("no Apertium pair translates ") + pair.fromName + " into " + pair.toName +
+         ": the draft has word translations from FreeDict only and no sentence translations");
+  else if (!translator.withApertium)
+    Warn(std::string("no Apertium pair translates ") + pair.fromName + " straight into " + pair.toName +
+         ": the sentences are translated through a pivot and are rougher; check them by hand");
   Draft draft;
   if (translator.withApertium) {
     if (!DraftWithApertium(paragraphs, sentences, readings, translator, draft, problem)) return Refuse(problem, 1);
   } else {
-    DraftFromFreeDict(paragraphs, sentences, translator, draft);
+    SentenceLemmas lemmas;
+    std::vector<std::string> translated;
+    if (!AnalyseLemmas(paragraphs, sentences, translator, lemmas, problem) ||
+        (!translator.sentenceModes.empty() &&
+         !TranslateThroughModes(paragraphs, sentences, translator, translated, problem)))
+      return Refuse(problem, 1);
+    DraftFromFreeDict(paragraphs, sentences, lemmas, translator, draft);
+    if (!translator.sentenceModes.empty()) {
+      draft.translations.clear();
+      draft.clauseTexts.clear();
+      AddTranslations(paragraphs, sentences, translated, draft);
+    }
   }
   if (options.info[0].empty()) {
     std::string name = path.substr(path.find_last_of('/') + 1);

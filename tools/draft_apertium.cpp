@@ -62,23 +62,6 @@ bool Inflect(Translator& translator, Inflections& inflections, std::string& prob
   return true;
 }
 
-// The chunk of one sentence as the pipeline reads it, a superblank after
-// each clause mark so that the translation can be cut there too.
-std::string SentenceChunk(const std::vector<std::string>& words, size_t first, size_t end, std::string& plain) {
-  std::string chunk;
-  plain.clear();
-  for (size_t w = first; w < end; ++w) {
-    if (w > first) {
-      chunk += EndsClause(words[w - 1]) ? "[] " : " ";
-      plain += ' ';
-    }
-    chunk += EscapeStream(words[w]);
-    plain += words[w];
-  }
-  // The tagger drops a sentence mark that ends its input; a blank after it keeps it.
-  return chunk + " " + '\0';
-}
-
 // The first letter of a translation as a capital when its sentence begins
 // with one: the analyser gives the dictionary's case, and so the pair's
 // translation begins "the dog" for "El perro".
@@ -119,6 +102,35 @@ std::string SourceOf(const PlacedUnit& unit) {
 }
 
 }  // namespace
+
+std::string SentenceChunk(const std::vector<std::string>& words, size_t first, size_t end, std::string& plain) {
+  std::string chunk;
+  plain.clear();
+  for (size_t w = first; w < end; ++w) {
+    if (w > first) {
+      chunk += EndsClause(words[w - 1]) ? "[] " : " ";
+      plain += ' ';
+    }
+    chunk += EscapeStream(words[w]);
+    plain += words[w];
+  }
+  // The tagger drops a sentence mark that ends its input; a blank after it keeps it.
+  return chunk + " " + '\0';
+}
+
+void AddTranslations(const std::vector<DraftParagraph>& paragraphs, const std::vector<Sentence>& sentences,
+                     const std::vector<std::string>& translated, Draft& draft) {
+  for (size_t i = 0; i < sentences.size(); ++i) {
+    const Sentence& s = sentences[i];
+    const std::vector<std::string>& words = paragraphs[s.paragraph].words;
+    std::string translation = i < translated.size() ? LikeSentenceStart(translated[i], words[s.first]) : "";
+    std::vector<std::string> clauses = SplitAtMarks(translation);
+    size_t clauseCount = 1;
+    for (size_t w = s.first; w + 1 < s.end; ++w) clauseCount += EndsClause(words[w]) ? 1 : 0;
+    draft.translations.push_back(Trim(translation));
+    draft.clauseTexts.push_back(clauses.size() == clauseCount ? clauses : std::vector<std::string>{});
+  }
+}
 
 bool AnalyseWords(const std::vector<DraftParagraph>& paragraphs, Translator& translator, WordReadings& words,
                   std::string& problem) {
@@ -468,16 +480,7 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
     translated.push_back(TranslationText(generated.substr(start, end - start), n < plains.size() ? plains[n] : ""));
     start = end + 1;
   }
-  for (size_t i = 0; i < sentences.size(); ++i) {
-    const Sentence& s = sentences[i];
-    const std::vector<std::string>& words = paragraphs[s.paragraph].words;
-    std::string translation = i < translated.size() ? LikeSentenceStart(translated[i], words[s.first]) : "";
-    std::vector<std::string> clauses = SplitAtMarks(translation);
-    size_t clauseCount = 1;
-    for (size_t w = s.first; w + 1 < s.end; ++w) clauseCount += EndsClause(words[w]) ? 1 : 0;
-    draft.translations.push_back(Trim(translation));
-    draft.clauseTexts.push_back(clauses.size() == clauseCount ? clauses : std::vector<std::string>{});
-  }
+  AddTranslations(paragraphs, sentences, translated, draft);
   for (size_t i = 0; i < sentences.size(); ++i) {
     std::vector<WordSource> drafted;
     const PlacedUnit* lastGroup = nullptr;

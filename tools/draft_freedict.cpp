@@ -7,9 +7,28 @@
 #include "platform/cp437.h"
 #include "utf8_text.h"
 
+namespace {
+
+// The dictionary's translations of a word's units joined by blanks ("l'homme":
+// "the man"); empty when it knows none of them.
+std::string LemmaGlosses(const FreeDict& dict, const std::vector<std::string>& lemmas) {
+  std::string joined;
+  bool known = false;
+  for (const std::string& lemma : lemmas) {
+    std::string found = FromFreeDict(dict, {lemma});
+    known = known || !found.empty();
+    if (!found.empty()) joined += (joined.empty() ? "" : " ") + found.substr(0, found.find(", "));
+  }
+  if (lemmas.size() == 1) return FromFreeDict(dict, lemmas);
+  return known ? joined : "";
+}
+
+}  // namespace
+
 void DraftFromFreeDict(const std::vector<DraftParagraph>& paragraphs, const std::vector<Sentence>& sentences,
-                       Translator& translator, Draft& draft) {
-  for (const Sentence& s : sentences) {
+                       const SentenceLemmas& lemmas, Translator& translator, Draft& draft) {
+  for (size_t i = 0; i < sentences.size(); ++i) {
+    const Sentence& s = sentences[i];
     std::vector<WordSource> words;
     std::vector<std::string> texts(paragraphs[s.paragraph].words.begin() + static_cast<long>(s.first),
                                    paragraphs[s.paragraph].words.begin() + static_cast<long>(s.end));
@@ -22,6 +41,7 @@ void DraftFromFreeDict(const std::vector<DraftParagraph>& paragraphs, const std:
     for (size_t w = 0; w < texts.size(); ++w) {
       Gloss gloss;
       gloss.unknown = HasLetterOrDigit(texts[w]) && !inPhrase[w];
+      if (i < lemmas.size() && w < lemmas[i].size()) gloss.translation = LemmaGlosses(translator.dict, lemmas[i][w]);
       words.push_back(MakeWord(texts[w], gloss, translator, draft));
     }
     std::vector<int> sentenceNumbers;
