@@ -8,11 +8,37 @@
 #include "draft_fit.h"
 #include "utf8_text.h"
 
+namespace {
+
+// A sense without the dictionary's part-of-speech tags ("<n>") and field
+// labels ("[mus.]"), which are no translation.
+std::string WithoutLabels(const std::string& sense) {
+  std::string out;
+  char closer = 0;
+  for (char c : sense) {
+    if (closer) {
+      closer = c == closer ? 0 : closer;
+      continue;
+    }
+    if (c == '<' || c == '[') {
+      closer = c == '<' ? '>' : ']';
+      continue;
+    }
+    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+    if (c == ',' && !out.empty() && out.back() == ' ') out.pop_back();
+    out += c;
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+}  // namespace
+
 std::string FromFreeDict(const FreeDict& dict, const std::vector<std::string>& candidates) {
   for (const std::string& word : candidates) {
     if (word.empty()) continue;
-    std::string found = LookUpFreeDict(dict, word);
-    if (found.empty()) found = LookUpFreeDict(dict, LowerCase(word));
+    std::string found = WithoutLabels(LookUpFreeDict(dict, word));
+    if (found.empty()) found = WithoutLabels(LookUpFreeDict(dict, LowerCase(word)));
     if (!found.empty()) return found;
   }
   return "";

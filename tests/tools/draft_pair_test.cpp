@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The language pairs of qvtool draft: the table and its listing, an older
+// pair's mode file, and words looked up in FreeDict by their lemmas.
+#include <gtest/gtest.h>
+
+#include "apertium.h"
+#include "draft_cutting.h"
+#include "draft_freedict.h"
+#include "draft_pair.h"
+
+TEST(DraftPairs, EveryPairIsListedAndAnUnknownOneNamesThem) {
+  std::string listing = ListPairs();
+  for (const LanguagePair& pair : LanguagePairs()) {
+    EXPECT_EQ(FindLanguagePair(pair.code), &pair);
+    size_t line = listing.find(std::string(pair.code) + "  " + pair.fromName + " to " + pair.toName);
+    ASSERT_NE(line, std::string::npos) << pair.code;
+    std::string rest = listing.substr(line, listing.find('\n', line) - line);
+    EXPECT_TRUE(rest.find("; installed") != std::string::npos ||
+                rest.find("; needs apt-get install ") != std::string::npos)
+        << rest;
+    // A pivot pair gives its sentences through a second mode; a pair without
+    // Apertium has FreeDict.
+    EXPECT_EQ(pair.modes[1] != nullptr, !pair.direct && pair.modes[0] != nullptr) << pair.code;
+    EXPECT_TRUE(pair.modes[0] || pair.freedict) << pair.code;
+  }
+  EXPECT_EQ(FindLanguagePair("spa-xyz"), nullptr);
+  Translator translator;
+  std::string problem;
+  EXPECT_EQ(SetUpTranslator("xyz-eng", translator, problem), 2);
+  EXPECT_NE(problem.find("no dictionary for the pair xyz-eng: drafting knows spa-eng, eng-spa"), std::string::npos)
+      << problem;
+}
+
+TEST(DraftPairs, AnOlderTransferGetsItsBilingualDictionaryAsAStage) {
+  ApertiumPair pair;
+  std::string problem;
+  ASSERT_TRUE(
+      ParseModeFile("lt-proc 'a.bin' | apertium-tagger -g 'p.prob' | apertium-pretransfer | "
+                    "apertium-transfer -n 'c.t1x' 'c.bin' | apertium-transfer 't.t1x' 't.bin' 'bil.bin' | "
+                    "lt-proc $1 'g.bin'\n",
+                    pair, problem))
+      << problem;
+  ASSERT_EQ(pair.lexicon.size(), 3u);
+  EXPECT_EQ(pair.lexicon[1], (std::vector<std::string>{"apertium-transfer", "-z", "-n", "c.t1x", "c.bin"}));
+  EXPECT_EQ(pair.lexicon[2], (std::vector<std::string>{"lt-proc", "-z", "-b", "bil.bin"}));
+  EXPECT_EQ(pair.generation[0], (std::vector<std::string>{"apertium-transfer", "-z", "-b", "t.t1x", "t.bin"}));
+}
+
+TEST(DraftPairs, WordsAreLookedUpByTheLemmasOfTheirUnits) {
+  Translator translator;
+  std::string problem;
+  translator.dict.text = "le /l/\nthe <art>\nhomme /o/ <n>\n1. [fam.] man, fellow\n2. human\n";
+  ASSERT_TRUE(ParseFreeDictIndex("le\tA\tR\nhomme\tR\tt\n", translator.dict, problem)) << problem;
+  int broken = 0;
+  std::vector<DraftParagraph> paragraphs = CutParagraphs("L'homme vient.", broken);
+  std::vector<Sentence> sentences = {{0, 0, paragraphs[0].words.size()}};
+  SentenceLemmas lemmas = {{{"le", "homme"}, {"venir"}}};
+  Draft draft;
+  DraftFromFreeDict(paragraphs, sentences, lemmas, translator, draft);
+  ASSERT_EQ(draft.sentenceWords.size(), 1u);
+  const std::vector<WordSource>& words = draft.sentenceWords[0];
+  ASSERT_EQ(words.size(), 2u);
+  // An elided article and its noun each, without the dictionary's labels.
+  EXPECT_EQ(words[0].translation, "the man");
+  EXPECT_TRUE(words[0].notes.empty());
+  EXPECT_EQ(words[1].translation, "");
+  EXPECT_EQ(words[1].notes, std::vector<int>{1});
+}
