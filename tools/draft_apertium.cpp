@@ -319,7 +319,10 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
         // A part of a unit the dictionary translates is no unknown word.
         if (!word.unit.unknown && !word.unit.pieces.empty()) word.own.unknown = false;
       }
-      word.name = !multiword && IsName(words[w], readings, sentenceStart);
+      // What follows a colon or opens with a quote, a dash or a bracket may
+      // begin a sentence of its own ("dijo: «Ven»").
+      bool opens = WithoutOpeners(words[w]) != words[w] || (w > s.first && WithoutClosers(words[w - 1]).back() == ':');
+      word.name = !multiword && IsName(words[w], readings, sentenceStart || opens);
       if (HasLetterOrDigit(words[w])) sentenceStart = false;
       glosses[i].push_back(word);
     }

@@ -70,9 +70,9 @@ bool ModeCount(const LanguagePair& pair, size_t& count) {
 
 const std::vector<LanguagePair>& LanguagePairs() { return pairs; }
 
-const LanguagePair* FindLanguagePair(const std::string& code) {
+const LanguagePair* FindLanguage(const std::string& codeOrName) {
   for (const LanguagePair& pair : pairs)
-    if (code == pair.code) return &pair;
+    if (codeOrName == pair.code || codeOrName == pair.fromName) return &pair;
   return nullptr;
 }
 
@@ -110,7 +110,7 @@ std::string ListPairs() {
 }
 
 int SetUpTranslator(const std::string& pairName, Translator& translator, std::string& problem) {
-  translator.language = FindLanguagePair(pairName);
+  translator.language = FindLanguage(pairName);
   if (!translator.language) {
     std::string known;
     for (const LanguagePair& pair : pairs) known += std::string(known.empty() ? "" : ", ") + pair.code;

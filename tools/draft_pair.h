@@ -39,8 +39,10 @@ struct Translator {
 
 // The table's pairs, in the order --list-pairs prints them.
 const std::vector<LanguagePair>& LanguagePairs();
-// The pair with the code, or null.
-const LanguagePair* FindLanguagePair(const std::string& code);
+// The pair of a language by its code ("spa-eng") or the name of the
+// language it translates from ("Spanish"), as a Title's information names
+// it; null for one drafting does not know.
+const LanguagePair* FindLanguage(const std::string& codeOrName);
 // What a pair gives ("words, roots, sentences") and the Debian packages it
 // needs that are not installed, blank-separated.
 std::string PairCapabilities(const LanguagePair& pair);

@@ -287,6 +287,8 @@ TEST_F(DraftGlosses, NamesAreCopied) {
       {"Llamó al señor Soler ayer.", "Soler", Field::note, "no", nullptr},
       {"Habló en Radio Levante.", "Levante.", Field::translation, "Levante", "raise"},
       {"Marina vive aquí con Tomás.", "Tomás.", Field::translation, "Tomás", nullptr},
+      {"Le dijo: «Escucha bien».", "«Escucha", Field::translation, "listens", "Escucha"},  // a sentence inside quotes
+      {"Le dijo: Escucha bien.", "Escucha", Field::translation, "listens", "Escucha"},
   });
 }
 

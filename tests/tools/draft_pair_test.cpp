@@ -11,7 +11,7 @@
 TEST(DraftPairs, EveryPairIsListedAndAnUnknownOneNamesThem) {
   std::string listing = ListPairs();
   for (const LanguagePair& pair : LanguagePairs()) {
-    EXPECT_EQ(FindLanguagePair(pair.code), &pair);
+    EXPECT_EQ(FindLanguage(pair.code), &pair);
     size_t line = listing.find(std::string(pair.code) + "  " + pair.fromName + " to " + pair.toName);
     ASSERT_NE(line, std::string::npos) << pair.code;
     std::string rest = listing.substr(line, listing.find('\n', line) - line);
@@ -23,7 +23,10 @@ TEST(DraftPairs, EveryPairIsListedAndAnUnknownOneNamesThem) {
     EXPECT_EQ(pair.modes[1] != nullptr, !pair.direct && pair.modes[0] != nullptr) << pair.code;
     EXPECT_TRUE(pair.modes[0] || pair.freedict) << pair.code;
   }
-  EXPECT_EQ(FindLanguagePair("spa-xyz"), nullptr);
+  EXPECT_EQ(FindLanguage("spa-xyz"), nullptr);
+  // A Title names the language it is from; its pair is the first from it.
+  EXPECT_STREQ(FindLanguage("Spanish")->code, "spa-eng");
+  EXPECT_STREQ(FindLanguage("English")->code, "eng-spa");
   Translator translator;
   std::string problem;
   EXPECT_EQ(SetUpTranslator("xyz-eng", translator, problem), 2);
