@@ -22,6 +22,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "source_json.h"
+#include "utf8_text.h"
 
 namespace {
 
@@ -220,6 +221,20 @@ std::string UnknownWords(const TitleSource& source, int note, const std::string&
   return list;
 }
 
+// How many words of a text have letters or digits, and how many of them the
+// pair's analyser does not know: where most are unknown, the text is
+// plainly in another language.
+void CountUnknownWords(const PreparedText& text, size_t& words, size_t& unknown) {
+  for (const DraftParagraph& paragraph : text.paragraphs)
+    for (const std::string& word : paragraph.words) {
+      std::string bare = BareWord(word);
+      if (!HasLetterOrDigit(bare)) continue;
+      ++words;
+      auto found = text.readings.readings.find(bare);
+      unknown += found == text.readings.readings.end() || found->second.empty() || found->second[0][0] == '*';
+    }
+}
+
 // A draft where no Apertium pair glosses the words: FreeDict by the
 // analyser's lemmas, the sentences through the pair's modes where it has any.
 bool DraftWithoutPair(const std::vector<DraftParagraph>& paragraphs, const std::vector<Sentence>& sentences,
@@ -277,6 +292,11 @@ int DraftCommand(int argc, char** argv) {
       return Refuse(problem, 1);
   }
   const LanguagePair& pair = *translator.language;
+  size_t words = 0, unknown = 0;
+  for (const PreparedText& text : prepared) CountUnknownWords(text, words, unknown);
+  if (!translator.pair.analysis.empty() && unknown * 2 > words)
+    Warn(path + ": " + std::to_string(unknown * 100 / words) + "% of the words are unknown to the " + pair.fromName +
+         " analyser: is the text in " + pair.fromName + "? qvtool draft --list-pairs names the pairs for --pair");
   if (translator.sentenceModes.empty())
     Warn(std::string("no Apertium pair translates ") + pair.fromName + " into " + pair.toName +
          ": the draft has word translations from FreeDict only and no sentence translations");

@@ -59,3 +59,13 @@ if [ "$sentence" = - ]; then
 else
   expect_screen "$sentence"
 fi
+grep -q "unknown to the" draft.err && fail "the pair's own text is taken as another language: $(cat draft.err)"
+
+# A text plainly in another language drafts as usual and says so once.
+if [ "$pair" != deu-eng ]; then
+  printf 'Das Kind liest ein dickes Buch. Die Frau trinkt kaltes Wasser.\n' > other.txt
+  "$QVTOOL" draft --pair "$pair" other.txt > other.json 2> other.err || fail "draft of another language: $(cat other.err)"
+  "$QVTOOL" build other.json OTHER.QV1 || fail "build refused the draft of another language"
+  [ "$(grep -c "of the words are unknown to the $from analyser: is the text in $from? .*--pair" other.err)" = 1 ] ||
+    fail "no single warning of another language: $(cat other.err)"
+fi
