@@ -19,7 +19,7 @@ std::string LemmaGlosses(const FreeDict& dict, const std::vector<std::string>& l
     known = known || !found.empty();
     if (!found.empty()) joined += (joined.empty() ? "" : " ") + found.substr(0, found.find(", "));
   }
-  if (lemmas.size() == 1) return FromFreeDict(dict, lemmas);
+  if (lemmas.size() == 1) return FromFreeDict(dict, lemmas, 3);
   return known ? joined : "";
 }
 

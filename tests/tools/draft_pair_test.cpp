@@ -55,14 +55,18 @@ TEST(DraftPairs, WordsAreLookedUpByTheLemmasOfTheirUnits) {
   translator.dict.text = "le /l/\nthe <art>\nhomme /o/ <n>\n1. [fam.] man, fellow\n2. human\n";
   ASSERT_TRUE(ParseFreeDictIndex("le\tA\tR\nhomme\tR\tt\n", translator.dict, problem)) << problem;
   int broken = 0;
-  std::vector<DraftParagraph> paragraphs = CutParagraphs("L'homme vient.", broken);
-  std::vector<Sentence> sentences = {{0, 0, paragraphs[0].words.size()}};
-  SentenceLemmas lemmas = {{{"le", "homme"}, {"venir"}}};
+  std::vector<DraftParagraph> paragraphs = CutParagraphs("L'homme vient. Hommes.", broken);
+  std::vector<Sentence> sentences = {{0, 0, 2}, {0, 2, 3}};
+  SentenceLemmas lemmas = {{{"le", "homme"}, {"venir"}}, {{"homme"}}};
   Draft draft;
   DraftFromFreeDict(paragraphs, sentences, lemmas, translator, draft);
-  ASSERT_EQ(draft.sentenceWords.size(), 1u);
+  ASSERT_EQ(draft.sentenceWords.size(), 2u);
   const std::vector<WordSource>& words = draft.sentenceWords[0];
   ASSERT_EQ(words.size(), 2u);
+  // A word alone gives the first translations of its first senses, not its
+  // first line.
+  ASSERT_EQ(draft.sentenceWords[1].size(), 1u);
+  EXPECT_EQ(draft.sentenceWords[1][0].translation, "man, human, fellow");
   // An elided article and its noun each, without the dictionary's labels.
   EXPECT_EQ(words[0].translation, "the man");
   EXPECT_TRUE(words[0].notes.empty());
