@@ -234,7 +234,7 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
     const StreamChunk* lex = chunk < lexicon.size() ? &lexicon[chunk] : nullptr;
     if (chunk >= tagged.size() || !lex || !PlaceUnits(tagged[chunk], lex, text, placed)) placed.clear();
   };
-  GlossContext plain{false, &translator.dict};
+  GlossContext plain{false, &translator.dict, TargetLanguage(*translator.language)};
   Inflections inflections;
   std::vector<Gloss> glossary(glossaryWords.size());
   for (size_t g = 0; g < glossaryWords.size(); ++g) {
@@ -296,7 +296,7 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       std::string bare = BareWord(words[w]);
       auto inGlossary = glossaryIndex.find(bare);
       WordGlosses word;
-      GlossContext context{afterPreposition, &translator.dict};
+      GlossContext context{afterPreposition, &translator.dict, TargetLanguage(*translator.language)};
       if (multiword && multiword->parts.size() > 1) {
         // A unit of several words, one part each ("Se lo"): this word's part.
         size_t index = 0;

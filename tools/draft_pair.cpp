@@ -76,6 +76,11 @@ const LanguagePair* FindLanguage(const std::string& codeOrName) {
   return nullptr;
 }
 
+std::string TargetLanguage(const LanguagePair& pair) {
+  std::string code = pair.code;
+  return code.substr(code.find('-') + 1);
+}
+
 std::string PairCapabilities(const LanguagePair& pair) {
   size_t modes = 0;
   if (!ModeCount(pair, modes)) return "words (FreeDict)";

@@ -6,6 +6,7 @@
 #include "apertium.h"
 #include "draft_cutting.h"
 #include "draft_freedict.h"
+#include "draft_gloss.h"
 #include "draft_pair.h"
 
 TEST(DraftPairs, EveryPairIsListedAndAnUnknownOneNamesThem) {
@@ -72,4 +73,24 @@ TEST(DraftPairs, WordsAreLookedUpByTheLemmasOfTheirUnits) {
   EXPECT_TRUE(words[0].notes.empty());
   EXPECT_EQ(words[1].translation, "");
   EXPECT_EQ(words[1].notes, std::vector<int>{1});
+}
+
+TEST(DraftPairs, PronounsAreInTheLanguageOfTheGlosses) {
+  struct Case {
+    const char* source;
+    bool object;
+    const char* english;
+    const char* spanish;
+  };
+  const Case cases[] = {
+      {"prpers<prn><subj><p3><mf><pl>", false, "they", "ellos"},
+      {"prpers<prn><obj><p3><f><sg>", true, "her", "la"},
+      {"prpers<prn><subj><p1><mf><sg>", false, "I", "yo"},
+      {"prpers<prn><subj><p3><nt><sg>", false, "it", "ello"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Pronoun(c.source, c.object, "eng"), c.english) << c.source;
+    EXPECT_EQ(Pronoun(c.source, c.object, "spa"), c.spanish) << c.source;
+  }
+  EXPECT_EQ(TargetLanguage(*FindLanguage("eng-spa")), "spa");
 }
