@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // qvtool build from arbitrary JSON, through its property: whatever it
 // builds, check accepts, and the dump of it builds the same bytes again.
+#include "build_source.h"
 #include "fuzz_input.h"
 #include "source_json.h"
 #include "title/expander.h"
@@ -10,30 +11,18 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartExpander() ? 0 : 1; }
 
-namespace {
-
-bool Build(const std::string& json, std::vector<uint8_t>& bytes) {
-  TitleSource source;
-  TitleImage image;
-  std::string problem;
-  return ParseSourceJson(json, source, problem) && BuildTitleImage(source, image, problem) &&
-         WriteTitleImage(image, bytes, problem);
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> built;
-  if (!Build(std::string(reinterpret_cast<const char*>(data), size), built)) return 0;
+  if (!BuildSource(std::string(reinterpret_cast<const char*>(data), size), built)) return 0;
   TitleImage image;
   std::string problem;
   FUZZ_REQUIRE(ReadTitleImage(WriteFuzzInput(built.data(), built.size()), image, problem), problem.c_str());
-  std::vector<std::string> faults = CheckTitleImage(image);
+  std::vector<std::string> faults = CheckTitleFile(image, built);
   FUZZ_REQUIRE(faults.empty(), faults.front().c_str());
   TitleSource source;
   FUZZ_REQUIRE(RecoverTitleSource(image, source, problem), problem.c_str());
   std::vector<uint8_t> again;
-  FUZZ_REQUIRE(Build(SourceToJson(source), again), "the dump builds");
+  FUZZ_REQUIRE(BuildSource(SourceToJson(source), again), "the dump builds");
   FUZZ_REQUIRE(again == built, "the dump builds the same bytes");
   return 0;
 }

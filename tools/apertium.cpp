@@ -345,7 +345,7 @@ bool FindProgram(const std::string& program) {
 }
 
 bool RunPipeline(const std::vector<std::vector<std::string>>& commands, const std::string& input, std::string& output,
-                 std::string& problem) {
+                 std::string& problem, std::atomic<size_t>* chunksOut) {
   output.clear();
   if (commands.empty()) {
     output = input;
@@ -427,6 +427,7 @@ bool RunPipeline(const std::vector<std::vector<std::string>>& commands, const st
       ssize_t n = read(fromPipeline, buffer, sizeof buffer);
       if (n > 0) {
         output.append(buffer, static_cast<size_t>(n));
+        if (chunksOut) *chunksOut += static_cast<size_t>(std::count(buffer, buffer + n, '\0'));
       } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
         close(fromPipeline);
         fromPipeline = -1;

@@ -3,6 +3,7 @@
 // separate processes over a whole text at once, and its stream format.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,7 @@ bool ParseModeFile(const std::string& mode, ApertiumPair& pair, std::string& pro
 // program run without a folder is.
 bool FindProgram(const std::string& program);
 // Runs a pipeline of commands (no shell) with input on its standard input;
-// false with the reason when a command cannot start or fails.
+// false with the reason when a command cannot start or fails. chunksOut,
+// where given, counts the flush marks of the output as they come.
 bool RunPipeline(const std::vector<std::vector<std::string>>& commands, const std::string& input, std::string& output,
-                 std::string& problem);
+                 std::string& problem, std::atomic<size_t>* chunksOut = nullptr);

@@ -3,8 +3,12 @@
 // word has a first translation, for its author to correct.
 #include "draft.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +23,7 @@
 #include "draft_freedict.h"
 #include "draft_pivot.h"
 #include "draft_source.h"
+#include "draft_title_source.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "source_json.h"
@@ -26,11 +31,14 @@
 
 namespace {
 
+constexpr long maxJobs = 64;  // pipelines at once that --jobs allows
+
 struct DraftOptions {
   std::string pair = "spa-eng";
   std::string path;
   std::array<std::string, infoTextCount> info;
   bool split = false, timings = false, listPairs = false;
+  int jobs = DefaultJobs();
   SourceFormat format = SourceFormat::automatic;
   int chapter = 0;  // from 1; 0 for every chapter
 };
@@ -45,7 +53,7 @@ void PrintDraftUsage() {
   std::fputs(
       "Usage: qvtool draft [--pair spa-eng] [--title T] [--title2 T] [--author A] [--translator T]\n"
       "                    [--presenter P] [--format text|epub|html|srt] [--chapter N] [--split]\n"
-      "                    [--timings] STORY > STORY.json\n"
+      "                    [--timings] [--jobs N] STORY > STORY.json\n"
       "       qvtool draft --list-pairs\n",
       stderr);
 }
@@ -68,11 +76,12 @@ bool ReadDraftOptions(int argc, char** argv, DraftOptions& options) {
       if (!ParseSourceFormat(argv[++i], options.format)) return false;
       continue;
     }
-    if (argument == "--chapter" && i + 1 < argc) {
+    if ((argument == "--chapter" || argument == "--jobs") && i + 1 < argc) {
+      bool chapter = argument == "--chapter";
       char* end = nullptr;
       long number = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || number < 1 || number > 9999) return false;
-      options.chapter = static_cast<int>(number);
+      if (*end != '\0' || end == argv[i] || number < 1 || number > (chapter ? 9999 : maxJobs)) return false;
+      (chapter ? options.chapter : options.jobs) = static_cast<int>(number);
       continue;
     }
     for (int n = 0; n < infoTextCount; ++n) {
@@ -86,34 +95,6 @@ bool ReadDraftOptions(int argc, char** argv, DraftOptions& options) {
     options.path = argument;
   }
   return !options.path.empty() || (options.listPairs && argc == 3);
-}
-
-// The source of one Title from the sentences of the paragraphs first to end.
-TitleSource MakeSource(const std::array<std::string, infoTextCount>& info, const Translator& translator,
-                       const Draft& draft, const std::vector<DraftParagraph>& paragraphs,
-                       const std::vector<Sentence>& sentences, size_t first, size_t end) {
-  TitleSource source;
-  for (int i = 0; i < infoTextCount; ++i)
-    source.info[static_cast<size_t>(i)] =
-        ToTitleText(CutText(info[static_cast<size_t>(i)], static_cast<size_t>(infoTextLimits[static_cast<size_t>(i)])));
-  source.info[1] = ToTitleText(translator.language->fromName);
-  source.info[2] = ToTitleText(translator.language->toName);
-  source.phrases = draft.phrases;
-  if (draft.unknownNote) source.notes.push_back("not in the dictionary\x14");
-  for (size_t i = 0; i < sentences.size(); ++i) {
-    const Sentence& s = sentences[i];
-    if (s.paragraph < first || s.paragraph >= end) continue;
-    if (source.paragraphs.size() < s.paragraph - first + 1) source.paragraphs.resize(s.paragraph - first + 1);
-    std::vector<size_t> clauseEnds;
-    for (size_t w = s.first; w < s.end; ++w)
-      if (w + 1 == s.end || EndsClause(paragraphs[s.paragraph].words[w])) clauseEnds.push_back(w + 1 - s.first);
-    std::vector<std::string> clauses;
-    for (const std::string& clause : draft.clauseTexts[i]) clauses.push_back(ToTitleText(clause));
-    for (const SegmentSource& segment :
-         FitSentence(draft.sentenceWords[i], clauseEnds, ToTitleText(draft.translations[i]), clauses))
-      source.paragraphs[s.paragraph - first].push_back(segment);
-  }
-  return source;
 }
 
 // A chapter's text cut into paragraphs and sentences, with the paragraphs
@@ -251,10 +232,24 @@ bool DraftWithoutPair(const std::vector<DraftParagraph>& paragraphs, const std::
   return true;
 }
 
+// The words of a text as the progress line counts them: runs of characters
+// between blanks.
+size_t TextWords(const std::string& text) {
+  size_t words = 0;
+  for (size_t i = 0; i < text.size(); ++i)
+    words += !std::isspace(static_cast<unsigned char>(text[i])) &&
+             (i == 0 || std::isspace(static_cast<unsigned char>(text[i - 1])));
+  return words;
+}
+
 }  // namespace
 
 int DraftCommand(int argc, char** argv) {
   auto began = std::chrono::steady_clock::now();
+  // Pipelines are written to from several threads at once: one that stops
+  // reading fails its run instead of ending qvtool, and a closed output is
+  // reported by the checked write.
+  signal(SIGPIPE, SIG_IGN);
   DraftOptions options;
   if (!ReadDraftOptions(argc, argv, options)) return PrintDraftUsage(), 2;
   if (options.listPairs) return PrintResult(ListPairs());
@@ -285,9 +280,11 @@ int DraftCommand(int argc, char** argv) {
   }
   Translator translator;
   if (int status = SetUpTranslator(options.pair, translator, problem)) return Refuse(problem, status);
+  translator.running = {options.jobs, 0, isatty(STDERR_FILENO) != 0};
   std::vector<PreparedText> prepared(chapters.size());
   for (size_t c = 0; c < chapters.size(); ++c) {
     std::string name = chapters.size() > 1 ? path + ", chapter " + std::to_string(c + 1) : path;
+    translator.running.words = TextWords(chapters[c].text);
     if (!PrepareText(name, chapters[c].text, options.split, translator, prepared[c], problem))
       return Refuse(problem, 1);
   }
@@ -311,6 +308,7 @@ int DraftCommand(int argc, char** argv) {
   for (size_t c = 0; c < chapters.size(); ++c) {
     const PreparedText& text = prepared[c];
     Draft draft;
+    translator.running.words = TextWords(chapters[c].text);
     if (translator.withApertium) {
       if (!DraftWithApertium(text.paragraphs, text.sentences, text.readings, translator, draft, problem))
         return Refuse(problem, 1);

@@ -458,9 +458,11 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
   bool generatedAll = false;
   double apertiumBefore = translator.apertiumSeconds;
   auto began = std::chrono::steady_clock::now();
+  PipelineJobs generationJobs = translator.running;  // its own count of passes, not shared with the forms
   std::thread generation([&] {
     try {
-      generatedAll = RunPipeline(translator.pair.generation, looked.substr(0, cut), generated, generationProblem);
+      generatedAll = RunPipelineInParts(translator.pair.generation, looked.substr(0, cut), generationJobs, generated,
+                                        generationProblem);
     } catch (const std::bad_alloc&) {
       generationProblem = "not enough memory";
     }

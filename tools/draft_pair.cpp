@@ -158,7 +158,7 @@ int SetUpTranslator(const std::string& pairName, Translator& translator, std::st
 bool Run(Translator& translator, const std::vector<std::vector<std::string>>& commands, const std::string& input,
          std::string& output, std::string& problem) {
   auto start = std::chrono::steady_clock::now();
-  bool ran = RunPipeline(commands, input, output, problem);
+  bool ran = RunPipelineInParts(commands, input, translator.running, output, problem);
   translator.apertiumSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (!ran) problem = "Apertium failed: " + problem;
   return ran;

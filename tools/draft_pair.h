@@ -10,6 +10,7 @@
 
 #include "apertium.h"
 #include "freedict.h"
+#include "parallel_pipeline.h"
 
 struct LanguagePair {
   const char* code;  // "spa-eng": ISO 639-3 codes, from and to
@@ -35,6 +36,7 @@ struct Translator {
   std::vector<ApertiumPair> sentenceModes;  // every mode a sentence goes through
   FreeDict dict;
   double apertiumSeconds = 0;
+  PipelineJobs running;  // how many pipelines at once, and the progress line
 };
 
 // The table's pairs, in the order --list-pairs prints them.

@@ -8,18 +8,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <new>
 
 #include "checked_output.h"
 #include "draft.h"
 #include "platform/files.h"
-#include "printable_text.h"
 #include "source_json.h"
 #include "title/expander.h"
 #include "title/title_format.h"
 #include "title/title_source.h"
 #include "title_check.h"
+#include "title_print.h"
 #include "vocab.h"
 
 namespace {
@@ -71,7 +70,9 @@ const CommandHelp commandHelp[] = {
      "  --chapter N          draft only chapter N of a book\n"
      "  --split              write a book's chapters, or a text too long for one\n"
      "                       Title, as STORY-1.json, ... (all of them or none)\n"
-     "  --timings            say on standard error where the time went\n"},
+     "  --timings            say on standard error where the time went\n"
+     "  --jobs N             run N Apertium pipelines at once on parts of the text (by default\n"
+     "                       one a processor, at most 8); a terminal shows their progress\n"},
     {"vocab", "vocab FILE.QV1 [--apkg DECK.apkg] [--format tsv|csv] [OPTION...]",
      "print the glossary for Anki, or write an Anki package",
      "One row per word form, and per phrase, with its translation, root, first\n"
@@ -176,53 +177,18 @@ int Dump(const char* path) {
   return PrintResult(SourceToJson(source));
 }
 
-// The text, a line for every display line, as Printable shows it; the
-// records of the segment blocks are checked, not kept.
+// The records of the segment blocks are checked, not kept.
 int Text(const char* path) {
   TitleImage image;
   if (!ReadTitle(path, image, nullptr, ImageParts::withoutSegmentRecords)) return 1;
-  // Room for the longest a byte can become and for the four-byte moves;
-  // not cleared, since only what is written is printed.
-  size_t room = image.lineTable.size() + printableBytesPerByte;
-  for (const std::string& line : image.storedLines) room += line.size() * printableBytesPerByte;
-  std::unique_ptr<char[]> text(new char[room]);
-  char* out = text.get();
-  size_t stored = 0;
-  for (const LineEntry& entry : image.lineTable) {
-    if (entry.textMark != noTextMark) out = AppendPrintable(out, image.storedLines[stored++]);
-    *out++ = '\n';
-  }
-  return PrintResult(std::string_view(text.get(), static_cast<size_t>(out - text.get())));
+  return PrintResult(TitleTextListing(image));
 }
 
 int Info(const char* path) {
   TitleImage image;
   TitleSource source;
   if (!ReadTitle(path, image, &source)) return 1;
-  static const char* const labels[] = {"Title",  "From language", "To language", "Title, second line",
-                                       "Author", "Translator",    "Presenter"};
-  std::string text;
-  auto row = [&text](const std::string& label, const std::string& value) {
-    text += label + std::string(20 - label.size(), ' ') + value + "\n";
-  };
-  for (int i = 0; i < infoTextCount; ++i) row(labels[i], Printable(image.info[static_cast<size_t>(i)]));
-  size_t words = 0;
-  for (const auto& paragraph : source.paragraphs)
-    for (const SegmentSource& segment : paragraph) words += segment.words.size();
-  const TableArea& t = image.table;
-  auto n = [](auto number) { return std::to_string(number); };
-  row("Display lines", n(t.displayLineCount));
-  row("Segments", n(t.segmentCount));
-  row("Words", n(words));
-  row("Paragraphs", n(source.paragraphs.size()));
-  row("Note lines", n(t.noteLineCount));
-  row("Phrases", n(t.phraseCount));
-  row("Line blocks",
-      n(t.lineBlockCount) + " of " + n(t.linesPerBlock) + " lines, " + n(t.lineBlockSize) + " bytes each at most");
-  row("Segment blocks", n(t.segmentBlockCount) + " of " + n(t.segmentsPerBlock) + " segments, " +
-                            n(t.segmentBlockSize) + " bytes each at most");
-  row("Bookmark", "segment " + n(image.header.bookmarkSegment) + ", word " + n(image.header.bookmarkWord));
-  return PrintResult(text);
+  return PrintResult(TitleInfoListing(image, source));
 }
 
 int Check(const char* path) {

@@ -30,7 +30,9 @@ bool Executable(const std::string& path) {
 
 // In the child between fork and exec: only calls that are safe there.
 [[noreturn]] void RunChild(pid_t parent, int input, const char* program, char* const* argv) {
-  setpgid(0, 0);
+  // A session of its own: a process group to end whole, and no
+  // controlling terminal to write on.
+  setsid();
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   // The reader may have died before the death signal was asked for.
   if (getppid() != parent) _exit(127);
@@ -84,8 +86,6 @@ int StartChild(const std::string& program, const std::vector<std::string>& argum
     close(ends[0]);
     return -1;
   }
-  // Both sides set the group, so that it exists before any kill names it.
-  setpgid(pid, pid);
   children.push_back(pid);
   // The text goes into the socket's buffer at once (what does not fit is
   // left out); a child that is gone already makes the send fail, never the

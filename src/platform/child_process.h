@@ -13,8 +13,9 @@
 std::string FindOnPath(const std::string& name);
 
 // Starts program (a path) with arguments (the first one is the program's
-// own name) in a process group of its own, its standard input reading text
-// and then the end, its standard output and errors going to /dev/null.
+// own name) in a session of its own, without the terminal: its standard
+// input reads text and then the end, its standard output and errors go to
+// /dev/null.
 // Returns the child's process id, or -1 when it cannot be started. A child
 // still running is ended with every way out of the reader: at exit, and by
 // the kernel when the reader dies by a signal.

@@ -39,7 +39,7 @@ void OnTerminate() {
 }
 
 void PollNow() {
-  if (presenter) presenter->Poll(0);
+  if (presenter && keyQueue.size() < maxQueuedEvents / 2) presenter->Poll(0);
   ServicePendingSignals();
 }
 

@@ -78,8 +78,11 @@ Presenter* CurrentPresenter();
 
 // Input queues, filled by the presenters. Each holds at most
 // maxQueuedEvents, so that a huge paste costs no memory: what is beyond
-// the bound is dropped.
-constexpr size_t maxQueuedEvents = 4096;
+// the bound is dropped. Before that, a look for input that does not wait
+// leaves the device's bytes where they are while half the bound of keys
+// is waiting (a presenter's read queues at most that many), so keys that
+// are read as fast as they come are never dropped.
+constexpr size_t maxQueuedEvents = 8192;
 void QueueKey(const KeyPress& key);
 void QueueMouse(const MouseReport& report);
 void ClearInputQueues();

@@ -25,7 +25,7 @@ constexpr short pcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR
                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 // Enough for a pasted text, small enough that the screen keeps up meanwhile.
-constexpr int maxBytesPerPoll = 4096;
+constexpr int maxBytesPerPoll = static_cast<int>(maxQueuedEvents / 2);
 
 constexpr const char* smallNotice = "Quorvane needs a terminal of at least 80 x 25";
 

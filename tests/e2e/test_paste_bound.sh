@@ -25,7 +25,11 @@ done
 keys q
 expect_screen "Are You Sure?"
 after=$(peak)
-[ $((after - before)) -lt 1024 ] || fail "the paste grew the reader from $before kB to $after kB"
+# The address sanitizer keeps freed memory in quarantine, so only the plain
+# build's memory says what the queues hold.
+if ! ldd "$ZUZ" | grep -q libasan; then
+  [ $((after - before)) -lt 1024 ] || fail "the paste grew the reader from $before kB to $after kB"
+fi
 keys y
 [ "$(wait_exit)" = 0 ] || fail "exit status"
 check_restored "after the paste"

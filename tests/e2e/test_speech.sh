@@ -14,6 +14,7 @@ cat > "$WORK/bin/espeak-ng" <<SCRIPT
 cat > "$LOG/in.\$\$"
 printf '%s\n' "\$@" > "$LOG/args.\$\$"
 echo \$\$ >> "$LOG/pids"
+echo SPOKEN-NOISE; echo SPOKEN-NOISE >&2; printf 'SPOKEN-NOISE' > /dev/tty
 exec sleep 60
 SCRIPT
 chmod +x "$WORK/bin/espeak-ng"
@@ -80,6 +81,8 @@ expect_heard "$first" "Una noche, la luna no salió."
 expect_arguments "$first" "-v es -s 160 -b 1 --stdin "
 alive "$first" || fail "the speech ended by itself"
 [ "$(cells 25 3 6)" = "$border$border$border$border" ] || fail "row 25 shows a notice: $(row 25)"
+sleep 0.3
+screen_text | grep -q SPOKEN-NOISE && fail "the child's output reached the screen"
 # Keys go on while it speaks; moving ends it.
 keys w
 sleep 0.2

@@ -486,7 +486,7 @@ TEST_F(ReadingSpeechTest, RReadsTheSegmentVTheWordAndMovingStopsIt) {
        // in place of the segment.
        {{Key('w'), Key('w'), Key('V')},
         [&] {
-          EXPECT_FALSE(ChildRunning(first));
+          EXPECT_TRUE(AwaitChildEnd(first, std::chrono::seconds(5)));
           EXPECT_EQ(Heard(), "beta");
           EXPECT_TRUE(Speaking());
         }},

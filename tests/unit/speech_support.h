@@ -93,7 +93,12 @@ struct HeardText {
 struct StandInSynthesiser {
   ScratchFolder folder;
   StandInSynthesiser() {
-    folder.Write(speechProgram, "#!/bin/sh\ncat > \"$0.in\"\nprintf '%s ' \"$@\" > \"$0.args\"\nexec sleep 30\n", 0755);
+    // Each record is renamed into place whole, the arguments last, so that
+    // one seen is complete.
+    folder.Write(speechProgram,
+                 "#!/bin/sh\ncat > \"$0.in.part\"\nmv \"$0.in.part\" \"$0.in\"\n"
+                 "printf '%s ' \"$@\" > \"$0.args.part\"\nmv \"$0.args.part\" \"$0.args\"\nexec sleep 30\n",
+                 0755);
   }
   std::string Path() const { return folder.path.string() + ":/usr/bin:/bin"; }
   bool Started() const { return std::filesystem::exists(folder.File("espeak-ng.args")); }

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What `qvtool text` and `qvtool info` print for a Title: UTF-8 text whose
+// control characters are shown as the reader shows them.
+#pragma once
+
+#include <string>
+
+#include "title/title_format.h"
+#include "title/title_source.h"
+
+// One row a display line, a line without text as an empty row.
+std::string TitleTextListing(const TitleImage& image);
+// The information texts and the counts, one labelled row each; source is
+// the image's recovered source, which gives the words and paragraphs.
+std::string TitleInfoListing(const TitleImage& image, const TitleSource& source);
