@@ -35,6 +35,22 @@ void DraftFromFreeDict(const std::vector<DraftParagraph>& paragraphs, const std:
     // The dictionary's headwords of several words ("parce que") are phrases,
     // and their words no unknown ones.
     std::vector<WordSpan> spans = DictionaryPhrases(texts, translator.dict);
+    // A headword of dictionary forms ("se lever" for "se lève") where the
+    // words as they stand make none.
+    if (i < lemmas.size() && lemmas[i].size() == texts.size()) {
+      std::vector<std::string> forms = texts;
+      for (size_t w = 0; w < texts.size(); ++w) {
+        std::string bare = BareWord(texts[w]);
+        size_t at = texts[w].find(bare);
+        if (lemmas[i][w].size() == 1 && !bare.empty() && at != std::string::npos)
+          forms[w] = lemmas[i][w][0] + texts[w].substr(at + bare.size());
+      }
+      for (const WordSpan& span : DictionaryPhrases(forms, translator.dict)) {
+        bool free = true;
+        for (const WordSpan& other : spans) free = free && (span.end <= other.first || span.first >= other.end);
+        if (free) spans.push_back(span);
+      }
+    }
     std::vector<bool> inPhrase(texts.size(), false);
     for (const WordSpan& span : spans)
       for (size_t w = span.first; w < span.end; ++w) inPhrase[w] = true;

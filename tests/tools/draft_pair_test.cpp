@@ -94,3 +94,24 @@ TEST(DraftPairs, PronounsAreInTheLanguageOfTheGlosses) {
   }
   EXPECT_EQ(TargetLanguage(*FindLanguage("eng-spa")), "spa");
 }
+
+TEST(DraftPairs, AHeadwordOfDictionaryFormsIsAPhrase) {
+  Translator translator;
+  std::string problem;
+  translator.dict.text = "se lever /s/\nwake up\n";
+  ASSERT_TRUE(ParseFreeDictIndex("se lever\tA\tQ\n", translator.dict, problem)) << problem;
+  int broken = 0;
+  std::vector<DraftParagraph> paragraphs = CutParagraphs("Il se lève tôt.", broken);
+  std::vector<Sentence> sentences = {{0, 0, 4}};
+  SentenceLemmas lemmas = {{{"il"}, {"se"}, {"lever"}, {"tôt"}}};
+  Draft draft;
+  DraftFromFreeDict(paragraphs, sentences, lemmas, translator, draft);
+  ASSERT_EQ(draft.sentenceWords.size(), 1u);
+  const std::vector<WordSource>& words = draft.sentenceWords[0];
+  ASSERT_EQ(words.size(), 4u);
+  EXPECT_EQ(words[0].phrase, 0);
+  EXPECT_EQ(words[1].phrase, 1);
+  EXPECT_EQ(words[2].phrase, 1);
+  EXPECT_TRUE(words[1].notes.empty());
+  EXPECT_EQ(draft.phrases, std::vector<std::string>{"se lever: wake up"});
+}
