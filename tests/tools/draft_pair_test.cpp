@@ -99,7 +99,7 @@ TEST(DraftPairs, AHeadwordOfDictionaryFormsIsAPhrase) {
   Translator translator;
   std::string problem;
   translator.dict.text = "se lever /s/\nwake up\n";
-  ASSERT_TRUE(ParseFreeDictIndex("se lever\tA\tQ\n", translator.dict, problem)) << problem;
+  ASSERT_TRUE(ParseFreeDictIndex("se lever\tA\tV\n", translator.dict, problem)) << problem;
   int broken = 0;
   std::vector<DraftParagraph> paragraphs = CutParagraphs("Il se lève tôt.", broken);
   std::vector<Sentence> sentences = {{0, 0, 4}};
