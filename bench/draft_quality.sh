@@ -57,6 +57,8 @@ done <<'SAMPLES'
 spa-eng puntagri
 cat-eng vilamar
 eng-spa windmill
+glg-eng uxia
+eus-eng zubia
 fra-eng boulange
 SAMPLES
 exit $status
