@@ -50,17 +50,43 @@ TEST(DraftPairs, AnOlderTransferGetsItsBilingualDictionaryAsAStage) {
   EXPECT_EQ(pair.generation[0], (std::vector<std::string>{"apertium-transfer", "-z", "-b", "t.t1x", "t.bin"}));
 }
 
-TEST(DraftPairs, WordsAreLookedUpByTheLemmasOfTheirUnits) {
+namespace {
+
+// A number as the FreeDict index writes it, in base 64.
+std::string IndexNumber(size_t value) {
+  static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), alphabet[value % 64]);
+    value /= 64;
+  } while (value);
+  return digits;
+}
+
+// The words FreeDict gives the paragraph's sentences (each its first and
+// end word) with the lemmas given, from a dictionary of these entries
+// (headword, the entry's lines).
+Draft DraftByLemmas(const std::vector<std::pair<std::string, std::string>>& entries, const std::string& text,
+                    const std::vector<Sentence>& sentences, const SentenceLemmas& lemmas) {
   Translator translator;
-  std::string problem;
-  translator.dict.text = "le /l/\nthe <art>\nhomme /o/ <n>\n1. [fam.] man, fellow\n2. human\n";
-  ASSERT_TRUE(ParseFreeDictIndex("le\tA\tR\nhomme\tR\tt\n", translator.dict, problem)) << problem;
+  std::string index, problem;
+  for (const auto& [headword, entry] : entries) {
+    index += headword + "\t" + IndexNumber(translator.dict.text.size()) + "\t" + IndexNumber(entry.size()) + "\n";
+    translator.dict.text += entry;
+  }
+  EXPECT_TRUE(ParseFreeDictIndex(index, translator.dict, problem)) << problem;
   int broken = 0;
-  std::vector<DraftParagraph> paragraphs = CutParagraphs("L'homme vient. Hommes.", broken);
-  std::vector<Sentence> sentences = {{0, 0, 2}, {0, 2, 3}};
-  SentenceLemmas lemmas = {{{"le", "homme"}, {"venir"}}, {{"homme"}}};
   Draft draft;
-  DraftFromFreeDict(paragraphs, sentences, lemmas, translator, draft);
+  DraftFromFreeDict(CutParagraphs(text, broken), sentences, lemmas, translator, draft);
+  return draft;
+}
+
+}  // namespace
+
+TEST(DraftPairs, WordsAreLookedUpByTheLemmasOfTheirUnits) {
+  Draft draft =
+      DraftByLemmas({{"le", "le /l/\nthe <art>\n"}, {"homme", "homme /o/ <n>\n1. [fam.] man, fellow\n2. human\n"}},
+                    "L'homme vient. Hommes.", {{0, 0, 2}, {0, 2, 3}}, {{{"le", "homme"}, {"venir"}}, {{"homme"}}});
   ASSERT_EQ(draft.sentenceWords.size(), 2u);
   const std::vector<WordSource>& words = draft.sentenceWords[0];
   ASSERT_EQ(words.size(), 2u);
@@ -96,16 +122,8 @@ TEST(DraftPairs, PronounsAreInTheLanguageOfTheGlosses) {
 }
 
 TEST(DraftPairs, AHeadwordOfDictionaryFormsIsAPhrase) {
-  Translator translator;
-  std::string problem;
-  translator.dict.text = "se lever /s/\nwake up\n";
-  ASSERT_TRUE(ParseFreeDictIndex("se lever\tA\tV\n", translator.dict, problem)) << problem;
-  int broken = 0;
-  std::vector<DraftParagraph> paragraphs = CutParagraphs("Il se lève tôt.", broken);
-  std::vector<Sentence> sentences = {{0, 0, 4}};
-  SentenceLemmas lemmas = {{{"il"}, {"se"}, {"lever"}, {"tôt"}}};
-  Draft draft;
-  DraftFromFreeDict(paragraphs, sentences, lemmas, translator, draft);
+  Draft draft = DraftByLemmas({{"se lever", "se lever /s/\nwake up\n"}}, "Il se lève tôt.", {{0, 0, 4}},
+                              {{{"il"}, {"se"}, {"lever"}, {"tôt"}}});
   ASSERT_EQ(draft.sentenceWords.size(), 1u);
   const std::vector<WordSource>& words = draft.sentenceWords[0];
   ASSERT_EQ(words.size(), 4u);
