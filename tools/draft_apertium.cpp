@@ -335,17 +335,18 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       return w;
     };
     // Words the dictionary translates alone as they stand before a noun
-    // ("no" is "no") that mean something else before a verb.
+    // ("no" is "no") that mean something else before a verb; Catalan's
+    // "anar" before an infinitive makes its past ("va canviar": "did change").
     static const struct {
       const char* lemma;
       const char* beforeVerb;
-    } beforeVerbGlosses[] = {{"no", "not"}};
+    } beforeVerbGlosses[] = {{"no", "not"}, {"anar", "did"}};
     for (size_t u = 0; u + 1 < placed.size(); ++u) {
       size_t verb = u + 1;
       while (verb < placed.size() && PartHasTag(SourceOf(placed[verb]), "prn")) ++verb;
       if (verb >= placed.size() || !IsVerb(SourceOf(placed[verb]))) continue;
       for (const auto& row : beforeVerbGlosses) {
-        if (PartLemma(SourceOf(placed[u])) != row.lemma) continue;
+        if (LowerCase(PartLemma(SourceOf(placed[u]))) != row.lemma) continue;
         size_t w = wordHolding(placed[u]);
         if (w < glosses[i].size() && !glosses[i][w].group) glosses[i][w].own.pieces = {{{{row.beforeVerb, -1}}}};
       }
