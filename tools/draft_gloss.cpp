@@ -61,17 +61,61 @@ bool IsVerb(const std::string& part) {
   return false;
 }
 
-std::string Pronoun(const std::string& source, bool object) {
+namespace {
+
+// The personal pronouns of a target language, subject and object forms, by
+// the source pronoun's person, number and gender.
+struct PronounTable {
+  const char* language;
+  const char* forms[11][2];  // the rows of PronounRow
+};
+const PronounTable pronounTables[] = {
+    {"eng",
+     {{"I", "me"},
+      {"you", "you"},
+      {"we", "us"},
+      {"you", "you"},
+      {"they", "them"},
+      {"it", "it"},
+      {"he", "him"},
+      {"she", "her"},
+      {"he/she/they", "him/her/them"},
+      {"he/she", "him/her"},
+      {"they", "them"}}},
+    {"spa",
+     {{"yo", "me"},
+      {"tú", "te"},
+      {"nosotros", "nos"},
+      {"vosotros", "os"},
+      {"ellos", "los"},
+      {"ello", "lo"},
+      {"él", "lo"},
+      {"ella", "la"},
+      {"él/ella/ellos", "le/les"},
+      {"él/ella", "lo/la"},
+      {"ellas", "las"}}},
+};
+
+size_t PronounRow(const std::string& source) {
   bool plural = PartHasTag(source, "pl");
-  if (PartHasTag(source, "p1")) return plural ? (object ? "us" : "we") : (object ? "me" : "I");
-  if (PartHasTag(source, "p2")) return "you";
-  if (plural) return object ? "them" : "they";
-  if (PartHasTag(source, "nt")) return "it";
-  if (PartHasTag(source, "m")) return object ? "him" : "he";
-  if (PartHasTag(source, "f")) return object ? "her" : "she";
+  if (PartHasTag(source, "p1")) return plural ? 2 : 0;
+  if (PartHasTag(source, "p2")) return plural ? 3 : 1;
+  if (plural) return PartHasTag(source, "f") ? 10 : 4;
+  if (PartHasTag(source, "nt")) return 5;
+  if (PartHasTag(source, "m")) return 6;
+  if (PartHasTag(source, "f")) return 7;
   // "le", "se" and "les" do not say whom they stand for.
-  if (PartHasTag(source, "sp")) return object ? "him/her/them" : "he/she/they";
-  return object ? "him/her" : "he/she";
+  if (PartHasTag(source, "sp")) return 8;
+  return 9;
+}
+
+}  // namespace
+
+std::string Pronoun(const std::string& source, bool object, const std::string& language) {
+  const PronounTable* table = &pronounTables[0];
+  for (const PronounTable& t : pronounTables)
+    if (language == t.language) table = &t;
+  return table->forms[PronounRow(source)][object ? 1 : 0];
 }
 
 std::string ReflexivePronoun(const std::string& verb) {
@@ -140,14 +184,15 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
       // The gender and number are the source's: "verla" is "see her".
       bool object = PartHasTag(source, "enc") || PartHasTag(source, "pro") ||
                     (PartHasTag(source, "tn") && context.afterPreposition) || PartHasTag(target, "obj");
-      gloss.pieces.push_back({{{Pronoun(source, object), -1}}});
+      gloss.pieces.push_back({{{Pronoun(source, object, context.language), -1}}});
       continue;
     }
     if (PartLemma(target).empty()) {
       // The dictionary leaves a reflexive "se" untranslated; after a verb
       // ("dárselo") it stands for the person given something.
       if (PartHasTag(source, "ref"))
-        gloss.pieces.push_back({{{PartHasTag(source, "enc") ? Pronoun(source, true) : "oneself", -1}}});
+        gloss.pieces.push_back(
+            {{{PartHasTag(source, "enc") ? Pronoun(source, true, context.language) : "oneself", -1}}});
       continue;
     }
     GlossPiece piece;
