@@ -32,4 +32,35 @@ first senses that are no corrected sense:15
 roots that differ:1
 phrases that differ:10
 TARGETS
+
+# Every pair with a sample: the share of its words that the draft of the
+# sample's story leaves without a translation, at most 10%. A sample without
+# its story in samples/src is read back from its Title.
+while read -r pair sample; do
+  source=$here/samples/src/$sample.txt
+  if [ ! -f "$source" ]; then
+    source=$work/$sample.txt
+    "$build/tools/qvtool" text "$build/titles/$(tr a-z A-Z <<< "$sample").QV1" > "$source"
+  fi
+  if ! "$build/tools/qvtool" draft --pair "$pair" "$source" > "$work/$pair.json" 2> "$work/$pair.err"; then
+    echo "$pair: not drafted: $(tail -1 "$work/$pair.err")"
+    continue
+  fi
+  words=$(grep -c '"text":' "$work/$pair.json")
+  empty=$(grep -c '"translation": ""' "$work/$pair.json" || true)
+  share=$(awk -v e="$empty" -v w="$words" 'BEGIN { printf "%.1f", 100 * e / w }')
+  if awk -v s="$share" 'BEGIN { exit !(s <= 10) }'; then
+    echo "$pair empty translations on $sample: $share% of $words words (target at most 10%): met"
+  else
+    echo "$pair empty translations on $sample: $share% of $words words (target at most 10%): not met"
+    status=1
+  fi
+done <<'SAMPLES'
+spa-eng puntagri
+cat-eng vilamar
+eng-spa windmill
+glg-eng uxia
+eus-eng zubia
+fra-eng boulange
+SAMPLES
 exit $status

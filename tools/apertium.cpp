@@ -281,6 +281,20 @@ bool ParseModeFile(const std::string& mode, ApertiumPair& pair, std::string& pro
     problem = "the mode file is not a pipeline of commands";
     return false;
   }
+  // An older pair's transfer looks its words up in the bilingual dictionary
+  // itself ("apertium-transfer t1x bin autobil"); the dictionary is a stage
+  // of its own here, so that its units can be read.
+  for (size_t i = 0; i < commands.size(); ++i) {
+    std::vector<std::string>& command = commands[i];
+    if (!IsProgram(command, "apertium-transfer") || HasArgument(command, "-b") || HasArgument(command, "-n") ||
+        command.size() < 4 || command.back()[0] == '-')
+      continue;
+    std::vector<std::string> lookUp = {"lt-proc", "-b", command.back()};
+    command.pop_back();
+    command.insert(command.begin() + 1, "-b");
+    commands.insert(commands.begin() + static_cast<long>(i), lookUp);
+    break;
+  }
   size_t tagger = commands.size(), lexicon = commands.size();
   for (size_t i = 0; i < commands.size(); ++i) {
     std::vector<std::string> command;

@@ -63,23 +63,6 @@ bool Inflect(Translator& translator, Inflections& inflections, std::string& prob
   return true;
 }
 
-// The chunk of one sentence as the pipeline reads it, a superblank after
-// each clause mark so that the translation can be cut there too.
-std::string SentenceChunk(const std::vector<std::string>& words, size_t first, size_t end, std::string& plain) {
-  std::string chunk;
-  plain.clear();
-  for (size_t w = first; w < end; ++w) {
-    if (w > first) {
-      chunk += EndsClause(words[w - 1]) ? "[] " : " ";
-      plain += ' ';
-    }
-    chunk += EscapeStream(words[w]);
-    plain += words[w];
-  }
-  // The tagger drops a sentence mark that ends its input; a blank after it keeps it.
-  return chunk + " " + '\0';
-}
-
 // The first letter of a translation as a capital when its sentence begins
 // with one: the analyser gives the dictionary's case, and so the pair's
 // translation begins "the dog" for "El perro".
@@ -120,6 +103,35 @@ std::string SourceOf(const PlacedUnit& unit) {
 }
 
 }  // namespace
+
+std::string SentenceChunk(const std::vector<std::string>& words, size_t first, size_t end, std::string& plain) {
+  std::string chunk;
+  plain.clear();
+  for (size_t w = first; w < end; ++w) {
+    if (w > first) {
+      chunk += EndsClause(words[w - 1]) ? "[] " : " ";
+      plain += ' ';
+    }
+    chunk += EscapeStream(words[w]);
+    plain += words[w];
+  }
+  // The tagger drops a sentence mark that ends its input; a blank after it keeps it.
+  return chunk + " " + '\0';
+}
+
+void AddTranslations(const std::vector<DraftParagraph>& paragraphs, const std::vector<Sentence>& sentences,
+                     const std::vector<std::string>& translated, Draft& draft) {
+  for (size_t i = 0; i < sentences.size(); ++i) {
+    const Sentence& s = sentences[i];
+    const std::vector<std::string>& words = paragraphs[s.paragraph].words;
+    std::string translation = i < translated.size() ? LikeSentenceStart(translated[i], words[s.first]) : "";
+    std::vector<std::string> clauses = SplitAtMarks(translation);
+    size_t clauseCount = 1;
+    for (size_t w = s.first; w + 1 < s.end; ++w) clauseCount += EndsClause(words[w]) ? 1 : 0;
+    draft.translations.push_back(Trim(translation));
+    draft.clauseTexts.push_back(clauses.size() == clauseCount ? clauses : std::vector<std::string>{});
+  }
+}
 
 bool AnalyseWords(const std::vector<DraftParagraph>& paragraphs, Translator& translator, WordReadings& words,
                   std::string& problem) {
@@ -230,6 +242,7 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
     const StreamChunk* lex = chunk < lexicon.size() ? &lexicon[chunk] : nullptr;
     if (chunk >= tagged.size() || !lex || !PlaceUnits(tagged[chunk], lex, text, placed)) placed.clear();
   };
+  std::string language = TargetLanguage(*translator.language);
   Inflections inflections;
   std::vector<Gloss> glossary(glossaryWords.size());
   for (size_t g = 0; g < glossaryWords.size(); ++g) {
@@ -242,7 +255,12 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       glossary[g].unknown = true;
     } else {
       auto offered = readings.readings.find(glossaryWords[g]);
-      GlossContext alone{false, &translator.dict, offered == readings.readings.end() ? nullptr : &offered->second, "",
+      GlossContext alone{false,
+                         &translator.dict,
+                         language,
+                         translator.language->code,
+                         offered == readings.readings.end() ? nullptr : &offered->second,
+                         "",
                          ""};
       glossary[g] = GlossOf(parts, glossaryWords[g], alone, inflections);
     }
@@ -298,8 +316,13 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       auto inGlossary = glossaryIndex.find(bare);
       WordGlosses word;
       auto offered = readings.readings.find(bare);
-      GlossContext context{afterPreposition, &translator.dict,
-                           offered == readings.readings.end() ? nullptr : &offered->second, followedBy, precededBy};
+      GlossContext context{afterPreposition,
+                           &translator.dict,
+                           language,
+                           translator.language->code,
+                           offered == readings.readings.end() ? nullptr : &offered->second,
+                           followedBy,
+                           precededBy};
       if (multiword && multiword->parts.size() > 1) {
         // A unit of several words, one part each ("Se lo"): this word's part.
         size_t index = 0;
@@ -337,8 +360,25 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
         ++w;
       return w;
     };
-    // Words the dictionary translates as they stand alone, or for the whole
-    // sentence, that mean something else where they stand: "no" with more of
+    // Words the dictionary translates alone as they stand before a noun
+    // ("no" is "no") that mean something else before a verb; Catalan's
+    // "anar" before an infinitive makes its past ("va canviar": "did change").
+    static const struct {
+      const char* lemma;
+      const char* beforeVerb;
+    } beforeVerbGlosses[] = {{"no", "not"}, {"anar", "did"}};
+    for (size_t u = 0; u + 1 < placed.size(); ++u) {
+      size_t verb = u + 1;
+      while (verb < placed.size() && PartHasTag(SourceOf(placed[verb]), "prn")) ++verb;
+      if (verb >= placed.size() || !IsVerb(SourceOf(placed[verb]))) continue;
+      for (const auto& row : beforeVerbGlosses) {
+        if (LowerCase(PartLemma(SourceOf(placed[u]))) != row.lemma) continue;
+        size_t w = wordHolding(placed[u]);
+        if (w < glosses[i].size() && !glosses[i][w].group) glosses[i][w].own.pieces = {{{{row.beforeVerb, -1}}}};
+      }
+    }
+    // Spanish words the dictionary translates as they stand alone, or for the
+    // whole sentence, that mean something else where they stand: "no" with more of
     // its clause after it negates that ("no de tristeza", "ya no tenía":
     // "not"), where alone it answers ("No, gracias"); "nada" after a verb is
     // its object ("no dijo nada": "nothing"), not the sentence's "at all".
@@ -347,7 +387,7 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       bool beforeMore;  // else after a verb
       const char* gloss;
     } placedGlosses[] = {{"no", true, "not"}, {"nada", false, "nothing"}};
-    for (size_t w = 0; w < glosses[i].size(); ++w) {
+    for (size_t w = 0; w < glosses[i].size() && translator.language->code == std::string("spa-eng"); ++w) {
       const std::string& text = words[s.first + w];
       for (const auto& row : placedGlosses) {
         if (LowerCase(BareWord(text)) != row.word) continue;
@@ -493,16 +533,7 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
     translated.push_back(TranslationText(generated.substr(start, end - start), n < plains.size() ? plains[n] : ""));
     start = end + 1;
   }
-  for (size_t i = 0; i < sentences.size(); ++i) {
-    const Sentence& s = sentences[i];
-    const std::vector<std::string>& words = paragraphs[s.paragraph].words;
-    std::string translation = i < translated.size() ? LikeSentenceStart(translated[i], words[s.first]) : "";
-    std::vector<std::string> clauses = SplitAtMarks(translation);
-    size_t clauseCount = 1;
-    for (size_t w = s.first; w + 1 < s.end; ++w) clauseCount += EndsClause(words[w]) ? 1 : 0;
-    draft.translations.push_back(Trim(translation));
-    draft.clauseTexts.push_back(clauses.size() == clauseCount ? clauses : std::vector<std::string>{});
-  }
+  AddTranslations(paragraphs, sentences, translated, draft);
   for (size_t i = 0; i < sentences.size(); ++i) {
     std::vector<WordSource> drafted;
     const PlacedUnit* lastGroup = nullptr;

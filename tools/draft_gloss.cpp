@@ -53,16 +53,17 @@ std::vector<std::string> RankedTargets(const LexicalUnit& unit, const std::strin
   return targets;
 }
 
-// The full form of an adjective or determiner shortened before a noun ("gran
-// casa" is "grande"), which is where root search finds it.
-std::string FullForm(const std::string& lemma) {
+// The full form of a Spanish adjective or determiner shortened before a noun
+// ("gran casa" is "grande"), which is where root search finds it; the lemma
+// itself in other pairs.
+std::string FullForm(const std::string& lemma, const std::string& pair) {
   static const struct {
     const char *shortened, *full;
   } shortenings[] = {{"gran", "grande"},    {"buen", "bueno"},     {"mal", "malo"},
                      {"primer", "primero"}, {"tercer", "tercero"}, {"algún", "alguno"},
                      {"ningún", "ninguno"}, {"san", "santo"},      {"cualquier", "cualquiera"}};
   for (const auto& row : shortenings)
-    if (LowerCase(lemma) == row.shortened) return row.full;
+    if (pair == "spa-eng" && LowerCase(lemma) == row.shortened) return row.full;
   return lemma;
 }
 
@@ -72,7 +73,7 @@ std::string FullForm(const std::string& lemma) {
 // word, since the tagger may have read it as a pronoun ("muchos<prn>"). The
 // articles, the demonstratives and the possessives have none; nor does the
 // singular "un", "una", the indefinite article.
-std::string AgreeingRoot(const std::string& source, const std::vector<std::string>* offered) {
+std::string AgreeingRoot(const std::string& source, const std::vector<std::string>* offered, const std::string& pair) {
   bool agrees = PartHasTag(source, "det") || PartHasTag(source, "predet") || PartHasTag(source, "prn");
   if (!agrees || !offered || PartHasTag(source, "def") || PartHasTag(source, "dem") || PartHasTag(source, "pos") ||
       PartHasTag(source, "pers") || PartHasTag(source, "rel") || PartHasTag(source, "itg"))
@@ -84,7 +85,7 @@ std::string AgreeingRoot(const std::string& source, const std::vector<std::strin
       continue;
     std::string lemma = LowerCase(PartLemma(reading));
     if (lemma == "uno" && !PartHasTag(reading, "pl")) return "";
-    return FullForm(lemma);
+    return FullForm(lemma, pair);
   }
   return "";
 }
@@ -142,17 +143,61 @@ bool IsVerb(const std::string& part) {
   return false;
 }
 
-std::string Pronoun(const std::string& source, bool object) {
+namespace {
+
+// The personal pronouns of a target language, subject and object forms, by
+// the source pronoun's person, number and gender.
+struct PronounTable {
+  const char* language;
+  const char* forms[11][2];  // the rows of PronounRow
+};
+const PronounTable pronounTables[] = {
+    {"eng",
+     {{"I", "me"},
+      {"you", "you"},
+      {"we", "us"},
+      {"you", "you"},
+      {"they", "them"},
+      {"it", "it"},
+      {"he", "him"},
+      {"she", "her"},
+      {"he/she/they", "him/her/them"},
+      {"he/she", "him/her"},
+      {"they", "them"}}},
+    {"spa",
+     {{"yo", "me"},
+      {"tú", "te"},
+      {"nosotros", "nos"},
+      {"vosotros", "os"},
+      {"ellos", "los"},
+      {"ello", "lo"},
+      {"él", "lo"},
+      {"ella", "la"},
+      {"él/ella/ellos", "le/les"},
+      {"él/ella", "lo/la"},
+      {"ellas", "las"}}},
+};
+
+size_t PronounRow(const std::string& source) {
   bool plural = PartHasTag(source, "pl");
-  if (PartHasTag(source, "p1")) return plural ? (object ? "us" : "we") : (object ? "me" : "I");
-  if (PartHasTag(source, "p2")) return "you";
-  if (plural) return object ? "them" : "they";
-  if (PartHasTag(source, "nt")) return "it";
-  if (PartHasTag(source, "m")) return object ? "him" : "he";
-  if (PartHasTag(source, "f")) return object ? "her" : "she";
+  if (PartHasTag(source, "p1")) return plural ? 2 : 0;
+  if (PartHasTag(source, "p2")) return plural ? 3 : 1;
+  if (plural) return PartHasTag(source, "f") ? 10 : 4;
+  if (PartHasTag(source, "nt")) return 5;
+  if (PartHasTag(source, "m")) return 6;
+  if (PartHasTag(source, "f")) return 7;
   // "le", "se" and "les" do not say whom they stand for.
-  if (PartHasTag(source, "sp")) return object ? "him/her/them" : "he/she/they";
-  return object ? "him/her" : "he/she";
+  if (PartHasTag(source, "sp")) return 8;
+  return 9;
+}
+
+}  // namespace
+
+std::string Pronoun(const std::string& source, bool object, const std::string& language) {
+  const PronounTable* table = &pronounTables[0];
+  for (const PronounTable& t : pronounTables)
+    if (language == t.language) table = &t;
+  return table->forms[PronounRow(source)][object ? 1 : 0];
 }
 
 std::string ReflexivePronoun(const std::string& verb) {
@@ -206,7 +251,8 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
       // would only be noise, and so would an abbreviation's ("sr."). A verb
       // always has its infinitive, so that root search finds "mirar" too.
       bool abbreviation = !lemma.empty() && lemma.back() == '.';
-      std::string agreeing = PartHasTag(source, "adj") ? FullForm(lemma) : AgreeingRoot(source, context.offered);
+      std::string agreeing = PartHasTag(source, "adj") ? FullForm(lemma, context.pair)
+                                                       : AgreeingRoot(source, context.offered, context.pair);
       if (!abbreviation && IsVerb(source)) {
         gloss.root = lemma;
       } else if (!abbreviation && PartHasTag(source, "n") && LowerCase(lemma) != LowerCase(surface)) {
@@ -231,14 +277,15 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
       // The gender and number are the source's: "verla" is "see her".
       bool object = PartHasTag(source, "enc") || PartHasTag(source, "pro") ||
                     (PartHasTag(source, "tn") && context.afterPreposition) || PartHasTag(target, "obj");
-      gloss.pieces.push_back({{{Pronoun(source, object), -1}}});
+      gloss.pieces.push_back({{{Pronoun(source, object, context.language), -1}}});
       continue;
     }
     if (PartLemma(target).empty()) {
       // The dictionary leaves a reflexive "se" untranslated; after a verb
       // ("dárselo") it stands for the person given something.
       if (PartHasTag(source, "ref"))
-        gloss.pieces.push_back({{{PartHasTag(source, "enc") ? Pronoun(source, true) : "oneself", -1}}});
+        gloss.pieces.push_back(
+            {{{PartHasTag(source, "enc") ? Pronoun(source, true, context.language) : "oneself", -1}}});
       continue;
     }
     GlossPiece piece;
@@ -247,7 +294,7 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
     // A pronoun joined to the verb ("escucharlo") follows it first.
     const std::string& next =
         parts.size() > 1 && !parts[1]->readings.empty() ? parts[1]->readings[0] : context.followedBy;
-    std::string sense = i == 0 ? SenseBefore(source, next) : "";
+    std::string sense = i == 0 && context.pair == "spa-eng" ? SenseBefore(source, next) : "";
     if (!sense.empty()) {
       gloss.particle = sense.find(' ') == std::string::npos ? "" : sense.substr(sense.find(' '));
       targets = {sense.substr(0, sense.find(' ')) + target.substr(target.find('<'))};
@@ -261,7 +308,7 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
                                   inflection.request.empty() ? -1 : RequestForm(inflections, inflection.request));
       }
     }
-    if (i == 0) gloss.subject = DroppedSubject(source, context.precededBy);
+    if (i == 0 && context.language == "eng") gloss.subject = DroppedSubject(source, context.precededBy);
     if (!piece.senses.empty()) gloss.pieces.push_back(piece);
   }
   return gloss;

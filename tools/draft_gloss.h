@@ -44,6 +44,8 @@ void FinishGloss(Gloss& gloss, const Inflections& inflections, size_t limit);
 struct GlossContext {
   bool afterPreposition = false;                      // a tonic pronoun there is an object ("a ella": "to her")
   const FreeDict* dict = nullptr;                     // orders a word's senses as its entry names them
+  std::string language = "eng";                       // the ISO 639-3 code of the glosses' language
+  std::string pair = "spa-eng";                       // the pair's code, for the rules of one source language
   const std::vector<std::string>* offered = nullptr;  // the analyser's readings of the word alone
   std::string followedBy;                             // the source reading of the unit after the word
   std::string precededBy;                             // and of the unit before it
@@ -52,9 +54,10 @@ struct GlossContext {
 // its parts; the forms it wants go into inflections.
 Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& surface, const GlossContext& context,
               Inflections& inflections);
-// One English personal pronoun for the source tags of a Spanish one
-// ("prpers<prn><enc><p3><f><sg>" is "her"), object or subject form.
-std::string Pronoun(const std::string& source, bool object);
+// One personal pronoun of the language (ISO 639-3) for the source tags of
+// one ("prpers<prn><enc><p3><f><sg>" is "her" in English, "la" in Spanish),
+// object or subject form.
+std::string Pronoun(const std::string& source, bool object, const std::string& language = "eng");
 // The English reflexive pronoun for a verb's person and number ("itself"
 // for the third person singular).
 std::string ReflexivePronoun(const std::string& verb);

@@ -36,11 +36,13 @@ if [ -z "$prefix" ]; then
   cmake --install "$QV_BUILD" --prefix "$prefix" > "$WORK/install.log" || fail "install: $(cat "$WORK/install.log")"
 fi
 for file in bin/zuz bin/qvtool share/zuz/titles/GATOLUNA.QV1 share/zuz/titles/BOULANGE.QV1 \
+  share/zuz/titles/VILAMAR.QV1 share/zuz/titles/WINDMILL.QV1 share/zuz/titles/UXIA.QV1 share/zuz/titles/ZUBIA.QV1 \
   share/man/man1/zuz.1 share/man/man1/qvtool.1 share/doc/zuz/title-format.md share/doc/zuz/copyright; do
   [ -f "$prefix/$file" ] || fail "not installed: $file"
 done
 for sample in "$prefix"/share/zuz/titles/*.QV1; do
   [ "$(u16 "$sample" 66) $(u16 "$sample" 68)" = "0 0" ] || fail "$sample is installed with a bookmark"
+  [ "$(stat -c %a "$sample")" = 444 ] || fail "$sample is installed writable: $(stat -c %a "$sample")"
 done
 for page in zuz qvtool; do
   MANWIDTH=80 man -l --warnings "$prefix/share/man/man1/$page.1" > "$WORK/$page.txt" 2> "$WORK/$page.err" || fail "man $page"

@@ -16,7 +16,8 @@
 namespace {
 
 const char* const writtenAgainst =
-    "apertium 3.8.3-1+b2, apertium-eng-spa 0.8.1-2, lttoolbox 3.7.1-1+b2, dict-freedict-spa-eng 2022.04.21-1";
+    "apertium 3.8.3-1+b2, apertium-eng-spa 0.8.1-2, lttoolbox 3.7.1-1+b2, dict-freedict-spa-eng 2022.04.21-1, "
+    "apertium-eng-cat 1.0.1-5";
 
 enum class Field { translation, root, infinitive, phrase, samePhrase, sentence, note, startsSentence };
 
@@ -38,8 +39,9 @@ struct DraftedWord {
 
 class DraftGlosses : public ::testing::Test {
  protected:
-  // Drafts the rows' texts as the command does, one paragraph each.
-  void DraftRows(const std::vector<Row>& rows) {
+  // Drafts the rows' texts as the command does, one paragraph each, with
+  // the pair; a pair other than the one CI installs is skipped where absent.
+  void DraftRows(const std::vector<Row>& rows, const std::string& pair) {
     std::string text;
     for (const Row& row : rows) text += std::string(row.text) + "\n\n";
     std::string normalised, problem;
@@ -49,8 +51,9 @@ class DraftGlosses : public ::testing::Test {
     int broken = 0;
     paragraphs = CutParagraphs(normalised, broken);
     ASSERT_EQ(paragraphs.size(), rows.size());
-    ASSERT_EQ(SetUpTranslator("spa-eng", translator, problem), 0)
-        << problem << " (rows written against " << writtenAgainst << ")";
+    int status = SetUpTranslator(pair, translator, problem);
+    if (status == 2 && pair != "spa-eng") GTEST_SKIP() << problem;
+    ASSERT_EQ(status, 0) << problem << " (rows written against " << writtenAgainst << ")";
     WordReadings readings;
     ASSERT_TRUE(AnalyseWords(paragraphs, translator, readings, problem)) << problem;
     for (size_t p = 0; p < paragraphs.size(); ++p) {
@@ -108,9 +111,9 @@ class DraftGlosses : public ::testing::Test {
     return "";
   }
 
-  void Check(const std::vector<Row>& rows) {
-    DraftRows(rows);
-    if (HasFatalFailure()) return;
+  void Check(const std::vector<Row>& rows, const std::string& pair = "spa-eng") {
+    DraftRows(rows, pair);
+    if (HasFatalFailure() || IsSkipped()) return;
     for (size_t r = 0; r < rows.size(); ++r) {
       const Row& row = rows[r];
       DraftedWord found = Find(r, row.word);
@@ -344,6 +347,28 @@ TEST_F(DraftGlosses, UnknownWordsAreKeptWithNote1) {
       {"Encendió una cerilla.", "cerilla.", Field::note, "yes", nullptr},
       {"Encendió una cerilla.", "cerilla.", Field::translation, "", nullptr},
   });
+}
+
+// Other pairs glossed by the same engine: Catalan's past made with "anar",
+// and English glossed in Spanish for Spanish speakers.
+TEST_F(DraftGlosses, CatalanPastWithAnar) {
+  Check(
+      {
+          {"El vent va canviar de sobte.", "va", Field::translation, "did", "go"},
+          {"Va decidir tornar.", "Va", Field::translation, "did", "go"},
+          {"El gos dorm a la casa.", "dorm", Field::root, "dormir", nullptr},
+      },
+      "cat-eng");
+}
+
+TEST_F(DraftGlosses, EnglishGlossedInSpanish) {
+  Check(
+      {
+          {"They take bread.", "They", Field::translation, "ellos", "they"},
+          {"They take bread.", "bread.", Field::translation, "pan", nullptr},
+          {"She found it.", "She", Field::translation, "ella", nullptr},
+      },
+      "eng-spa");
 }
 
 }  // namespace

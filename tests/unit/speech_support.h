@@ -18,32 +18,9 @@
 #include <thread>
 
 #include "platform/child_process.h"
+#include "scoped_variable.h"
 #include "speech/speech.h"
 #include "title_support.h"
-
-// Sets (or, given nullopt, unsets) a variable until the end of the scope.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, std::optional<std::string> value) : name(name) {
-    if (const char* old = std::getenv(name)) previous = old;
-    if (value)
-      setenv(name, value->c_str(), 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedVariable() {
-    if (previous)
-      setenv(name, previous->c_str(), 1);
-    else
-      unsetenv(name);
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* name;
-  std::optional<std::string> previous;
-};
 
 struct ScratchFolder : TemporaryFolder {
   // A file with the given text and mode.
