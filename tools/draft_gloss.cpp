@@ -117,6 +117,23 @@ std::string SenseBefore(const std::string& source, const std::string& next) {
   return "";
 }
 
+// English's word for a Spanish quantity of things one counts, first: the
+// dictionary gives "mucho" as "a lot of" in every number, where before a
+// plural English says "many" ("muchos barcos": "many boats"), and "pocos"
+// "few". The analyser's pronoun has the plural as its lemma ("muchos").
+// Empty where no row holds.
+std::string CountedSense(const std::string& source) {
+  static const struct {
+    const char* lemma;
+    const char* plural;
+  } rows[] = {{"mucho", "many"}, {"poco", "few"}};
+  if (!PartHasTag(source, "pl") || !(PartHasTag(source, "det") || PartHasTag(source, "prn"))) return "";
+  for (const auto& row : rows)
+    if (LowerCase(PartLemma(source)) == row.lemma || LowerCase(PartLemma(source)) == row.lemma + std::string("s"))
+      return row.plural;
+  return "";
+}
+
 // The subject a Spanish verb of the first or second person leaves out, in
 // brackets as the English needs it ("tienes": "(you) have"); empty for the
 // third person, whose ending does not say who, after a subject pronoun
@@ -308,6 +325,9 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
                                   inflection.request.empty() ? -1 : RequestForm(inflections, inflection.request));
       }
     }
+    std::string counted = context.pair == "spa-eng" ? CountedSense(source) : "";
+    if (!counted.empty() && (piece.senses.empty() || piece.senses[0].first != counted))
+      piece.senses.insert(piece.senses.begin(), {counted, -1});
     if (i == 0 && context.language == "eng") gloss.subject = DroppedSubject(source, context.precededBy);
     if (!piece.senses.empty()) gloss.pieces.push_back(piece);
   }

@@ -232,7 +232,10 @@ TEST_F(DraftGlosses, WordsReadInTheirSentence) {
       {"Quiero escucharlo.", "escucharlo.", Field::translation, "listen to it", nullptr},
       {"Esperó el barco.", "Esperó", Field::translation, "waited for", nullptr},
       {"Esperó mucho.", "Esperó", Field::translation, "expected, waited, hoped", nullptr},  // no object
-      {"La gente del pueblo.", "gente", Field::translation, "people", "person"},            // plural in English
+      {"La gente del pueblo.", "gente", Field::translation, "people", "person"},
+      {"Vio muchos barcos.", "muchos", Field::translation, "many, a lot of", nullptr},  // a counted plural
+      {"Tenía muchas cartas.", "muchas", Field::translation, "many, a lot of", nullptr},
+      {"Tenía mucho miedo.", "mucho", Field::translation, "a lot", "many"},  // plural in English
   });
 }
 
