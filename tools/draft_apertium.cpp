@@ -261,6 +261,7 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
                          translator.language->code,
                          offered == readings.readings.end() ? nullptr : &offered->second,
                          "",
+                         "",
                          ""};
       glossary[g] = GlossOf(parts, glossaryWords[g], alone, inflections);
     }
@@ -275,11 +276,14 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
     std::string pronominal;
     size_t span = 0;  // the dictionary phrase it is part of, from 1; 0 for none
     bool name = false;
+    std::string referent;       // the gender of the last person named before the word
+    bool referentHere = false;  // and named in the word's own sentence
   };
   std::vector<std::vector<WordGlosses>> glosses(sentences.size());
   std::vector<std::vector<PlacedUnit>> placements(sentences.size());
   std::vector<std::vector<WordSpan>> spans;
   std::unordered_map<const PlacedUnit*, std::string> unitTails;  // the word a unit reaches on to, glossed
+  std::string referent;  // the last person named so far, whom "su", "le" and "se" are taken to mean
   for (size_t i = 0; i < sentences.size(); ++i) {
     const Sentence& s = sentences[i];
     const std::vector<std::string>& words = paragraphs[s.paragraph].words;
@@ -287,6 +291,7 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
     chunkGloss(i, plains[i], placed);
     size_t position = 0;
     bool sentenceStart = true;
+    bool referentHere = false;
     std::vector<size_t> wordStarts;
     for (size_t w = s.first; w < s.end; ++w) {
       size_t wordStart = position, wordEnd = position + words[w].size();
@@ -322,7 +327,11 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
                            translator.language->code,
                            offered == readings.readings.end() ? nullptr : &offered->second,
                            followedBy,
-                           precededBy};
+                           precededBy,
+                           referent,
+                           referentHere};
+      word.referent = referent;
+      word.referentHere = referentHere;
       if (multiword && multiword->parts.size() > 1) {
         // A unit of several words, one part each ("Se lo"): this word's part.
         size_t index = 0;
@@ -349,6 +358,11 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       // begin a sentence of its own ("dijo: «Ven»").
       bool opens = WithoutOpeners(words[w]) != words[w] || (w > s.first && WithoutClosers(words[w - 1]).back() == ':');
       word.name = !multiword && IsName(words[w], readings, sentenceStart || opens);
+      for (const LexicalUnit* part : multiword ? multiword->parts : parts)
+        if (!part->readings.empty() && !PersonNamed(part->readings[0]).empty()) {
+          referent = PersonNamed(part->readings[0]);
+          referentHere = true;
+        }
       if (HasLetterOrDigit(words[w])) sentenceStart = false;
       glosses[i].push_back(word);
     }
@@ -447,7 +461,9 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
         free = free && (!glosses[i][w].group || glosses[i][w].group == &placed[verb]);
       if (!free) continue;
       Gloss& se = glosses[i][firstWord].own;
-      se.pieces = {{{{ReflexivePronoun(personSource), -1}}}};
+      se.pieces = {
+          {{{ReflexivePronoun(personSource, glosses[i][firstWord].referentHere ? glosses[i][firstWord].referent : ""),
+             -1}}}};
       se.unknown = false;
       std::string grouping;
       for (size_t w = firstWord; w <= lastWord; ++w)

@@ -217,13 +217,44 @@ std::string Pronoun(const std::string& source, bool object, const std::string& l
   return table->forms[PronounRow(source)][object ? 1 : 0];
 }
 
-std::string ReflexivePronoun(const std::string& verb) {
+std::string ReflexivePronoun(const std::string& verb, const std::string& referent) {
   bool plural = PartHasTag(verb, "pl");
   if (PartHasTag(verb, "p1")) return plural ? "ourselves" : "myself";
   if (PartHasTag(verb, "p2")) return plural ? "yourselves" : "yourself";
+  if (PartHasTag(verb, "p3") && !plural && !referent.empty()) return referent == "f" ? "herself" : "himself";
   if (PartHasTag(verb, "p3")) return plural ? "themselves" : "itself";
   return "oneself";
 }
+
+std::string PersonNamed(const std::string& source) {
+  bool person = (PartHasTag(source, "np") && PartHasTag(source, "ant")) ||
+                (LowerCase(PartLemma(source)) == "prpers" && PartHasTag(source, "tn") && PartHasTag(source, "p3"));
+  if (!person || !PartHasTag(source, "sg")) return "";
+  if (PartHasTag(source, "f")) return "f";
+  return PartHasTag(source, "m") ? "m" : "";
+}
+
+namespace {
+
+// Neither "su" nor "le" says whose or whom; a reader takes the last person
+// named, so that person's pronoun comes first and the other after it ("su
+// abuelo" after "Marina": "her, his, their"). "le" is not the subject of its
+// own sentence, so where that person was named in it, the other comes first
+// ("Julián le daba": "(to) her, (to) him"). Empty where no person was named
+// or the source is neither.
+std::vector<std::string> ReferentSenses(const std::string& source, const GlossContext& context) {
+  if (context.referent.empty() || context.language != "eng") return {};
+  bool female = context.referent == "f";
+  if (LowerCase(PartLemma(source)) == "suyo" && PartHasTag(source, "det") && PartHasTag(source, "pos"))
+    return {female ? "her" : "his", female ? "his" : "her", "their"};
+  if (LowerCase(PartLemma(source)) == "prpers" && PartHasTag(source, "pro") && PartHasTag(source, "p3") &&
+      PartHasTag(source, "mf") && PartHasTag(source, "sg"))
+    return {female != context.referentHere ? "(to) her" : "(to) him",
+            female != context.referentHere ? "(to) him" : "(to) her"};
+  return {};
+}
+
+}  // namespace
 
 void FinishGloss(Gloss& gloss, const Inflections& inflections, size_t limit) {
   auto form = [&](const std::pair<std::string, int>& sense) -> const std::string& {
@@ -288,6 +319,13 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
     const std::string& target = unit.readings[1];
     if (!target.empty() && target[0] == '@') {
       gloss.unknown = true;
+      continue;
+    }
+    std::vector<std::string> referentSenses = ReferentSenses(source, context);
+    if (!referentSenses.empty()) {
+      GlossPiece piece;
+      for (const std::string& sense : referentSenses) piece.senses.emplace_back(sense, -1);
+      gloss.pieces.push_back(piece);
       continue;
     }
     if (LowerCase(lemma) == "prpers" || LowerCase(PartLemma(target)) == "prpers") {

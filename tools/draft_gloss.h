@@ -49,6 +49,8 @@ struct GlossContext {
   const std::vector<std::string>* offered = nullptr;  // the analyser's readings of the word alone
   std::string followedBy;                             // the source reading of the unit after the word
   std::string precededBy;                             // and of the unit before it
+  std::string referent;       // the gender ("f", "m") of the last person named before the unit, "" for none
+  bool referentHere = false;  // named in the unit's own sentence, where "le" is someone else
 };
 // The gloss of one analysed unit from the bilingual dictionary's units for
 // its parts; the forms it wants go into inflections.
@@ -58,9 +60,14 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
 // one ("prpers<prn><enc><p3><f><sg>" is "her" in English, "la" in Spanish),
 // object or subject form.
 std::string Pronoun(const std::string& source, bool object, const std::string& language = "eng");
-// The English reflexive pronoun for a verb's person and number ("itself"
-// for the third person singular).
-std::string ReflexivePronoun(const std::string& verb);
+// The English reflexive pronoun for a verb's person and number; for the
+// third person singular that of the last person named (referent "f":
+// "herself"), "itself" where none was.
+std::string ReflexivePronoun(const std::string& verb, const std::string& referent = "");
+// The gender ("f", "m") of the person a source reading names, a name of a
+// person or a tonic pronoun of the third person singular ("Marina", "él");
+// empty for any other reading.
+std::string PersonNamed(const std::string& source);
 bool IsVerb(const std::string& part);
 
 // A unit of the analysis placed in its chunk's text, with its units of the

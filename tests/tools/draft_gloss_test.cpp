@@ -161,10 +161,27 @@ TEST_F(DraftGlosses, CaseComesFromTheDictionary) {
 TEST_F(DraftGlosses, ReflexiveSeGoesWithItsVerb) {
   Check({
       {"Marina se acercó al faro.", "se", Field::samePhrase, "acercó", nullptr},
-      {"Marina se acercó al faro.", "se", Field::translation, "itself", "oneself"},
+      {"Marina se acercó al faro.", "se", Field::translation, "herself", "oneself"},
       {"Marina se acercó al faro.", "acercó", Field::phrase, "%se acercó: approached (acercarse)", nullptr},
       {"Ellos se levantan temprano.", "se", Field::translation, "themselves", nullptr},
       {"Quiere sentarse aquí.", "sentarse", Field::root, "sentarse", nullptr},
+  });
+}
+
+// "su", "le" and "se" are taken to mean the last person named: rows in
+// order, since that person is carried from one paragraph to the next.
+TEST_F(DraftGlosses, OwnerAndPersonAreTheLastNamed) {
+  Check({
+      {"Vive con su abuelo.", "su", Field::translation, "his", "her"},
+      {"La luz se apagó.", "se", Field::translation, "itself", "herself"},
+      {"Marina vivía con su abuelo.", "su", Field::translation, "her, his, their", nullptr},
+      {"Su abuelo era el guardián.", "Su", Field::translation, "her, his, their", nullptr},
+      {"El abuelo le enseñaba a leer.", "le", Field::translation, "(to) her, (to) him", "him/her"},
+      {"Ella se levantó.", "se", Field::translation, "herself", "itself"},
+      {"El cielo se puso gris.", "se", Field::translation, "itself", "herself"},
+      {"Julián vivía con su hija.", "su", Field::translation, "his, her, their", nullptr},
+      {"Julián sonreía y le daba el paquete.", "le", Field::translation, "(to) her, (to) him", nullptr},
+      {"Después él se sentó.", "se", Field::translation, "himself", nullptr},
   });
 }
 
