@@ -351,6 +351,10 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       if (multiword) {
         word.unit = GlossOf(multiword->parts, multiword->surface, context, inflections);
         word.group = multiword;
+        size_t index = 0;
+        for (size_t k = 0; k < wordStarts.size() - 1; ++k) index += wordStarts[k] >= multiword->start ? 1 : 0;
+        std::string modal = multiword->parts.size() == 1 ? ModalPartSense(*multiword->parts[0], index) : "";
+        if (!modal.empty()) word.own.pieces = {{{{modal, -1}}}};
         // A part of a unit the dictionary translates is no unknown word.
         if (!word.unit.unknown && !word.unit.pieces.empty()) word.own.unknown = false;
       }

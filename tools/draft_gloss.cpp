@@ -134,6 +134,31 @@ std::string CountedSense(const std::string& source) {
   return "";
 }
 
+// What a Spanish word that joins others means by what stands beside it,
+// where the dictionary has one sense for every use: a relative "que" after a
+// comma opens a clause that English begins with "who" or "which", never
+// "that" ("Julián, que era": "who"); "para" before an infinitive is "to" ("para
+// encender": "to light"); "cada" before a noun is "every" ("cada noche");
+// "en" after "pensar" is "about" ("pensó en su madre"). Empty where no row
+// holds.
+std::vector<std::string> SensesBeside(const std::string& source, const std::string& before, const std::string& after) {
+  static const struct {
+    const char *lemma, *tag, *beforeLemma, *beforeTag, *afterTag;
+    const char* senses[2];
+  } rows[] = {{"que", "rel", nullptr, "cm", nullptr, {"who", "which"}},
+              {"para", "pr", nullptr, nullptr, "inf", {"to", "in order to"}},
+              {"cada", "det", nullptr, nullptr, "n", {"every", "each"}},
+              {"en", "pr", "pensar", nullptr, nullptr, {"about", "of"}}};
+  for (const auto& row : rows) {
+    if (LowerCase(PartLemma(source)) != row.lemma || !PartHasTag(source, row.tag)) continue;
+    if (row.beforeLemma && (PartLemma(before) != row.beforeLemma || !IsVerb(before))) continue;
+    if ((row.beforeTag && !PartHasTag(before, row.beforeTag)) || (row.afterTag && !PartHasTag(after, row.afterTag)))
+      continue;
+    return {row.senses[0], row.senses[1]};
+  }
+  return {};
+}
+
 // The subject a Spanish verb of the first or second person leaves out, in
 // brackets as the English needs it ("tienes": "(you) have"); empty for the
 // third person, whose ending does not say who, after a subject pronoun
@@ -158,6 +183,19 @@ bool IsVerb(const std::string& part) {
   for (const char* tag : {"vblex", "vbser", "vbhaver", "vbmod", "vaux", "vbdo"})
     if (PartHasTag(part, tag)) return true;
   return false;
+}
+
+std::string ModalPartSense(const LexicalUnit& unit, size_t word) {
+  if (word != 1 || unit.readings.size() < 2) return "";
+  const std::string &source = unit.readings[0], &target = unit.readings[1];
+  if (!PartHasTag(source, "vbmod") || !PartHasTag(target, "vbmod")) return "";
+  std::string sourceLemma = PartLemma(source), targetLemma = PartLemma(target);
+  size_t sourceCut = sourceLemma.find(' '), targetCut = targetLemma.find(' ');
+  if (sourceCut == std::string::npos || targetCut == std::string::npos ||
+      sourceLemma.find(' ', sourceCut + 1) != std::string::npos ||
+      targetLemma.find(' ', targetCut + 1) != std::string::npos)
+    return "";
+  return "(" + targetLemma.substr(targetCut + 1) + ")";
 }
 
 namespace {
@@ -366,6 +404,13 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
     std::string counted = context.pair == "spa-eng" ? CountedSense(source) : "";
     if (!counted.empty() && (piece.senses.empty() || piece.senses[0].first != counted))
       piece.senses.insert(piece.senses.begin(), {counted, -1});
+    std::vector<std::string> beside = context.pair == "spa-eng" && parts.size() == 1
+                                          ? SensesBeside(source, context.precededBy, context.followedBy)
+                                          : std::vector<std::string>{};
+    if (!beside.empty()) {
+      piece.senses.clear();
+      for (const std::string& b : beside) piece.senses.emplace_back(b, -1);
+    }
     if (i == 0 && context.language == "eng") gloss.subject = DroppedSubject(source, context.precededBy);
     if (!piece.senses.empty()) gloss.pieces.push_back(piece);
   }

@@ -69,6 +69,10 @@ std::string ReflexivePronoun(const std::string& verb, const std::string& referen
 // empty for any other reading.
 std::string PersonNamed(const std::string& source);
 bool IsVerb(const std::string& part);
+// The sense of a later word of a modal verb of two words that the dictionary
+// gives word for word ("tener que": "have to", "que" is "(to)"), bracketed as
+// what the first word's sense needs; empty for any other unit or word.
+std::string ModalPartSense(const LexicalUnit& unit, size_t word);
 
 // A unit of the analysis placed in its chunk's text, with its units of the
 // bilingual dictionary.

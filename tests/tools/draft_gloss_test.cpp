@@ -185,6 +185,21 @@ TEST_F(DraftGlosses, OwnerAndPersonAreTheLastNamed) {
   });
 }
 
+// Words that join others, read by what stands beside them.
+TEST_F(DraftGlosses, JoiningWordsByTheirNeighbours) {
+  Check({
+      {"Y Julián, que era un hombre callado, sonreía.", "que", Field::translation, "who, which", nullptr},
+      {"Dijo que venía.", "que", Field::translation, "that", "who"},
+      {"Subía para encender la luz.", "para", Field::translation, "to, in order to", nullptr},
+      {"Trajo pan para Marina.", "para", Field::translation, "for", nullptr},
+      {"Conocía cada piedra.", "cada", Field::translation, "every, each", nullptr},
+      {"Pensó en su madre.", "en", Field::translation, "about, of", nullptr},
+      {"Vivía en la isla.", "en", Field::translation, "in", nullptr},
+      {"Marina tenía que caminar.", "que", Field::translation, "(to)", "that"},
+      {"Tuvo que sentarse.", "que", Field::translation, "(to)", nullptr},
+  });
+}
+
 TEST_F(DraftGlosses, PhrasesReachAsFarAsTheyGo) {
   Check({
       {"Vive al lado de la playa.", "de", Field::samePhrase, "lado", nullptr},  // an adverb's "de"
