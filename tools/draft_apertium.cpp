@@ -262,6 +262,8 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
                          offered == readings.readings.end() ? nullptr : &offered->second,
                          "",
                          "",
+                         "",
+                         false,
                          ""};
       glossary[g] = GlossOf(parts, glossaryWords[g], alone, inflections);
     }
@@ -301,11 +303,12 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       const PlacedUnit* multiword = nullptr;
       bool firstUnit = true;
       bool afterPreposition = false;
-      std::string followedBy, precededBy;
+      std::string followedBy, precededBy, followedLater;
       for (size_t u = 0; u < placed.size(); ++u) {
         const PlacedUnit& unit = placed[u];
         if (unit.end <= wordStart || unit.start >= wordEnd || !HasLetterOrDigit(unit.surface)) continue;
         followedBy = u + 1 < placed.size() ? SourceOf(placed[u + 1]) : "";
+        followedLater = u + 2 < placed.size() ? SourceOf(placed[u + 2]) : "";
         if (firstUnit) {
           firstUnit = false;
           precededBy = u > 0 ? SourceOf(placed[u - 1]) : "";
@@ -329,7 +332,8 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
                            followedBy,
                            precededBy,
                            referent,
-                           referentHere};
+                           referentHere,
+                           followedLater};
       word.referent = referent;
       word.referentHere = referentHere;
       if (multiword && multiword->parts.size() > 1) {

@@ -139,20 +139,24 @@ std::string CountedSense(const std::string& source) {
 // comma opens a clause that English begins with "who" or "which", never
 // "that" ("Julián, que era": "who"); "para" before an infinitive is "to" ("para
 // encender": "to light"); "cada" before a noun is "every" ("cada noche");
-// "en" after "pensar" is "about" ("pensó en su madre"). Empty where no row
-// holds.
-std::vector<std::string> SensesBeside(const std::string& source, const std::string& before, const std::string& after) {
+// "en" after "pensar" is "about" ("pensó en su madre"); "a" before an
+// article and a number is "at" ("a las siete", "a los noventa"). Empty where
+// no row holds.
+std::vector<std::string> SensesBeside(const std::string& source, const GlossContext& context) {
   static const struct {
-    const char *lemma, *tag, *beforeLemma, *beforeTag, *afterTag;
+    const char *lemma, *tag, *beforeLemma, *beforeTag, *afterTag, *laterTag;
     const char* senses[2];
-  } rows[] = {{"que", "rel", nullptr, "cm", nullptr, {"who", "which"}},
-              {"para", "pr", nullptr, nullptr, "inf", {"to", "in order to"}},
-              {"cada", "det", nullptr, nullptr, "n", {"every", "each"}},
-              {"en", "pr", "pensar", nullptr, nullptr, {"about", "of"}}};
+  } rows[] = {{"que", "rel", nullptr, "cm", nullptr, nullptr, {"who", "which"}},
+              {"para", "pr", nullptr, nullptr, "inf", nullptr, {"to", "in order to"}},
+              {"cada", "det", nullptr, nullptr, "n", nullptr, {"every", "each"}},
+              {"en", "pr", "pensar", nullptr, nullptr, nullptr, {"about", "of"}},
+              {"a", "pr", nullptr, nullptr, "def", "num", {"at", "to"}}};
+  const std::string &before = context.precededBy, &after = context.followedBy;
   for (const auto& row : rows) {
     if (LowerCase(PartLemma(source)) != row.lemma || !PartHasTag(source, row.tag)) continue;
     if (row.beforeLemma && (PartLemma(before) != row.beforeLemma || !IsVerb(before))) continue;
-    if ((row.beforeTag && !PartHasTag(before, row.beforeTag)) || (row.afterTag && !PartHasTag(after, row.afterTag)))
+    if ((row.beforeTag && !PartHasTag(before, row.beforeTag)) || (row.afterTag && !PartHasTag(after, row.afterTag)) ||
+        (row.laterTag && !PartHasTag(context.followedLater, row.laterTag)))
       continue;
     return {row.senses[0], row.senses[1]};
   }
@@ -404,9 +408,8 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
     std::string counted = context.pair == "spa-eng" ? CountedSense(source) : "";
     if (!counted.empty() && (piece.senses.empty() || piece.senses[0].first != counted))
       piece.senses.insert(piece.senses.begin(), {counted, -1});
-    std::vector<std::string> beside = context.pair == "spa-eng" && parts.size() == 1
-                                          ? SensesBeside(source, context.precededBy, context.followedBy)
-                                          : std::vector<std::string>{};
+    std::vector<std::string> beside =
+        context.pair == "spa-eng" && parts.size() == 1 ? SensesBeside(source, context) : std::vector<std::string>{};
     if (!beside.empty()) {
       piece.senses.clear();
       for (const std::string& b : beside) piece.senses.emplace_back(b, -1);

@@ -51,6 +51,7 @@ struct GlossContext {
   std::string precededBy;                             // and of the unit before it
   std::string referent;       // the gender ("f", "m") of the last person named before the unit, "" for none
   bool referentHere = false;  // named in the unit's own sentence, where "le" is someone else
+  std::string followedLater;  // the source reading of the unit after the next
 };
 // The gloss of one analysed unit from the bilingual dictionary's units for
 // its parts; the forms it wants go into inflections.

@@ -197,6 +197,8 @@ TEST_F(DraftGlosses, JoiningWordsByTheirNeighbours) {
       {"Vivía en la isla.", "en", Field::translation, "in", nullptr},
       {"Marina tenía que caminar.", "que", Field::translation, "(to)", "that"},
       {"Tuvo que sentarse.", "que", Field::translation, "(to)", nullptr},
+      {"A las siete encendió la luz.", "A", Field::translation, "at, to", nullptr},
+      {"Fue a la playa.", "a", Field::translation, "to", nullptr},
   });
 }
 
