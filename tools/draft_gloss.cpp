@@ -134,29 +134,37 @@ std::string CountedSense(const std::string& source) {
   return "";
 }
 
+// Whether a reading's lemma is one of a list written "|a|b|".
+bool LemmaAmong(const std::string& reading, const char* lemmas) {
+  return !PartLemma(reading).empty() &&
+         std::string(lemmas).find("|" + LowerCase(PartLemma(reading)) + "|") != std::string::npos;
+}
+
 // What a Spanish word that joins others means by what stands beside it,
 // where the dictionary has one sense for every use: a relative "que" after a
 // comma opens a clause that English begins with "who" or "which", never
 // "that" ("Julián, que era": "who"); "para" before an infinitive is "to" ("para
 // encender": "to light"); "cada" before a noun is "every" ("cada noche");
 // "en" after "pensar" is "about" ("pensó en su madre"); "a" before an
-// article and a number is "at" ("a las siete", "a los noventa"). Empty where
+// article and a number is "at" ("a las siete", "a los noventa"); "un" and
+// "una" before "día" or "vez" count them, "one" ("un día"). Empty where
 // no row holds.
 std::vector<std::string> SensesBeside(const std::string& source, const GlossContext& context) {
   static const struct {
-    const char *lemma, *tag, *beforeLemma, *beforeTag, *afterTag, *laterTag;
+    const char *lemma, *tag, *beforeLemma, *beforeTag, *afterTag, *afterLemmas, *laterTag;
     const char* senses[2];
-  } rows[] = {{"que", "rel", nullptr, "cm", nullptr, nullptr, {"who", "which"}},
-              {"para", "pr", nullptr, nullptr, "inf", nullptr, {"to", "in order to"}},
-              {"cada", "det", nullptr, nullptr, "n", nullptr, {"every", "each"}},
-              {"en", "pr", "pensar", nullptr, nullptr, nullptr, {"about", "of"}},
-              {"a", "pr", nullptr, nullptr, "def", "num", {"at", "to"}}};
-  const std::string &before = context.precededBy, &after = context.followedBy;
+  } rows[] = {{"que", "rel", nullptr, "cm", nullptr, nullptr, nullptr, {"who", "which"}},
+              {"para", "pr", nullptr, nullptr, "inf", nullptr, nullptr, {"to", "in order to"}},
+              {"cada", "det", nullptr, nullptr, "n", nullptr, nullptr, {"every", "each"}},
+              {"en", "pr", "pensar", nullptr, nullptr, nullptr, nullptr, {"about", "of"}},
+              {"a", "pr", nullptr, nullptr, "def", nullptr, "num", {"at", "to"}},
+              {"uno", "det", nullptr, nullptr, "n", "|vez|día|", nullptr, {"one", "a"}}};
+  const std::string &before = context.precededBy, &after = context.followedBy, &later = context.followedLater;
   for (const auto& row : rows) {
     if (LowerCase(PartLemma(source)) != row.lemma || !PartHasTag(source, row.tag)) continue;
     if (row.beforeLemma && (PartLemma(before) != row.beforeLemma || !IsVerb(before))) continue;
     if ((row.beforeTag && !PartHasTag(before, row.beforeTag)) || (row.afterTag && !PartHasTag(after, row.afterTag)) ||
-        (row.laterTag && !PartHasTag(context.followedLater, row.laterTag)))
+        (row.afterLemmas && !LemmaAmong(after, row.afterLemmas)) || (row.laterTag && !PartHasTag(later, row.laterTag)))
       continue;
     return {row.senses[0], row.senses[1]};
   }

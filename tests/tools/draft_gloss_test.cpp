@@ -199,6 +199,8 @@ TEST_F(DraftGlosses, JoiningWordsByTheirNeighbours) {
       {"Tuvo que sentarse.", "que", Field::translation, "(to)", nullptr},
       {"A las siete encendió la luz.", "A", Field::translation, "at, to", nullptr},
       {"Fue a la playa.", "a", Field::translation, "to", nullptr},
+      {"Un día este faro será tuyo.", "Un", Field::translation, "one, a", nullptr},
+      {"Un perro ladraba.", "Un", Field::translation, "a", nullptr},
   });
 }
 
