@@ -469,9 +469,17 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
         free = free && (!glosses[i][w].group || glosses[i][w].group == &placed[verb]);
       if (!free) continue;
       Gloss& se = glosses[i][firstWord].own;
-      se.pieces = {
-          {{{ReflexivePronoun(personSource, glosses[i][firstWord].referentHere ? glosses[i][firstWord].referent : ""),
-             -1}}}};
+      // Its subject is the person named in the sentence, or at the sentence's
+      // start the last one named; a noun just before it is the subject, of its
+      // gender if a person ("el abuelo se sentó": "himself"), else a thing.
+      const WordGlosses& first = glosses[i][firstWord];
+      std::string person = first.referentHere || firstWord == 0 ? first.referent : "";
+      std::string before = u > 0 ? SourceOf(placed[u - 1]) : "";
+      bool nounSubject = PartHasTag(before, "n") && PartHasTag(before, "sg") && PartHasTag(personSource, "sg");
+      if (nounSubject) person = PartHasTag(before, "f") ? "f" : PartHasTag(before, "m") ? "m" : "";
+      GlossPiece reflexive{{{ReflexivePronoun(personSource, person), -1}}};
+      if (nounSubject && !person.empty()) reflexive.senses.emplace_back("itself", -1);
+      se.pieces = {reflexive};
       se.unknown = false;
       std::string grouping;
       for (size_t w = firstWord; w <= lastWord; ++w)

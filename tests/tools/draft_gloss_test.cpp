@@ -173,12 +173,15 @@ TEST_F(DraftGlosses, ReflexiveSeGoesWithItsVerb) {
 TEST_F(DraftGlosses, OwnerAndPersonAreTheLastNamed) {
   Check({
       {"Vive con su abuelo.", "su", Field::translation, "his", "her"},
-      {"La luz se apagó.", "se", Field::translation, "itself", "herself"},
+      {"Se podía cruzar.", "Se", Field::translation, "itself", nullptr},
+      {"La luz se apagó.", "se", Field::translation, "herself, itself", nullptr},
       {"Marina vivía con su abuelo.", "su", Field::translation, "her, his, their", nullptr},
       {"Su abuelo era el guardián.", "Su", Field::translation, "her, his, their", nullptr},
       {"El abuelo le enseñaba a leer.", "le", Field::translation, "(to) her, (to) him", "him/her"},
       {"Ella se levantó.", "se", Field::translation, "herself", "itself"},
-      {"El cielo se puso gris.", "se", Field::translation, "itself", "herself"},
+      {"El cielo se puso gris.", "se", Field::translation, "himself, itself", nullptr},
+      {"Se puso el abrigo.", "Se", Field::translation, "herself", nullptr},
+      {"Al subir, se puso el abrigo.", "se", Field::translation, "itself", nullptr},
       {"Julián vivía con su hija.", "su", Field::translation, "his, her, their", nullptr},
       {"Julián sonreía y le daba el paquete.", "le", Field::translation, "(to) her, (to) him", nullptr},
       {"Después él se sentó.", "se", Field::translation, "himself", nullptr},
