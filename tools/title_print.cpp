@@ -5,9 +5,10 @@
 #include "printable_text.h"
 
 std::string TitleTextListing(const TitleImage& image) {
-  // Room for the longest a byte can become and for the four-byte moves.
+  // Room for what is written and for the last four-byte move: no more, as
+  // every page of the room costs a fault when it is cleared.
   size_t room = image.lineTable.size() + printableBytesPerByte;
-  for (const std::string& line : image.storedLines) room += line.size() * printableBytesPerByte;
+  for (const std::string& line : image.storedLines) room += PrintableSize(line);
   std::string text(room, '\0');
   char* out = text.data();
   size_t stored = 0;
