@@ -12,6 +12,7 @@
 
 #include "checked_output.h"
 #include "draft.h"
+#include "format_libraries.h"
 #include "platform/files.h"
 #include "source_json.h"
 #include "title/expander.h"
@@ -208,8 +209,12 @@ int RunCommand(int argc, char** argv) {
   std::string command = argv[1];
   if (command == "build") return Build(argc, argv);
   if (command == "generate") return Generate(argc, argv);
-  if (command == "draft") return DraftCommand(argc, argv);
-  if (command == "vocab") return VocabCommand(argc, argv);
+  if (command == "draft" || command == "vocab") {
+    // Before any work, and before the pipelines' threads take their heaps.
+    std::string problem;
+    if (!OpenFormatLibraries(problem)) return Fail(problem);
+    return command == "draft" ? DraftCommand(argc, argv) : VocabCommand(argc, argv);
+  }
   if (argc != 3) return PrintUsage(stderr);
   if (command == "dump") return Dump(argv[2]);
   if (command == "check") return Check(argv[2]);
