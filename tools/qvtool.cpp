@@ -98,7 +98,8 @@ std::string UsageText() {
   return text +
          "\n  --help               show this help; qvtool COMMAND --help describes a command\n"
          "  --version            show the version\n\n"
-         "More in qvtool(1) and docs/title-format.md.\n";
+         "More in qvtool(1) and title-format.md: in docs/ of the sources, and in\n"
+         "share/doc/zuz/ of the installation (/usr/share/doc/zuz/ from the package).\n";
 }
 
 int PrintUsage(std::FILE* stream) {

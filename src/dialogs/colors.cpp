@@ -8,6 +8,7 @@
 #include <string>
 
 #include "display/screen.h"
+#include "platform/platform.h"
 #include "search/edit_field.h"
 #include "shell/input.h"
 #include "shell/settings.h"
@@ -209,6 +210,11 @@ bool CustomizeColors() {
     if (kind == 1 && code == scanF3) {
       if (!ChooseColorScheme()) return false;
       DrawCustomizeScreen();
+    } else if (kind == 1 && code == scanF4 && !TextsReadable(settings.attributeText)) {
+      // Texts that would draw a part in its own background (an emptied
+      // field is 0, black on black) would leave nothing on the screen to
+      // read for the rest of the run: they are not taken.
+      Beep();
     } else if (kind == 1 && code == scanF4) {
       PutTextsInForce();
       WriteSettings();

@@ -10,15 +10,9 @@ int ConfirmExit(int answerIfYes) {
   WriteText("Are You Sure? (y/n): Y");
   GotoXY(49, 7);
   SetNormalCursor();
-  for (;;) {
-    ReadInput();
-    if (inputEvent.keyKind == 2) {
-      FollowDriverPointer();
-      continue;
-    }
-    bool plain = inputEvent.keyKind == 0 && inputEvent.buttons == 0;
-    bool yes = inputEvent.buttons == 1 ||
-               (plain && (inputEvent.keyCode == 13 || inputEvent.keyCode == 'y' || inputEvent.keyCode == 'Y'));
-    return yes ? answerIfYes : 0;
-  }
+  ReadKeyOrClick();
+  bool plain = inputEvent.keyKind == 0 && inputEvent.buttons == 0;
+  bool yes = inputEvent.buttons == 1 ||
+             (plain && (inputEvent.keyCode == 13 || inputEvent.keyCode == 'y' || inputEvent.keyCode == 'Y'));
+  return yes ? answerIfYes : 0;
 }

@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 // The stream keeps one window of the file in memory and reads with pread,
@@ -85,6 +87,17 @@ FileStream* OpenFileRead(const std::string& path) {
   return new FileStream{descriptor, info.st_size, 0, 0, {}};
 }
 
+int OpenReadError(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return errno;
+  if (S_ISDIR(info.st_mode)) return EISDIR;
+  if (!S_ISREG(info.st_mode)) return ENODEV;
+  int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (descriptor < 0) return errno;
+  close(descriptor);
+  return 0;
+}
+
 void CloseFile(FileStream* file) {
   if (!file) return;
   close(file->descriptor);
@@ -126,6 +139,12 @@ int64_t FileSize(FileStream* file) {
   return info.st_size;
 }
 
+FileStamp StampOf(FileStream* file) {
+  struct stat info;
+  if (fstat(file->descriptor, &info) != 0) return {};
+  return {info.st_size, static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
 int WriteAll(int fd, const void* data, size_t count) {
   const char* bytes = static_cast<const char*>(data);
   while (count > 0) {
@@ -161,6 +180,8 @@ void GuardStandardDescriptors() {
 
 namespace {
 
+size_t writeAtPieceLimit = 0;
+
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 WriteAtResult WriteOpened(int fd, const struct stat& reading, int64_t offset, const void* bytes, size_t count) {
@@ -168,11 +189,19 @@ WriteAtResult WriteOpened(int fd, const struct stat& reading, int64_t offset, co
   if (fstat(fd, &opened) != 0) return WriteAtResult::failed;
   if (!SameFile(reading, opened)) return WriteAtResult::otherFile;
   if (offset < 0 || offset + static_cast<int64_t>(count) > opened.st_size) return WriteAtResult::beyondEnd;
-  ssize_t n;
-  do {
-    n = pwrite(fd, bytes, count, static_cast<off_t>(offset));
-  } while (n < 0 && errno == EINTR);
-  return n == static_cast<ssize_t>(count) ? WriteAtResult::written : WriteAtResult::failed;
+  // A short write is carried on from where it stopped; one that writes
+  // nothing at all is a failure.
+  const char* rest = static_cast<const char*>(bytes);
+  while (count > 0) {
+    size_t piece = writeAtPieceLimit > 0 ? std::min(count, writeAtPieceLimit) : count;
+    ssize_t n = pwrite(fd, rest, piece, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return WriteAtResult::failed;
+    rest += n;
+    offset += n;
+    count -= static_cast<size_t>(n);
+  }
+  return WriteAtResult::written;
 }
 
 }  // namespace
@@ -192,6 +221,13 @@ WriteAtResult WriteBytesAt(FileStream* stream, const std::string& path, int64_t 
   return result;
 }
 
+void SetWriteAtPieceLimit(size_t bytes) { writeAtPieceLimit = bytes; }
+
+bool PathExists(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0;
+}
+
 bool IsSameFile(const std::string& a, const std::string& b) {
   struct stat first, second;
   return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && SameFile(first, second);
@@ -202,11 +238,70 @@ bool IsNonRegularFile(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
-bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data, int* errorNumber) {
+namespace {
+
+constexpr int temporarySuffixLength = 6;  // the XXXXXX of mkstemp
+constexpr int64_t staleAfterSeconds = 60;
+constexpr int linkLimit = 40;  // as the kernel's own limit on following links
+
+// The file that path leads to through any symbolic links, which need not
+// exist yet; path itself when it is no link. Empty for a loop of links.
+std::string FollowLinks(std::string path) {
+  for (int step = 0; step < linkLimit; ++step) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char target[4096];
+    ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+    if (n <= 0) return path;
+    std::string next(target, static_cast<size_t>(n));
+    size_t slash = path.rfind('/');
+    if (next[0] != '/' && slash != std::string::npos) next = path.substr(0, slash + 1) + next;
+    path = next;
+  }
+  return "";
+}
+
+bool IsTemporaryName(const std::string& name, const std::string& base) {
+  if (name.size() != base.size() + 1 + temporarySuffixLength || name.compare(0, base.size(), base) != 0 ||
+      name[base.size()] != '.')
+    return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(base.size()) + 1, name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : path.substr(0, std::max<size_t>(slash, 1));
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  time_t now = time(nullptr);
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (!IsTemporaryName(name, base)) continue;
+    std::string temporary = JoinPath(folder, name);
+    struct stat info;
+    if (lstat(temporary.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
+        now - info.st_mtime > staleAfterSeconds)
+      unlink(temporary.c_str());
+  }
+  closedir(dir);
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& named, const std::vector<uint8_t>& data, int* errorNumber,
+                         StaleTemporaries stale) {
+  std::string path = FollowLinks(named);
+  if (path.empty()) {
+    if (errorNumber) *errorNumber = ELOOP;
+    return false;
+  }
   if (IsNonRegularFile(path)) {
     if (errorNumber) *errorNumber = EEXIST;
     return false;
   }
+  if (stale == StaleTemporaries::remove) RemoveStaleTemporaries(path);
   // mkstemp creates a new file of our own (O_EXCL), so no link is followed
   // and nobody else's file is truncated.
   std::string temporary = path + ".XXXXXX";
@@ -215,12 +310,13 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& da
     if (errorNumber) *errorNumber = errno;
     return false;
   }
-  // mkstemp makes the file private; give it the mode of the file it replaces,
-  // or what the umask allows for a new one.
+  // mkstemp makes the file private; give it the mode of the file it
+  // replaces, or what the umask allows for a new one. A mode that would not
+  // let its owner read it back would lose every later write.
   struct stat old;
   mode_t mask = umask(0);
   umask(mask);
-  fchmod(fd, stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask));
+  fchmod(fd, stat(path.c_str(), &old) == 0 ? ((old.st_mode & 07777) | S_IRUSR | S_IWUSR) : (0666 & ~mask));
   int error = WriteAll(fd, data.data(), data.size());
   if (error == 0 && fsync(fd) != 0) error = errno;
   if (close(fd) != 0 && error == 0) error = errno;
@@ -335,7 +431,9 @@ int MakeDirectories(const std::string& path) {
     int error = MakeDirectories(path.substr(0, slash));
     if (error != 0) return error;
   }
-  if (mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && IsDirectory(path))) return 0;
+  if (mkdir(path.c_str(), 0777) == 0) return 0;
+  // Something that is not a folder in the way is named as such.
+  if (errno == EEXIST) return IsDirectory(path) ? 0 : ENOTDIR;
   return errno;
 }
 
@@ -421,13 +519,22 @@ std::string ExecutableDirectory() {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string ConfigDirectory() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config && *config == '/') return JoinPath(config, "zuz");
+namespace {
+
+// $variable/zuz when it holds an absolute path, else ~/fallback/zuz.
+std::string UserDirectory(const char* variable, const char* fallback) {
+  const char* folder = std::getenv(variable);
+  if (folder && *folder == '/') return JoinPath(folder, "zuz");
   std::string home = HomeDirectory();
   if (home.empty()) return "";
-  return JoinPath(home, ".config/zuz");
+  return JoinPath(JoinPath(home, fallback), "zuz");
 }
+
+}  // namespace
+
+std::string ConfigDirectory() { return UserDirectory("XDG_CONFIG_HOME", ".config"); }
+
+std::string StateDirectory() { return UserDirectory("XDG_STATE_HOME", ".local/state"); }
 
 namespace {
 constexpr int64_t defaultMemoryBudget = 64LL * 1024 * 1024;
@@ -440,4 +547,5 @@ void SetMemoryBudget(int64_t bytes) { memoryBudget = bytes; }
 void ResetFilesState() {
   memoryBudget = defaultMemoryBudget;
   scratchFault = ScratchFault::None;
+  writeAtPieceLimit = 0;
 }

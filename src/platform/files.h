@@ -15,6 +15,10 @@
 struct FileStream;
 
 FileStream* OpenFileRead(const std::string& path);
+// Why OpenFileRead gives no stream for path: the error number of the system,
+// EISDIR for a folder, ENODEV for another kind of file that is not a
+// regular one; 0 when it would open now.
+int OpenReadError(const std::string& path);
 void CloseFile(FileStream* file);
 size_t ReadBytes(FileStream* file, void* buffer, size_t count);
 int ReadByte(FileStream* file);  // -1 at end of file
@@ -25,6 +29,13 @@ bool SeekAbsolute(FileStream* file, int64_t offset);
 bool SeekRelative(FileStream* file, int64_t offset);
 int64_t FilePosition(FileStream* file);
 int64_t FileSize(FileStream* file);
+// What tells one version of a file from another: its size and the time it
+// was last changed, in nanoseconds.
+struct FileStamp {
+  int64_t size = -1;
+  int64_t modified = -1;
+};
+FileStamp StampOf(FileStream* file);
 
 // What became of WriteBytesAt.
 enum class WriteAtResult { written, notOpened, otherFile, beyondEnd, failed };
@@ -34,13 +45,26 @@ enum class WriteAtResult { written, notOpened, otherFile, beyondEnd, failed };
 // put in its place since the stream was opened is left alone (otherFile).
 WriteAtResult WriteBytesAt(FileStream* stream, const std::string& path, int64_t offset, const void* bytes,
                            size_t count);
+// For tests: from now on one write of WriteBytesAt puts down at most this
+// many bytes, as a disc that takes a write in parts does; 0 lifts the limit.
+void SetWriteAtPieceLimit(size_t bytes);
 
-// Writes a whole file through a temporary file in the same folder and a
-// rename, so that it is never left half-written. False on failure, with the
-// error number in errorNumber when one is given, and for a path that is
-// there but not a regular file (a device, a pipe, a folder), which the
-// rename would replace.
-bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data, int* errorNumber = nullptr);
+// Whether WriteFileAtomically first removes the temporary files that
+// earlier writes of the same path left when they were killed.
+enum class StaleTemporaries { keep, remove };
+// Writes a whole file through a temporary file (path.XXXXXX) in the same
+// folder and a rename, so that it is never left half-written. A symbolic
+// link is written through: its target is replaced, the link stays. The new
+// file keeps the old one's mode, with its owner able to read and write it
+// again. False on failure, with the error number in errorNumber when one is
+// given, and for a path that is there but not a regular file (a device, a
+// pipe, a folder), which the rename would replace. Stale temporaries are
+// files of that name pattern, regular, the user's own and unchanged for a
+// minute, so that a write running at the same time keeps its own.
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data, int* errorNumber = nullptr,
+                         StaleTemporaries stale = StaleTemporaries::keep);
+// True when anything is at path, even a link that leads nowhere.
+bool PathExists(const std::string& path);
 // True when something other than a regular file is at path (links followed).
 // Writes every file or none: each to a temporary beside it, and only when
 // all are written are they renamed into place. False with the path that
@@ -95,6 +119,9 @@ bool ChangeDirectory(const std::string& path);
 std::string ExecutableDirectory();  // the folder of the running program
 // Where the settings file lives; empty when no home folder is known.
 std::string ConfigDirectory();
+// Where the reader keeps what it must remember and cannot keep elsewhere
+// ($XDG_STATE_HOME/zuz, ~/.local/state/zuz); empty without a home folder.
+std::string StateDirectory();
 
 // The memory the block caches may use; tests lower it.
 int64_t MemoryBudget();

@@ -115,11 +115,18 @@ void EmitKey(std::vector<DecodedInput>& out, int code, bool extended, bool shift
 void EmitExtended(std::vector<DecodedInput>& out, int code) { EmitKey(out, code, true); }
 
 // One mouse report in the SGR form's terms: the button code (bits 0-1 the
-// button, 32 motion, 64 wheel), the 0-based cell, and press or release.
+// button, 4-16 the modifiers, 32 motion, 64 wheel), the 0-based cell, and
+// press or release.
 // The reports carry the buttons held, as a driver does; a report that
 // changes nothing is left out.
 void EmitMouse(InputDecoder& decoder, std::vector<DecodedInput>& out, int code, int column, int row, bool press) {
-  if (code & (64 | 128)) return;  // the wheel, and buttons beyond the third
+  if (code & 128) return;  // buttons beyond the third
+  if (code & 64) {
+    // A turn of the wheel, reported as a press, is the arrow key of its
+    // direction: a driver has no wheel, the text scrolls as Up and Down do.
+    if (press && !(code & 32) && (code & 3) < 2) EmitExtended(out, (code & 3) == 0 ? up.plain : down.plain);
+    return;
+  }
   static constexpr int driverBit[] = {1, 4, 2, 0};
   if (!(code & 32)) {
     int button = driverBit[code & 3];

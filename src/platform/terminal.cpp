@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/input_decoder.h"
+#include "platform/monochrome.h"
 #include "platform/platform.h"
 
 namespace {
@@ -81,7 +82,7 @@ class TerminalPresenter : public Presenter {
 
   void Present() override {
     if (!started) return;
-    if (LINES < screenRows || COLS < screenColumns) {
+    if (TooSmall()) {
       erase();
       mvaddnstr(0, 0, smallNotice, COLS);
       curs_set(0);
@@ -91,6 +92,12 @@ class TerminalPresenter : public Presenter {
       return;
     }
     const unsigned char* cells = ConsoleCells();
+    if (!has_colors()) {
+      // The same bytes take other styles once the attributes in force change.
+      MonochromeRoles now = CurrentMonochromeRoles();
+      if (std::memcmp(&now, &roles, sizeof now) != 0) fullRepaint = true;
+      roles = now;
+    }
     for (int row = 0; row < screenRows; ++row) {
       for (int column = 0; column < screenColumns; ++column) {
         int index = (row * screenColumns + column) * 2;
@@ -134,7 +141,11 @@ class TerminalPresenter : public Presenter {
       DecodeInput(decoder, std::string_view(&byte, 1), decoded);
       wait = InputPending(decoder) ? escapeWaitMilliseconds : 0;
     }
+    // While the notice of a small terminal hides the screen, what is typed
+    // would act unseen: it is dropped, all but the break request.
+    bool hidden = TooSmall();
     for (const DecodedInput& input : decoded) {
+      if (hidden && input.kind != DecodedInput::Kind::breakRequest) continue;
       switch (input.kind) {
         case DecodedInput::Kind::key:
           QueueKey(input.key);
@@ -192,8 +203,11 @@ class TerminalPresenter : public Presenter {
   bool sixteenColours = false;
   bool fullRepaint = true;
   int shownShape = -1;
+  MonochromeRoles roles;
   InputDecoder decoder;
   unsigned char shown[screenBytes] = {};
+
+  static bool TooSmall() { return LINES < screenRows || COLS < screenColumns; }
 
   static bool HasCapability(const char* name) {
     const char* value = tigetstr(const_cast<char*>(name));
@@ -246,8 +260,9 @@ class TerminalPresenter : public Presenter {
     if (has_colors()) {
       pair = static_cast<short>(PairOf(foreground, background));
       if (pair >= COLOR_PAIRS) pair = 0;
-    } else if (background != 0) {
-      attributes |= A_REVERSE;
+    } else {
+      static constexpr attr_t styles[] = {A_NORMAL, A_BOLD, A_UNDERLINE, A_DIM, A_REVERSE};
+      attributes = (attributes & A_BLINK) | styles[static_cast<int>(StyleOfAttribute(attribute, roles))];
     }
     wchar_t glyph[2] = {static_cast<wchar_t>(cp437Glyphs[character]), 0};
     cchar_t cell;

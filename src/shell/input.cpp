@@ -86,6 +86,14 @@ void ReadInput() {
   }
 }
 
+void ReadKeyOrClick() {
+  for (;;) {
+    ReadInput();
+    if (inputEvent.keyKind != 2) return;
+    FollowDriverPointer();
+  }
+}
+
 void SetHelpHandler(void (*handler)(int topic)) { helpHandler = handler; }
 
 void ResetInputState() {

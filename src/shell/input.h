@@ -67,6 +67,9 @@ enum ScanCode {
 // Waits for the next key or mouse event and leaves it in inputEvent. F1
 // shows the help of HelpTopic through the help handler and goes on waiting.
 void ReadInput();
+// ReadInput until a key or a click: a movement only moves the pointer's
+// cell in inputEvent, so that a wait for a key is not ended by the mouse.
+void ReadKeyOrClick();
 // What F1 runs; start-up sets it. Without one, F1 is passed on like any key.
 void SetHelpHandler(void (*handler)(int topic));
 // The input state, the mouse flags and cursor, the help handler and the

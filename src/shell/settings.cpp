@@ -135,7 +135,8 @@ int SaveConfigFile(const char* name, const std::vector<uint8_t>& bytes) {
   if (folder.empty()) return ENOENT;
   int error = MakeDirectories(folder);
   if (error != 0) return error;
-  WriteFileAtomically(JoinPath(folder, name), bytes, &error);
+  // A write that was cut off by a kill left its temporary file behind.
+  WriteFileAtomically(JoinPath(folder, name), bytes, &error, StaleTemporaries::remove);
   return error;
 }
 
@@ -145,7 +146,9 @@ void ReportSettingsWriteError(int error, const char* name) {
   SetWindow(fullScreen);
   GotoXY(1, 1);
   WriteFormat("error %d opening %s...press a key", error, name);
-  ReadInput();
+  // A movement of the mouse is not the key asked for: at the first start
+  // the pointer's first report would pass the message over unread.
+  ReadKeyOrClick();
 }
 
 void WriteSettings() {

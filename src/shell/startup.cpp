@@ -9,6 +9,7 @@
 #include "display/screen.h"
 #include "help/help.h"
 #include "platform/files.h"
+#include "platform/monochrome.h"
 #include "platform/platform.h"
 #include "shell/input.h"
 #include "shell/read_settings.h"
@@ -96,6 +97,12 @@ void InstallReaderHandlers() {
   SetHelpHandler(ShowHelp);
   SetHelpRedrawHandler(RedrawReadingScreen);
   SetBlockFaultHandler([] { FatalExit("fatal error during expansion"); });
+  SetMonochromeRoleSource([] {
+    const DisplayAttributes& a = displayAttributes;
+    auto byte = [](int attribute) { return static_cast<unsigned char>(attribute); };
+    return MonochromeRoles{byte(a.primaryHighlight), byte(a.titleBars), byte(a.secondaryHighlight), byte(a.borderLines),
+                           byte(a.regularText)};
+  });
 }
 
 int StartUp(int argc, char** argv, PresenterFactory createPresenter) {

@@ -137,9 +137,18 @@ struct LoadObserver {
   void (*progress)() = nullptr;
 };
 
+// Why a load did not succeed, as far as the loader knows it.
+struct LoadFailure {
+  int errorNumber = 0;         // the file could not be opened: the system's reason
+  bool notATitle = false;      // its start is not a Title's header and information block
+  int damagedBlock = 0;        // the damaged compressed block, counted in file order from 1
+  int64_t damagedOffset = -1;  // where that block starts
+};
+
 // Builds the Title store from the Title file at path, closing any Title open
-// before. On any outcome but loaded, everything is given back.
-LoadOutcome LoadTitleStore(const std::string& path, const LoadObserver& observer);
+// before. On any outcome but loaded, everything is given back, and failure,
+// when given, says why.
+LoadOutcome LoadTitleStore(const std::string& path, const LoadObserver& observer, LoadFailure* failure = nullptr);
 // Closes the Title file and frees the store; nothing when none is open. The
 // information texts and the bookmark numbers of the last Title stay.
 void CloseTitleStore();

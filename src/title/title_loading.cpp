@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The loading screen: the Title's information texts and a turning indicator
 // while the store is built, then the prompt to go on; a load that fails says
-// why with the file's name and waits for a key.
+// why with the file's path and waits for a key.
 #include "title/title_loading.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "display/info_panes.h"
@@ -13,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "shell/input.h"
+#include "title/bookmarks.h"
 #include "title/title.h"
 
 int loadingSpinnerStep = 0;
@@ -39,12 +43,8 @@ void SpinnerStep() {
 }
 
 void DrawLoadingScreen(const TitleInfo& info) {
-  static const char* const notice[] = {
-      "This Title and its translations are protected by", "copyright and licensed for your own study only.",
-      "Do not copy, sell or pass on the Title, in whole", "or in part, without its publisher's permission.",
-      "Quorvane is a trademark of its makers.",           "All rights reserved.",
-  };
-  static const int noticeRows[] = {14, 15, 17, 18, 19, 20};
+  // What the screen says of a Title is what its own information block
+  // holds; the reader adds no claim about its rights.
   SetWindow(fullScreen);
   SelectRegularText();
   ClearWindow();
@@ -59,25 +59,40 @@ void DrawLoadingScreen(const TitleInfo& info) {
   WriteLiteral(32, 9, info.translator);
   WriteLiteral(18, 11, "Presented in Quorvane by");
   WriteLiteral(32, 12, info.presenter);
-  for (int i = 0; i < 6; ++i) WriteLiteral(18, noticeRows[i], notice[i]);
+  WriteLiteral(18, 14, "Language:");
+  WriteLiteral(32, 14, std::string(info.fromLanguage) + (info.toLanguage[0] ? " - " : "") + info.toLanguage);
   WriteLiteral(14, 24, "( ) Title Loading...");
 }
 
-// Shows why the load failed with the file's name and waits for a key; the
-// store is given back already.
-int FailLoad(const char* before, const char* after) {
-  std::string name = Utf8ToCp437(titleFileName);
-  size_t room = static_cast<size_t>(screenColumns - 12 + 1) - std::string(before).size() - std::string(after).size();
-  if (name.size() > room) name.resize(room);
+// Shows why the load failed and waits for a key; the store is given back
+// already. The message starts at column 12 of row 24 and goes on along row
+// 25; a path longer than both rows hold loses its start to "...".
+int FailLoad(const std::string& subject, const std::string& reason) {
+  constexpr size_t room = (screenColumns - 12 + 1) + screenColumns;
+  std::string name = Utf8ToCp437(subject);
+  std::string rest = reason + " - press any key";
+  if (name.size() + rest.size() > room) name = "..." + name.substr(name.size() + rest.size() + 3 - room);
+  std::string message = name + rest;
   SetWindow(fullScreen);
   SelectRegularText();
   GotoXY(12, 24);
   ClearToEndOfRow();
-  WriteLiteral(12, 24, std::string(before) + name + after);
+  ClearRow(25);
+  constexpr size_t firstRow = screenColumns - 12 + 1;
+  WriteLiteral(12, 24, message.substr(0, firstRow));
+  if (message.size() > firstRow) WriteLiteral(1, 25, message.substr(firstRow));
   mousePolling = 0;
   ReadInput();
   mousePolling = 1;
   return 0;
+}
+
+// The system's reason for a file that would not open, in the lower case of
+// the rest of the message.
+std::string OpenReason(int errorNumber) {
+  std::string reason = errorNumber == ENODEV ? "not a regular file" : std::strerror(errorNumber);
+  if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+  return reason;
 }
 
 void ResetTextPane() {
@@ -104,17 +119,22 @@ int LoadTitle() {
   observer.infoRead = DrawLoadingScreen;
   observer.progress = SpinnerStep;
   spinnerShown = false;
-  switch (LoadTitleStore(JoinPath(titleDirectory, titleFileName), observer)) {
+  std::string path = JoinPath(titleDirectory, titleFileName);
+  LoadFailure failure;
+  switch (LoadTitleStore(path, observer, &failure)) {
     case LoadOutcome::loaded:
       break;
     case LoadOutcome::outOfMemory:
-      return FailLoad("Not enough memory to load ", " - press any key");
+      return FailLoad("Not enough memory to load " + titleFileName, "");
     case LoadOutcome::damaged:
-      ReportDamagedBlock();
-      [[fallthrough]];
+      FatalExit("fatal error during expansion: " + path + ": damaged at block " + std::to_string(failure.damagedBlock) +
+                " (offset " + std::to_string(failure.damagedOffset) + ")");
     case LoadOutcome::notReadable:
-      return FailLoad("", " is not a readable Title - press any key");
+      if (failure.errorNumber != 0) return FailLoad(path, ": " + OpenReason(failure.errorNumber));
+      if (failure.notATitle) return FailLoad(path, ": not a Title file (it does not start like one)");
+      return FailLoad(path, ": not a readable Title");
   }
+  RecallKeptBookmark();
   readerState.currentSegment = 1;
   readerState.currentWord = 1;
   ClearRow(24);

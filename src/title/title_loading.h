@@ -12,7 +12,8 @@ void ResetLoadingState();
 
 // Loads the Title named by titleFileName (in titleDirectory); 1 when it is
 // loaded, 0 when it could not be (the message was shown, a key pressed). A
-// damaged block ends the program with "fatal error during expansion".
+// damaged block ends the program with "fatal error during expansion", the
+// file's path and the block's place.
 int LoadTitle();
 // Closes the Title and forgets the reading position and the notes list;
 // nothing when no Title is open.

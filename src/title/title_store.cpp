@@ -113,8 +113,20 @@ void SizeCaches(TitleStore& t) {
   }
 }
 
-LoadOutcome Failed(ReadStatus status) {
-  return status == ReadStatus::damaged ? LoadOutcome::damaged : LoadOutcome::notReadable;
+LoadFailure* failure = nullptr;
+
+// The compressed blocks in file order: the information block, the note
+// text, the phrase text, the line table, the line blocks, the segment
+// blocks. A damaged one is named by its place in that order.
+enum FirstBlock { infoBlock = 1, noteTextBlock, phraseTextBlock, lineTableBlock, firstLineBlock };
+
+LoadOutcome Failed(ReadStatus status, int block, int64_t offset) {
+  if (status != ReadStatus::damaged) return LoadOutcome::notReadable;
+  if (failure) {
+    failure->damagedBlock = block;
+    failure->damagedOffset = offset;
+  }
+  return LoadOutcome::damaged;
 }
 
 // The loader's steps; on any outcome but loaded, LoadTitleStore gives the
@@ -126,12 +138,18 @@ LoadOutcome LoadSteps(const std::string& path) {
 
   t.path = path;
   t.file = OpenFileRead(t.path);
-  if (!t.file) return LoadOutcome::notReadable;
+  if (!t.file) {
+    if (failure) failure->errorNumber = OpenReadError(t.path);
+    return LoadOutcome::notReadable;
+  }
   titleOpen = 1;
 
   TitleHeader header;
   std::array<std::string, infoTextCount> texts;
-  if (ReadStatus status = ReadTitleHeader(t.file, header, texts); status != ReadStatus::ok) return Failed(status);
+  if (ReadStatus status = ReadTitleHeader(t.file, header, texts); status != ReadStatus::ok) {
+    if (failure && status != ReadStatus::damaged) failure->notATitle = true;
+    return Failed(status, infoBlock, headerSize);
+  }
   t.bookmarkSegment = header.bookmarkSegment;
   t.bookmarkWord = header.bookmarkWord;
   FillTitleInfo(texts, t.info);
@@ -170,16 +188,20 @@ LoadOutcome LoadSteps(const std::string& path) {
   Progress();
   std::vector<char> lineBytes;
   size_t lineTableSize = size_t{table.displayLineCount} * lineEntrySize;
+  int64_t offset = FilePosition(t.file);
   if (ReadStatus status = ExpandText(t.file, t.noteText, table.noteTextSize); status != ReadStatus::ok)
-    return Failed(status);
+    return Failed(status, noteTextBlock, offset);
   ScanLineStarts(t.noteText, table.noteTextSize, t.noteLineStarts, t.noteLineCount);
   Progress();
+  offset = FilePosition(t.file);
   if (ReadStatus status = ExpandText(t.file, t.phraseText, table.phraseTextSize); status != ReadStatus::ok)
-    return Failed(status);
+    return Failed(status, phraseTextBlock, offset);
   ScanLineStarts(t.phraseText, table.phraseTextSize, t.phraseLineStarts, t.phraseCount);
   t.lineTable.assign(static_cast<size_t>(t.displayLineCount), LineEntry{});
   Progress();
-  if (ReadStatus status = ExpandText(t.file, lineBytes, lineTableSize); status != ReadStatus::ok) return Failed(status);
+  offset = FilePosition(t.file);
+  if (ReadStatus status = ExpandText(t.file, lineBytes, lineTableSize); status != ReadStatus::ok)
+    return Failed(status, lineTableBlock, offset);
   int storedLines = 0;
   for (int i = 0; i < t.displayLineCount; ++i) {
     t.lineTable[static_cast<size_t>(i)] =
@@ -210,8 +232,9 @@ LoadOutcome LoadSteps(const std::string& path) {
   if (!TakeSlots(t.segmentCache, wantedSegments, t.segmentBlockSize) || !TakeSlot(t.segmentCache))
     return LoadOutcome::outOfMemory;
   t.segmentCache.slotCount = 1;
+  const int firstSegmentBlock = firstLineBlock + t.lineBlockCount;
   if (ReadStatus status = FillSlot(t.segmentCache, t.segmentBlockOffsets, 0); status != ReadStatus::ok)
-    return Failed(status);
+    return Failed(status, firstSegmentBlock, t.segmentBlockOffsets[0]);
   if (!TakeSlots(t.lineCache, wantedLines, t.lineBlockSize)) return LoadOutcome::outOfMemory;
   for (int i = 0; i < wantedLines; ++i) {
     if (!ProbeSlot(t.lineBlockSize) || !TakeSlot(t.lineCache)) {
@@ -220,23 +243,25 @@ LoadOutcome LoadSteps(const std::string& path) {
     }
     t.lineCache.slotCount = i + 1;
     if (ReadStatus status = FillSlot(t.lineCache, t.lineBlockOffsets, i); status != ReadStatus::ok)
-      return Failed(status);
+      return Failed(status, firstLineBlock + i, t.lineBlockOffsets[static_cast<size_t>(i)]);
   }
   for (int i = 1; i < wantedSegments; ++i) {
     if (!ProbeSlot(t.segmentBlockSize) || !TakeSlot(t.segmentCache)) break;
     t.segmentCache.slotCount = i + 1;
     if (ReadStatus status = FillSlot(t.segmentCache, t.segmentBlockOffsets, i); status != ReadStatus::ok)
-      return Failed(status);
+      return Failed(status, firstSegmentBlock + i, t.segmentBlockOffsets[static_cast<size_t>(i)]);
   }
   return LoadOutcome::loaded;
 }
 
 }  // namespace
 
-LoadOutcome LoadTitleStore(const std::string& path, const LoadObserver& loadObserver) {
+LoadOutcome LoadTitleStore(const std::string& path, const LoadObserver& loadObserver, LoadFailure* loadFailure) {
   CloseTitleStore();
   ++titleLoadCount;
   observer = &loadObserver;
+  failure = loadFailure;
+  if (failure) *failure = LoadFailure{};
   LoadOutcome outcome = LoadOutcome::outOfMemory;
   {
     // Out of memory a load gives everything back and says so; the program
@@ -249,6 +274,7 @@ LoadOutcome LoadTitleStore(const std::string& path, const LoadObserver& loadObse
     }
   }
   observer = nullptr;
+  failure = nullptr;
   if (outcome != LoadOutcome::loaded) CloseTitleStore();
   return outcome;
 }

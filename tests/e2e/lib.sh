@@ -13,6 +13,7 @@ servers=0
 SESSION=main
 WORK=$(mktemp -d)
 export XDG_CONFIG_HOME="$WORK/config"
+export XDG_STATE_HOME="$WORK/state"
 SETTINGS="$XDG_CONFIG_HOME/zuz/qv.cfg"
 
 # write_settings BORDER PRIMARY REGULAR TITLES SECONDARY: a settings file with
@@ -71,12 +72,13 @@ new_terminal() {
   t set-option -t "$SESSION" status off >/dev/null
 }
 
-# start_zuz [ARGS...]: runs zuz in a fresh terminal; its exit status lands in
+# start_zuz [ARGS...]: runs zuz in a fresh terminal (of type $ZUZ_TERM, else
+# xterm-256color); its exit status lands in
 # $WORK/status.
 start_zuz() {
   local args=""
   for a in "$@"; do args+=" $(printf '%q' "$a")"; done
-  new_terminal "cd $(printf '%q' "$PWD") && TERM=xterm-256color $(printf '%q' "$ZUZ")$args; s=\$?; stty -a > $WORK/stty; echo \$s > $WORK/status; sleep 30"
+  new_terminal "cd $(printf '%q' "$PWD") && TERM=${ZUZ_TERM:-xterm-256color} $(printf '%q' "$ZUZ")$args; s=\$?; stty -a > $WORK/stty; echo \$s > $WORK/status; sleep 30"
   wait_for "Quorvane\|Location\|Title" 5 || true
 }
 
@@ -127,6 +129,26 @@ wait_gone() {
 }
 
 expect_screen() { wait_for "$1" "${2:-5}" || fail "screen never showed: $1"; }
+
+# expect_output TEXT WHAT COMMAND...: waits until COMMAND prints TEXT
+expect_output() {
+  local expected=$1 what=$2 seen i
+  shift 2
+  for ((i = 0; i < 60; i++)); do
+    seen=$("$@")
+    [ "$seen" = "$expected" ] && return 0
+    sleep 0.05
+  done
+  fail "$what: '$seen', not '$expected'"
+}
+
+# quit_zuz: Q and yes in the exit box; zuz must end with status 0
+quit_zuz() {
+  keys q
+  expect_screen "Are You Sure?"
+  keys y
+  [ "$(wait_exit)" = 0 ] || fail "exit status $(cat "$WORK/status")"
+}
 
 # expect_row N TEXT: row N contains TEXT (waits a little for it)
 expect_row() {

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Bookmarks: B sets one in a copy of a sample Title, which holds it after a
 # quit and a new start; F and the FIND menu's entries; the chooser left
-# without a choice; a Title file that cannot be written.
+# without a choice; a Title file that cannot be written, whose bookmark the
+# state file keeps, and a state file that cannot be written either.
 source "$(dirname "$0")/reading_lib.sh"
 
 TITLES="$WORK/titles"
@@ -128,6 +129,35 @@ keys Right
 expect_location "3-3"
 keys f
 expect_location "3-2"
+quit_zuz
+# The next start finds it all the same: it was kept in the state file.
+[ -s "$XDG_STATE_HOME/zuz/bookmarks" ] || fail "no bookmarks state file"
+start_zuz "$TITLE"
+open_title
+keys f
+expect_location "3-2"
+quit_zuz
+
+# A state file that cannot be written (a folder in its place): the box
+# says why, once, and the bookmark holds while the Title is loaded.
+rm -rf "$XDG_STATE_HOME/zuz"
+mkdir -p "$XDG_STATE_HOME/zuz/bookmarks"
+start_zuz "$TITLE"
+open_title
+go_to "4-1"
+keys b
+expect_row 9 "bookmark not kept: "
+[ "$(cells 9 9 71 | sed 's/ *$//')$(cells 10 9 71 | sed 's/ *$//')" = \
+  "bookmark not kept: $XDG_STATE_HOME/zuz/bookmarks is not a regular file" ] ||
+  fail "the reason: $(row 9) / $(row 10)"
+keys x
+wait_gone "Bookmark set"
+go_to "6-2"
+set_bookmark b
+screen_text | grep -q "not kept" && fail "the reason was given twice"
+go_to "1-1"
+keys f
+expect_location "6-2"
 quit_zuz
 make_writable "$TITLE"
 cmp -s "$(samples_dir)/GATOLUNA.QV1" "$ORIGINAL" || fail "the build's sample Title changed"

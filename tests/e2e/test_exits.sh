@@ -74,7 +74,8 @@ chain="$WORK/CHAIN.QV1"
 new_terminal \
   "TERM=xterm-256color $(printf '%q' "$ZUZ") $chain 2> $WORK/err; s=\$?; stty -a > $WORK/stty; echo \$s > $WORK/status; sleep 30"
 [ "$(wait_exit)" = 1 ] || fail "fatal message: status"
-[ "$(cat "$WORK/err")" = "fatal error during expansion" ] || fail "fatal message: $(cat "$WORK/err")"
+[ "$(cat "$WORK/err")" = "fatal error during expansion: $chain: damaged at block 1 (offset 74)" ] ||
+  fail "fatal message: $(cat "$WORK/err")"
 check_restored "a fatal message"
 
 # Standard input not a terminal; an unknown terminal type; an unknown option.

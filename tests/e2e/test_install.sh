@@ -41,6 +41,7 @@ for file in bin/zuz bin/qvtool share/zuz/titles/GATOLUNA.QV1 share/zuz/titles/BO
 done
 for sample in "$prefix"/share/zuz/titles/*.QV1; do
   [ "$(u16 "$sample" 66) $(u16 "$sample" 68)" = "0 0" ] || fail "$sample is installed with a bookmark"
+  [ "$(stat -c %a "$sample")" = 444 ] || fail "$sample is installed writable: $(stat -c %a "$sample")"
 done
 for page in zuz qvtool; do
   MANWIDTH=80 man -l --warnings "$prefix/share/man/man1/$page.1" > "$WORK/$page.txt" 2> "$WORK/$page.err" || fail "man $page"

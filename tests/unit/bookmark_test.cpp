@@ -5,6 +5,7 @@
 // the write.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "dialogs/locate.h"
 #include "display/reader_state.h"
 #include "display/screen.h"
+#include "scoped_variable.h"
 #include "title/bookmark_file.h"
 #include "title/bookmarks.h"
 #include "title/chooser.h"
@@ -300,4 +302,68 @@ TEST_F(Bookmark, TheTitleReadsOnRightlyAfterTheWrite) {
   }
   FindBookmark();
   ExpectAt(100, 2);
+}
+
+// A Title that cannot be written: the bookmark goes to the state file and
+// comes back with the next load of the same file, and only of that file.
+TEST_F(Bookmark, AnUnwritableTitlesBookmarkIsKeptForItsNextLoad) {
+  GoToLocation(21, 3);
+  ASSERT_TRUE(MakeUnwritable(path));
+  std::vector<uint8_t> onDisk = Bytes(path);
+  SetBookmarkAnswered();
+  EXPECT_EQ(Bytes(path), onDisk);
+  CloseTitle();
+  ASSERT_EQ(LoadWithKey(), 1);
+  ExpectAt(1, 1);
+  FindBookmark();
+  ExpectAt(21, 3);
+  CloseTitle();
+  // Another file in its place, even with the same bytes: its own bookmark.
+  MakeWritable(path);
+  WriteRawFile(path + ".copy", onDisk);
+  ASSERT_EQ(std::rename((path + ".copy").c_str(), path.c_str()), 0);
+  struct timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  ASSERT_EQ(LoadWithKey(), 1);
+  EXPECT_EQ(titleStore.bookmarkSegment, 0);
+}
+
+// Where the state file cannot be written either, the first B of the run
+// says why in a wider box, and later ones show the usual box.
+TEST_F(Bookmark, ABookmarkThatCannotBeKeptSaysWhyOnce) {
+  WriteRawFile(folder.File("state"), {'x'});
+  ScopedVariable state("XDG_STATE_HOME", folder.File("state").c_str());
+  ASSERT_TRUE(MakeUnwritable(path));
+  GoToLocation(4, 2);
+  std::vector<unsigned char> before = Screen();
+  int asked = 0;
+  SetHeadlessExhaustedHandler([&] {
+    ++asked;
+    EXPECT_EQ(ScreenText(7, 27, 55), "Bookmark set.  Press any key.");
+    std::string expected = "bookmark not kept: cannot make " + folder.File("state/zuz") + ": Not a directory";
+    expected.resize(126, ' ');
+    EXPECT_EQ(ScreenText(9, 9, 71) + ScreenText(10, 9, 71), expected);
+    EXPECT_NE(CellCharacter(7, 5), ' ');
+    EXPECT_NE(CellCharacter(73, 11), ' ');
+    HeadlessKey('x');
+  });
+  SetBookmark();
+  SetHeadlessExhaustedHandler(nullptr);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Screen(), before);
+  GoToLocation(6, 1);
+  SetBookmarkAnswered();
+  FindBookmark();
+  ExpectAt(6, 1);
+  MakeWritable(path);
+}
+
+// A disc that takes a write in pieces still gets all four bytes.
+TEST_F(Bookmark, AWriteTakenInPiecesIsCarriedOnToTheEnd) {
+  std::vector<uint8_t> before = Bytes(path);
+  SetWriteAtPieceLimit(1);
+  WriteAtResult result = StoreBookmark(30, 258);
+  SetWriteAtPieceLimit(0);
+  EXPECT_EQ(result, WriteAtResult::written);
+  EXPECT_EQ(Bytes(path), WithBookmark(before, 30, 258));
 }

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "dialog_support.h"
@@ -177,7 +178,7 @@ TEST_F(ColorsTest, UpAndDownWrapBetween000And255) {
                         HeadlessText("300");
                         HeadlessKey(scanUp, true);
                       },
-                      Extended(scanF4)};
+                      Key(27)};
   EXPECT_TRUE(CustomizeColors());
   ASSERT_EQ(recorder.waits.size(), 7u);
   EXPECT_EQ(recorder.waits[1].Text(12, 50, 52), "255");
@@ -186,8 +187,41 @@ TEST_F(ColorsTest, UpAndDownWrapBetween000And255) {
   EXPECT_EQ(recorder.waits[5].Text(14, 50, 52), "255");
   // A number above 255 steps up to 0.
   EXPECT_EQ(recorder.waits[6].Text(14, 50, 52), "000");
-  EXPECT_EQ(displayAttributes.borderLines, 0);
-  EXPECT_EQ(displayAttributes.primaryHighlight, 0);
+}
+
+// F4 takes only texts that draw every part visibly: an emptied field (0,
+// black on black) or a part in its own background colour is refused with a
+// beep, and the screen stays for the user to mend it.
+TEST_F(ColorsTest, F4RefusesTextsThatWouldDrawNothingVisible) {
+  struct Case {
+    const char* name;
+    std::function<void()> edit;
+  };
+  const Case cases[] = {
+      {"an emptied field",
+       [] {
+         for (int i = 0; i < 3; ++i) HeadlessKey(scanDelete, true);
+       }},
+      {"text in its own background", [] { HeadlessText("017"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseTexts({"027", "001", "062", "031", "079", "126"});
+    PutTextsInForce();
+    const DisplayAttributes before = displayAttributes;
+    int bells = HeadlessBellCount();
+    ScriptRecorder recorder;
+    recorder.answers = {[&] {
+                          c.edit();
+                          HeadlessKey(scanF4, true);
+                        },
+                        Key(27)};
+    EXPECT_TRUE(CustomizeColors());
+    EXPECT_EQ(recorder.waits.size(), 2u) << "the screen stays after the refused F4";
+    EXPECT_EQ(HeadlessBellCount(), bells + 1);
+    EXPECT_EQ(displayAttributes.borderLines, before.borderLines);
+    EXPECT_EQ(displayAttributes.regularText, before.regularText);
+  }
 }
 
 TEST_F(ColorsTest, TabShiftTabAndEnterMoveAroundTheFivePartsWithWrap) {

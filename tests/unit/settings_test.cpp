@@ -13,6 +13,7 @@
 
 #include "dialog_support.h"
 #include "platform/files.h"
+#include "scoped_variable.h"
 #include "shell/read_settings.h"
 #include "shell/settings.h"
 #include "unwritable.h"
@@ -29,23 +30,6 @@ SettingsRecord SchemeTwoRecord() {
 }
 
 bool Readable(int attribute) { return (attribute & 0x0F) != ((attribute >> 4) & 0x07); }
-
-// Sets an environment variable for one test and puts it back afterwards.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : name(name) {
-    const char* old = std::getenv(name);
-    hadValue = old != nullptr;
-    if (old) oldValue = old;
-    value ? setenv(name, value, 1) : unsetenv(name);
-  }
-  ~ScopedVariable() { hadValue ? setenv(name, oldValue.c_str(), 1) : unsetenv(name); }
-
- private:
-  const char* name;
-  bool hadValue = false;
-  std::string oldValue;
-};
 
 }  // namespace
 
@@ -239,8 +223,8 @@ TEST_F(SettingsTest, AFolderThatCannotBeCreatedGivesTheMessageAndTheSettingsStay
   ReadSettings();
   std::filesystem::remove(blocker);
   ASSERT_EQ(recorder.waits.size(), 2u);
-  // mkdir's answer where a file stands in the folder's place.
-  EXPECT_EQ(recorder.waits[1].Text(1, 1, 38), "error 17 opening qv.cfg...press a key ");
+  // A file stands in the folder's place: "not a directory".
+  EXPECT_EQ(recorder.waits[1].Text(1, 1, 38), "error 20 opening qv.cfg...press a key ");
   EXPECT_EQ(displayAttributes.regularText, 63);
 }
 

@@ -18,32 +18,9 @@
 #include <thread>
 
 #include "platform/child_process.h"
+#include "scoped_variable.h"
 #include "speech/speech.h"
 #include "title_support.h"
-
-// Sets (or, given nullopt, unsets) a variable until the end of the scope.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, std::optional<std::string> value) : name(name) {
-    if (const char* old = std::getenv(name)) previous = old;
-    if (value)
-      setenv(name, value->c_str(), 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedVariable() {
-    if (previous)
-      setenv(name, previous->c_str(), 1);
-    else
-      unsetenv(name);
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* name;
-  std::optional<std::string> previous;
-};
 
 struct ScratchFolder : TemporaryFolder {
   // A file with the given text and mode.
@@ -93,7 +70,12 @@ struct HeardText {
 struct StandInSynthesiser {
   ScratchFolder folder;
   StandInSynthesiser() {
-    folder.Write(speechProgram, "#!/bin/sh\ncat > \"$0.in\"\nprintf '%s ' \"$@\" > \"$0.args\"\nexec sleep 30\n", 0755);
+    // Each record is renamed into place whole, the arguments last, so that
+    // one seen is complete.
+    folder.Write(speechProgram,
+                 "#!/bin/sh\ncat > \"$0.in.part\"\nmv \"$0.in.part\" \"$0.in\"\n"
+                 "printf '%s ' \"$@\" > \"$0.args.part\"\nmv \"$0.args.part\" \"$0.args\"\nexec sleep 30\n",
+                 0755);
   }
   std::string Path() const { return folder.path.string() + ":/usr/bin:/bin"; }
   bool Started() const { return std::filesystem::exists(folder.File("espeak-ng.args")); }

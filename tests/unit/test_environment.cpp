@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What every unit test runs in: before each test every module's state is put
 // back as at start-up, then the reader's handlers are installed as start-up
-// installs them on a blank headless console; and a settings folder of its
-// own, never the home folder of whoever runs the tests. No test sees what
+// installs them on a blank headless console; and a settings and state folder
+// of its own, never the home folder of whoever runs the tests. No test sees what
 // an earlier one left, so the tests pass in any order and alone.
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@
 #include "platform/child_process.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/monochrome.h"
 #include "platform/platform.h"
 #include "search/edit_field.h"
 #include "search/word_search.h"
@@ -33,6 +34,7 @@
 #include "shell/startup.h"
 #include "speech/speech.h"
 #include "speech/speech_settings.h"
+#include "title/bookmarks.h"
 #include "title/expander.h"
 #include "title/title.h"
 #include "title/title_loading.h"
@@ -51,6 +53,7 @@ void ResetEveryModule() {
   ResetHelpState();
   ResetWordSearchState();
   ResetLoadingState();
+  ResetBookmarksState();
   ResetInfoPanesState();
   ResetStatusMessageState();
   ResetReaderState();
@@ -64,6 +67,7 @@ void ResetEveryModule() {
   StopExpander();
   ResetFilesState();
   ResetChildProcessState();
+  ResetMonochromeState();
   ResetHeadlessState();
   ResetPlatformState();
   ResetConsole();
@@ -98,6 +102,7 @@ class ReaderEnvironment : public ::testing::Environment {
     std::string pattern = (std::filesystem::temp_directory_path() / "qv-config-XXXXXX").string();
     folder = mkdtemp(pattern.data());
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    setenv("XDG_STATE_HOME", folder.c_str(), 1);
   }
   void TearDown() override { std::filesystem::remove_all(folder); }
 

@@ -62,12 +62,11 @@ TEST_F(TitleLoad, BuiltFixtureFillsTheStoreAndShowsTheLoadingScreen) {
   EXPECT_EQ(CellAttribute(7, 2), displayAttributes.borderLines);
   EXPECT_EQ(CellCharacter(73, 23), 0xD9);
   EXPECT_EQ(CellAttribute(73, 23), displayAttributes.borderLines);
-  // The legal notice: six rows at column 18, with a blank row after the second.
-  for (int row = 13; row <= 21; ++row) {
-    bool notice = row != 13 && row != 16 && row != 21;
-    EXPECT_EQ(CellCharacter(18, row) != ' ', notice) << "row " << row;
-    EXPECT_EQ(ScreenText(row, 8, 17), std::string(10, ' ')) << "row " << row;
-  }
+  // The Title's languages below the presenter, and no notice of the
+  // reader's own about the Title's rights: rows 15 to 22 stay blank.
+  EXPECT_EQ(ScreenText(14, 18, 26), "Language:");
+  EXPECT_EQ(ScreenText(14, 32, 48), "Spanish - English");
+  for (int row = 15; row <= 22; ++row) EXPECT_EQ(ScreenText(row, 8, 72), std::string(65, ' ')) << "row " << row;
   for (auto [column, row] : {std::pair{18, 5}, {32, 5}, {32, 12}, {18, 14}, {27, 24}, {40, 3}})
     EXPECT_EQ(CellAttribute(column, row), displayAttributes.regularText) << column << "," << row;
 }

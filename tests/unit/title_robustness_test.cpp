@@ -4,7 +4,11 @@
 // their buffers (the sanitizer build watches that).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -33,13 +37,20 @@ class TitleDamage : public TitleTest {
       for (int n = 0; n < titleStore.displayLineCount; ++n) FetchLine(n);
       for (int n = 1; n <= titleStore.segmentCount; ++n) FetchSegment(n);
     } else {
-      std::string row = ScreenText(24, 12, 80);
-      EXPECT_TRUE(row.find("BAD.QV1 is not a readable Title - press any key") == 0 ||
-                  row.find("Not enough memory to load BAD.QV1 - press any key") == 0)
-          << row;
+      std::string message = LoadMessage();
+      std::string path = folder.File("BAD.QV1");
+      EXPECT_TRUE(message == path + ": not a readable Title - press any key" ||
+                  message == path + ": not a Title file (it does not start like one) - press any key" ||
+                  message == "Not enough memory to load BAD.QV1 - press any key")
+          << message;
       EXPECT_EQ(titleOpen, 0);
     }
     return result;
+  }
+  // The message of a failed load, from column 12 of row 24 on along row 25.
+  static std::string LoadMessage() {
+    std::string text = ScreenText(24, 12, 80) + ScreenText(25, 1, 80);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
   }
   uint32_t TableOffset() const { return good[70] | good[71] << 8 | good[72] << 16 | uint32_t{good[73]} << 24; }
   std::vector<uint8_t> good;
@@ -132,15 +143,42 @@ TEST_F(TitleDamage, WrongCountsOffsetsAndSizes) {
   EXPECT_EQ(LoadBytes(good), 1);
 }
 
-TEST_F(TitleDamage, MissingFileAndLongName) {
-  titleFileName = "NONE.QV1";
+// Each reason a file cannot be opened is said with the whole path.
+TEST_F(TitleDamage, AFileThatCannotBeOpenedIsNamedWithItsReason) {
+  WriteRawFile(folder.File("LOCKED.QV1"), good);
+  chmod(folder.File("LOCKED.QV1").c_str(), 0);
+  std::filesystem::create_directory(folder.File("FOLDER.QV1"));
+  mkfifo(folder.File("PIPE.QV1").c_str(), 0600);
+  WriteRawFile(folder.File("TEXT.QV1"), {'H', 'e', 'l', 'l', 'o', '\n'});
+  struct Case {
+    std::string name, reason;
+  };
+  std::vector<Case> cases = {
+      {"NONE.QV1", "no such file or directory"},
+      {"nowhere/NONE.QV1", "no such file or directory"},
+      {"FOLDER.QV1", "is a directory"},
+      {"PIPE.QV1", "not a regular file"},
+      {"TEXT.QV1", "not a Title file (it does not start like one)"},
+  };
+  // Root opens whatever the mode says.
+  if (access(folder.File("LOCKED.QV1").c_str(), R_OK) != 0) cases.push_back({"LOCKED.QV1", "permission denied"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    titleFileName = c.name;
+    EXPECT_EQ(LoadWithKey(), 0);
+    EXPECT_EQ(LoadMessage(), folder.File(c.name) + ": " + c.reason + " - press any key");
+    EXPECT_EQ(titleOpen, 0);
+  }
+}
+
+TEST_F(TitleDamage, ALongPathGoesOnAlongTheLastRowAndLosesItsStart) {
+  titleFileName = std::string(200, 'n') + ".QV1";
   EXPECT_EQ(LoadWithKey(), 0);
-  EXPECT_EQ(ScreenText(24, 12, 59), "NONE.QV1 is not a readable Title - press any key");
-  titleFileName = std::string(120, 'n') + ".QV1";
-  EXPECT_EQ(LoadWithKey(), 0);
-  // The message stays on its row, the name cut to make room.
-  EXPECT_EQ(ScreenText(24, 41, 80), " is not a readable Title - press any key");
-  EXPECT_EQ(ScreenText(25, 1, 80), std::string(80, ' '));
+  std::string message = LoadMessage();
+  EXPECT_EQ(message.size(), 149u);
+  EXPECT_EQ(message.substr(0, 3), "...");
+  const std::string end = "nnnn.QV1: no such file or directory - press any key";
+  EXPECT_EQ(message.substr(message.size() - end.size()), end);
 }
 
 }  // namespace
@@ -162,8 +200,7 @@ TEST_F(TitleDamage, ControlBytesInTextsAreShownNotObeyed) {
   EXPECT_EQ(ScreenText(6, 32, 71), std::string(40, 'x'));
   std::filesystem::remove(folder.File(titleFileName));
   ASSERT_EQ(LoadWithKey(), 0);
-  EXPECT_EQ(ScreenText(24, 12, 23), "odd\nname.QV1");
-  EXPECT_EQ(ScreenText(25, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(LoadMessage(), folder.File("odd\nname.QV1") + ": no such file or directory - press any key");
 }
 
 }  // namespace
@@ -178,13 +215,14 @@ std::vector<uint8_t> LoopingCodes() {
   return PackCodes(loop);
 }
 
-void ExpectFatalExpansionError(const std::function<void()>& action) {
+void ExpectFatalExpansionError(const std::function<void()>& action,
+                               const std::string& message = "fatal error during expansion") {
   try {
     action();
     ADD_FAILURE() << "the reader went on past a damaged block";
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.status, 1);
-    EXPECT_EQ(exit.message, "fatal error during expansion");
+    EXPECT_EQ(exit.message, message);
   }
 }
 
@@ -202,17 +240,21 @@ TEST_F(TitleDamage, ADamagedBlockIsNamedByTheToolAndEndsTheReaderWhereItIsMet) {
   const TableArea& table = image.table;
   const std::string damage = " is damaged: its codes spell a string longer than 4000 bytes";
   uint32_t lastSegmentBlock = table.segmentBlockOffsets.back();
+  // The reader counts the blocks in file order from 1: the information
+  // block, the three texts, then the line blocks.
+  const std::string loading = "fatal error during expansion: " + folder.File("BAD.QV1") + ": damaged at block ";
   struct Case {
     uint32_t offset;
     std::string problem;
-    bool metWhileLoading;
+    std::string readerMessage;  // empty: met only while reading
   } cases[] = {
-      {74, "the information block at offset 74" + damage, true},
-      {table.lineBlockOffsets[0], "line block 0 at offset " + std::to_string(table.lineBlockOffsets[0]) + damage, true},
+      {74, "the information block at offset 74" + damage, loading + "1 (offset 74)"},
+      {table.lineBlockOffsets[0], "line block 0 at offset " + std::to_string(table.lineBlockOffsets[0]) + damage,
+       loading + "5 (offset " + std::to_string(table.lineBlockOffsets[0]) + ")"},
       {lastSegmentBlock,
        "segment block " + std::to_string(table.segmentBlockOffsets.size() - 1) + " at offset " +
            std::to_string(lastSegmentBlock) + damage,
-       false},
+       ""},
   };
   std::vector<uint8_t> codes = LoopingCodes();
   for (const Case& c : cases) {
@@ -226,8 +268,8 @@ TEST_F(TitleDamage, ADamagedBlockIsNamedByTheToolAndEndsTheReaderWhereItIsMet) {
 
     SetMemoryBudget(20000 + table.lineBlockSize + 3 * table.segmentBlockSize);
     titleFileName = "BAD.QV1";
-    if (c.metWhileLoading) {
-      ExpectFatalExpansionError([this] { LoadWithKey(); });
+    if (!c.readerMessage.empty()) {
+      ExpectFatalExpansionError([this] { LoadWithKey(); }, c.readerMessage);
       EXPECT_EQ(titleOpen, 0);
     } else {
       ASSERT_EQ(LoadWithKey(), 1);
