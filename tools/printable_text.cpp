@@ -34,53 +34,30 @@ const std::array<PrintableByte, 256>& PrintableBytes() {
   return table;
 }
 
-constexpr uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+}  // namespace
 
-// Whether eight bytes are all printable ASCII, which Printable leaves as
-// they are: a byte below 0x20, or at 0x7F and above, sets its high bit here.
-bool AllPlain(uint64_t w) { return ((((w - 0x20 * ones) & ~w) | w | (w + ones)) & highs) == 0; }
-
-// Calls plain(w) for each run of eight plain bytes of text and other(c) for
-// every other byte.
-template <typename Plain, typename Other>
-void WalkPrintable(const std::string& text, Plain plain, Other other) {
+// Eight bytes that are all printable ASCII, which Printable leaves as they
+// are, go in one move; the others one at a time through the table.
+char* AppendPrintable(char* out, std::string_view text) {
+  const std::array<PrintableByte, 256>& bytes = PrintableBytes();
+  auto one = [&](char c) {
+    const PrintableByte& shown = bytes[static_cast<uint8_t>(c)];
+    std::memcpy(out, shown.utf8, sizeof shown.utf8);
+    out += shown.length;
+  };
+  constexpr uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
   size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
     uint64_t w;
     std::memcpy(&w, text.data() + i, 8);
-    if (AllPlain(w)) {
-      plain(w);
+    // A byte below 0x20, or at 0x7F and above, sets its high bit here.
+    if ((((w - 0x20 * ones) & ~w) | w | (w + ones)) & highs) {
+      for (size_t j = i; j < i + 8; ++j) one(text[j]);
     } else {
-      for (size_t j = i; j < i + 8; ++j) other(text[j]);
+      std::memcpy(out, &w, 8);
+      out += 8;
     }
   }
-  for (; i < text.size(); ++i) other(text[i]);
-}
-
-}  // namespace
-
-// Eight plain bytes go in one move; the others one at a time through the
-// table.
-char* AppendPrintable(char* out, const std::string& text) {
-  const std::array<PrintableByte, 256>& bytes = PrintableBytes();
-  WalkPrintable(
-      text,
-      [&](uint64_t w) {
-        std::memcpy(out, &w, 8);
-        out += 8;
-      },
-      [&](char c) {
-        const PrintableByte& shown = bytes[static_cast<uint8_t>(c)];
-        std::memcpy(out, shown.utf8, sizeof shown.utf8);
-        out += shown.length;
-      });
+  for (; i < text.size(); ++i) one(text[i]);
   return out;
-}
-
-size_t PrintableSize(const std::string& text) {
-  const std::array<PrintableByte, 256>& bytes = PrintableBytes();
-  size_t size = 0;
-  WalkPrintable(
-      text, [&](uint64_t) { size += 8; }, [&](char c) { size += bytes[static_cast<uint8_t>(c)].length; });
-  return size;
 }

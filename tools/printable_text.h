@@ -4,13 +4,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 std::string Printable(const std::string& text);
 // Writes what Printable makes of text at out, which has room for four
 // bytes for each byte of text; returns the end of what it wrote.
-char* AppendPrintable(char* out, const std::string& text);
-// The count of bytes AppendPrintable writes for text; its moves may touch
-// printableBytesPerByte - 1 bytes more.
-size_t PrintableSize(const std::string& text);
+char* AppendPrintable(char* out, std::string_view text);
 // The most bytes AppendPrintable writes for one byte of text.
 constexpr size_t printableBytesPerByte = 4;

@@ -165,9 +165,10 @@ int Generate(int argc, char** argv) {
   return 0;
 }
 
-bool ReadTitle(const char* path, TitleImage& image, TitleSource* source, ImageParts parts = ImageParts::everything) {
+bool ReadTitle(const char* path, TitleImage& image, TitleSource* source, ImageParts parts = ImageParts::everything,
+               const StoredLineSink& storedLines = {}) {
   std::string problem;
-  if (!ReadTitleImage(path, image, problem, parts)) return Fail(std::string(path) + ": " + problem), false;
+  if (!ReadTitleImage(path, image, problem, parts, storedLines)) return Fail(std::string(path) + ": " + problem), false;
   if (source && !RecoverTitleSource(image, *source, problem)) return Fail(std::string(path) + ": " + problem), false;
   return true;
 }
@@ -179,11 +180,15 @@ int Dump(const char* path) {
   return PrintResult(SourceToJson(source));
 }
 
-// The records of the segment blocks are checked, not kept.
+// The records of the segment blocks are checked, not kept, and the stored
+// lines go into the listing as they are read.
 int Text(const char* path) {
   TitleImage image;
-  if (!ReadTitle(path, image, nullptr, ImageParts::withoutSegmentRecords)) return 1;
-  return PrintResult(TitleTextListing(image));
+  TextListing listing{&image, 0, {}};
+  if (!ReadTitle(path, image, nullptr, ImageParts::withoutSegmentRecords,
+                 [&listing](std::string_view line) { AddStoredLine(listing, line); }))
+    return 1;
+  return PrintResult(FinishTextListing(listing));
 }
 
 int Info(const char* path) {
