@@ -16,8 +16,6 @@
 
 namespace {
 
-const Language storyLanguage = {"spa", "Spanish", nullptr, nullptr};
-
 std::string WithoutBlanks(const std::string& text) {
   std::string kept;
   for (char c : text)
@@ -52,9 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   Translator translator;
-  translator.language = &storyLanguage;
+  translator.language = FindLanguage("spa-eng");
   Draft draft;
-  DraftFromFreeDict(paragraphs, sentences, translator, draft);
+  DraftFromFreeDict(paragraphs, sentences, {}, translator, draft);
   std::vector<size_t> parts = TitleParts(paragraphs, sentences);
   parts.push_back(paragraphs.size());
 

@@ -171,7 +171,9 @@ Inflection EnglishInflection(const std::string& target, const std::string& sourc
               tail = lemma.find('#') == std::string::npos ? "" : lemma.substr(lemma.find('#'));
   auto has = [&](const char* tag) { return PartHasTag(source, tag); };
   if (main == "<n>") {
-    if (has("pl")) inflection.request = head + "<n><pl>" + tail;
+    // A noun the dictionary makes plural in English is plural whatever its
+    // number in the source ("gente": "people").
+    if (has("pl") || PartHasTag(target, "pl")) inflection.request = head + "<n><pl>" + tail;
     return inflection;
   }
   if (main != "<vblex>" && main != "<vbser>" && main != "<vbhaver>" && main != "<vbmod>" && main != "<vaux>")
@@ -278,6 +280,20 @@ bool ParseModeFile(const std::string& mode, ApertiumPair& pair, std::string& pro
   if (!SplitPipeline(mode, commands)) {
     problem = "the mode file is not a pipeline of commands";
     return false;
+  }
+  // An older pair's transfer looks its words up in the bilingual dictionary
+  // itself ("apertium-transfer t1x bin autobil"); the dictionary is a stage
+  // of its own here, so that its units can be read.
+  for (size_t i = 0; i < commands.size(); ++i) {
+    std::vector<std::string>& command = commands[i];
+    if (!IsProgram(command, "apertium-transfer") || HasArgument(command, "-b") || HasArgument(command, "-n") ||
+        command.size() < 4 || command.back()[0] == '-')
+      continue;
+    std::vector<std::string> lookUp = {"lt-proc", "-b", command.back()};
+    command.pop_back();
+    command.insert(command.begin() + 1, "-b");
+    commands.insert(commands.begin() + static_cast<long>(i), lookUp);
+    break;
   }
   size_t tagger = commands.size(), lexicon = commands.size();
   for (size_t i = 0; i < commands.size(); ++i) {

@@ -21,11 +21,13 @@
 #include "draft_apertium.h"
 #include "draft_fit.h"
 #include "draft_freedict.h"
+#include "draft_pivot.h"
 #include "draft_source.h"
 #include "draft_title_source.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "source_json.h"
+#include "utf8_text.h"
 
 namespace {
 
@@ -35,7 +37,7 @@ struct DraftOptions {
   std::string pair = "spa-eng";
   std::string path;
   std::array<std::string, infoTextCount> info;
-  bool split = false, timings = false;
+  bool split = false, timings = false, listPairs = false;
   int jobs = DefaultJobs();
   SourceFormat format = SourceFormat::automatic;
   int chapter = 0;  // from 1; 0 for every chapter
@@ -51,7 +53,8 @@ void PrintDraftUsage() {
   std::fputs(
       "Usage: qvtool draft [--pair spa-eng] [--title T] [--title2 T] [--author A] [--translator T]\n"
       "                    [--presenter P] [--format text|epub|html|srt] [--chapter N] [--split]\n"
-      "                    [--timings] [--jobs N] STORY > STORY.json\n",
+      "                    [--timings] [--jobs N] STORY > STORY.json\n"
+      "       qvtool draft --list-pairs\n",
       stderr);
 }
 
@@ -61,8 +64,8 @@ bool ReadDraftOptions(int argc, char** argv, DraftOptions& options) {
   for (int i = 2; i < argc; ++i) {
     std::string argument = argv[i];
     bool known = false;
-    if (argument == "--split" || argument == "--timings") {
-      (argument == "--split" ? options.split : options.timings) = true;
+    if (argument == "--split" || argument == "--timings" || argument == "--list-pairs") {
+      (argument == "--split" ? options.split : argument == "--timings" ? options.timings : options.listPairs) = true;
       continue;
     }
     if (argument == "--pair" && i + 1 < argc) {
@@ -91,7 +94,7 @@ bool ReadDraftOptions(int argc, char** argv, DraftOptions& options) {
     if (argument.rfind("--", 0) == 0 || !options.path.empty()) return false;
     options.path = argument;
   }
-  return !options.path.empty();
+  return !options.path.empty() || (options.listPairs && argc == 3);
 }
 
 // A chapter's text cut into paragraphs and sentences, with the paragraphs
@@ -199,6 +202,36 @@ std::string UnknownWords(const TitleSource& source, int note, const std::string&
   return list;
 }
 
+// How many words of a text have letters or digits, and how many of them the
+// pair's analyser does not know: where most are unknown, the text is
+// plainly in another language.
+void CountUnknownWords(const PreparedText& text, size_t& words, size_t& unknown) {
+  for (const DraftParagraph& paragraph : text.paragraphs)
+    for (const std::string& word : paragraph.words) {
+      std::string bare = BareWord(word);
+      if (!HasLetterOrDigit(bare)) continue;
+      ++words;
+      auto found = text.readings.readings.find(bare);
+      unknown += found == text.readings.readings.end() || found->second.empty() || found->second[0][0] == '*';
+    }
+}
+
+// A draft where no Apertium pair glosses the words: FreeDict by the
+// analyser's lemmas, the sentences through the pair's modes where it has any.
+bool DraftWithoutPair(const std::vector<DraftParagraph>& paragraphs, const std::vector<Sentence>& sentences,
+                      Translator& translator, Draft& draft, std::string& problem) {
+  SentenceLemmas lemmas;
+  std::vector<std::string> translated;
+  if (!AnalyseLemmas(paragraphs, sentences, translator, lemmas, problem)) return false;
+  DraftFromFreeDict(paragraphs, sentences, lemmas, translator, draft);
+  if (translator.sentenceModes.empty()) return true;
+  if (!TranslateThroughModes(paragraphs, sentences, translator, translated, problem)) return false;
+  draft.translations.clear();
+  draft.clauseTexts.clear();
+  AddTranslations(paragraphs, sentences, translated, draft);
+  return true;
+}
+
 // The words of a text as the progress line counts them: runs of characters
 // between blanks.
 size_t TextWords(const std::string& text) {
@@ -219,6 +252,7 @@ int DraftCommand(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
   DraftOptions options;
   if (!ReadDraftOptions(argc, argv, options)) return PrintDraftUsage(), 2;
+  if (options.listPairs) return PrintResult(ListPairs());
   const std::string& path = options.path;
   for (int i = 0; i < infoTextCount; ++i) {
     int dropped = 0;
@@ -254,9 +288,18 @@ int DraftCommand(int argc, char** argv) {
     if (!PrepareText(name, chapters[c].text, options.split, translator, prepared[c], problem))
       return Refuse(problem, 1);
   }
-  if (!translator.withApertium)
-    Warn(std::string("no Apertium pair translates ") + translator.language->name +
-         " into English: the draft has word translations from FreeDict only and no sentence translations");
+  const LanguagePair& pair = *translator.language;
+  size_t words = 0, unknown = 0;
+  for (const PreparedText& text : prepared) CountUnknownWords(text, words, unknown);
+  if (!translator.pair.analysis.empty() && unknown * 2 > words)
+    Warn(path + ": " + std::to_string(unknown * 100 / words) + "% of the words are unknown to the " + pair.fromName +
+         " analyser: is the text in " + pair.fromName + "? qvtool draft --list-pairs names the pairs for --pair");
+  if (translator.sentenceModes.empty())
+    Warn(std::string("no Apertium pair translates ") + pair.fromName + " into " + pair.toName +
+         ": the draft has word translations from FreeDict only and no sentence translations");
+  else if (!translator.withApertium)
+    Warn(std::string("no Apertium pair translates ") + pair.fromName + " straight into " + pair.toName +
+         ": the sentences are translated through a pivot and are rougher; check them by hand");
 
   std::string stem = path.substr(path.find_last_of('/') + 1);
   stem = stem.substr(0, stem.rfind('.'));
@@ -269,8 +312,8 @@ int DraftCommand(int argc, char** argv) {
     if (translator.withApertium) {
       if (!DraftWithApertium(text.paragraphs, text.sentences, text.readings, translator, draft, problem))
         return Refuse(problem, 1);
-    } else {
-      DraftFromFreeDict(text.paragraphs, text.sentences, translator, draft);
+    } else if (!DraftWithoutPair(text.paragraphs, text.sentences, translator, draft, problem)) {
+      return Refuse(problem, 1);
     }
     std::array<std::string, infoTextCount> info = InfoTexts(options, input, chapters[c]);
     std::string unknown;

@@ -3,6 +3,7 @@
 #include "draft_apertium.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <new>
 #include <set>
@@ -62,23 +63,6 @@ bool Inflect(Translator& translator, Inflections& inflections, std::string& prob
   return true;
 }
 
-// The chunk of one sentence as the pipeline reads it, a superblank after
-// each clause mark so that the translation can be cut there too.
-std::string SentenceChunk(const std::vector<std::string>& words, size_t first, size_t end, std::string& plain) {
-  std::string chunk;
-  plain.clear();
-  for (size_t w = first; w < end; ++w) {
-    if (w > first) {
-      chunk += EndsClause(words[w - 1]) ? "[] " : " ";
-      plain += ' ';
-    }
-    chunk += EscapeStream(words[w]);
-    plain += words[w];
-  }
-  // The tagger drops a sentence mark that ends its input; a blank after it keeps it.
-  return chunk + " " + '\0';
-}
-
 // The first letter of a translation as a capital when its sentence begins
 // with one: the analyser gives the dictionary's case, and so the pair's
 // translation begins "the dog" for "El perro".
@@ -119,6 +103,35 @@ std::string SourceOf(const PlacedUnit& unit) {
 }
 
 }  // namespace
+
+std::string SentenceChunk(const std::vector<std::string>& words, size_t first, size_t end, std::string& plain) {
+  std::string chunk;
+  plain.clear();
+  for (size_t w = first; w < end; ++w) {
+    if (w > first) {
+      chunk += EndsClause(words[w - 1]) ? "[] " : " ";
+      plain += ' ';
+    }
+    chunk += EscapeStream(words[w]);
+    plain += words[w];
+  }
+  // The tagger drops a sentence mark that ends its input; a blank after it keeps it.
+  return chunk + " " + '\0';
+}
+
+void AddTranslations(const std::vector<DraftParagraph>& paragraphs, const std::vector<Sentence>& sentences,
+                     const std::vector<std::string>& translated, Draft& draft) {
+  for (size_t i = 0; i < sentences.size(); ++i) {
+    const Sentence& s = sentences[i];
+    const std::vector<std::string>& words = paragraphs[s.paragraph].words;
+    std::string translation = i < translated.size() ? LikeSentenceStart(translated[i], words[s.first]) : "";
+    std::vector<std::string> clauses = SplitAtMarks(translation);
+    size_t clauseCount = 1;
+    for (size_t w = s.first; w + 1 < s.end; ++w) clauseCount += EndsClause(words[w]) ? 1 : 0;
+    draft.translations.push_back(Trim(translation));
+    draft.clauseTexts.push_back(clauses.size() == clauseCount ? clauses : std::vector<std::string>{});
+  }
+}
 
 bool AnalyseWords(const std::vector<DraftParagraph>& paragraphs, Translator& translator, WordReadings& words,
                   std::string& problem) {
@@ -171,7 +184,8 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
   std::vector<StreamChunk> tagged = ParseStream(analysed, true);
   // A word of a multi-word unit is read alone by the tagger; after a noun of
   // the unit it is the adjective the analyser offers, as Spanish puts one
-  // after its noun ("baja" in "en voz baja" is "low", not the noun "drop").
+  // after its noun ("baja" in "en voz baja" is "low", not the noun "drop"),
+  // and after an article the noun.
   auto taggedAlone = [&](const std::string& bare) -> std::string {
     auto inGlossary = glossaryIndex.find(bare);
     if (inGlossary == glossaryIndex.end()) return "";
@@ -190,14 +204,20 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
         size_t to = std::min(unit.surface.find(' ', from), unit.surface.size());
         std::string bare = BareWord(unit.surface.substr(from, to - from));
         from = to + 1;
-        bool afterNoun = PartHasTag(taggedAlone(previous), "n");
+        // After an article the word is the noun it offers ("por la mañana":
+        // "morning", not the adverb "tomorrow").
+        auto before = readings.readings.find(previous);
+        bool afterArticle =
+            before != readings.readings.end() && std::any_of(before->second.begin(), before->second.end(),
+                                                             [](const std::string& r) { return PartHasTag(r, "def"); });
+        const char* wanted = PartHasTag(taggedAlone(previous), "n") ? "adj" : afterArticle ? "n" : nullptr;
         previous = bare;
         auto offered = readings.readings.find(bare);
-        if (!afterNoun || offered == readings.readings.end() || PartHasTag(taggedAlone(bare), "adj") ||
+        if (!wanted || offered == readings.readings.end() || PartHasTag(taggedAlone(bare), wanted) ||
             std::find(partWords.begin(), partWords.end(), bare) != partWords.end())
           continue;
         for (const std::string& reading : offered->second)
-          if (PartHasTag(reading, "adj")) {
+          if (PartHasTag(reading, wanted)) {
             partWords.push_back(bare);
             partChunks += "^" + reading + "$ " + '\0';
             break;
@@ -222,7 +242,7 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
     const StreamChunk* lex = chunk < lexicon.size() ? &lexicon[chunk] : nullptr;
     if (chunk >= tagged.size() || !lex || !PlaceUnits(tagged[chunk], lex, text, placed)) placed.clear();
   };
-  GlossContext plain{false, &translator.dict};
+  std::string language = TargetLanguage(*translator.language);
   Inflections inflections;
   std::vector<Gloss> glossary(glossaryWords.size());
   for (size_t g = 0; g < glossaryWords.size(); ++g) {
@@ -234,7 +254,15 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
     if (placed.empty()) {
       glossary[g].unknown = true;
     } else {
-      glossary[g] = GlossOf(parts, glossaryWords[g], plain, inflections);
+      auto offered = readings.readings.find(glossaryWords[g]);
+      GlossContext alone{false,
+                         &translator.dict,
+                         language,
+                         translator.language->code,
+                         offered == readings.readings.end() ? nullptr : &offered->second,
+                         "",
+                         ""};
+      glossary[g] = GlossOf(parts, glossaryWords[g], alone, inflections);
     }
   }
 
@@ -268,12 +296,15 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       const PlacedUnit* multiword = nullptr;
       bool firstUnit = true;
       bool afterPreposition = false;
+      std::string followedBy, precededBy;
       for (size_t u = 0; u < placed.size(); ++u) {
         const PlacedUnit& unit = placed[u];
         if (unit.end <= wordStart || unit.start >= wordEnd || !HasLetterOrDigit(unit.surface)) continue;
+        followedBy = u + 1 < placed.size() ? SourceOf(placed[u + 1]) : "";
         if (firstUnit) {
           firstUnit = false;
-          afterPreposition = u > 0 && PartHasTag(SourceOf(placed[u - 1]), "pr");
+          precededBy = u > 0 ? SourceOf(placed[u - 1]) : "";
+          afterPreposition = PartHasTag(precededBy, "pr");
         }
         if (unit.start < wordStart || unit.end > wordEnd) {
           multiword = &unit;
@@ -284,7 +315,14 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       std::string bare = BareWord(words[w]);
       auto inGlossary = glossaryIndex.find(bare);
       WordGlosses word;
-      GlossContext context{afterPreposition, &translator.dict};
+      auto offered = readings.readings.find(bare);
+      GlossContext context{afterPreposition,
+                           &translator.dict,
+                           language,
+                           translator.language->code,
+                           offered == readings.readings.end() ? nullptr : &offered->second,
+                           followedBy,
+                           precededBy};
       if (multiword && multiword->parts.size() > 1) {
         // A unit of several words, one part each ("Se lo"): this word's part.
         size_t index = 0;
@@ -323,19 +361,41 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       return w;
     };
     // Words the dictionary translates alone as they stand before a noun
-    // ("no" is "no") that mean something else before a verb.
+    // ("no" is "no") that mean something else before a verb; Catalan's
+    // "anar" before an infinitive makes its past ("va canviar": "did change").
     static const struct {
       const char* lemma;
       const char* beforeVerb;
-    } beforeVerbGlosses[] = {{"no", "not"}};
+    } beforeVerbGlosses[] = {{"no", "not"}, {"anar", "did"}};
     for (size_t u = 0; u + 1 < placed.size(); ++u) {
       size_t verb = u + 1;
       while (verb < placed.size() && PartHasTag(SourceOf(placed[verb]), "prn")) ++verb;
       if (verb >= placed.size() || !IsVerb(SourceOf(placed[verb]))) continue;
       for (const auto& row : beforeVerbGlosses) {
-        if (PartLemma(SourceOf(placed[u])) != row.lemma) continue;
+        if (LowerCase(PartLemma(SourceOf(placed[u]))) != row.lemma) continue;
         size_t w = wordHolding(placed[u]);
         if (w < glosses[i].size() && !glosses[i][w].group) glosses[i][w].own.pieces = {{{{row.beforeVerb, -1}}}};
+      }
+    }
+    // Spanish words the dictionary translates as they stand alone, or for the
+    // whole sentence, that mean something else where they stand: "no" with more of
+    // its clause after it negates that ("no de tristeza", "ya no tenía":
+    // "not"), where alone it answers ("No, gracias"); "nada" after a verb is
+    // its object ("no dijo nada": "nothing"), not the sentence's "at all".
+    static const struct {
+      const char* word;
+      bool beforeMore;  // else after a verb
+      const char* gloss;
+    } placedGlosses[] = {{"no", true, "not"}, {"nada", false, "nothing"}};
+    for (size_t w = 0; w < glosses[i].size() && translator.language->code == std::string("spa-eng"); ++w) {
+      const std::string& text = words[s.first + w];
+      for (const auto& row : placedGlosses) {
+        if (LowerCase(BareWord(text)) != row.word) continue;
+        bool holds = row.beforeMore ? w + 1 < glosses[i].size() && WithoutClosers(text) == text &&
+                                          !std::ispunct(static_cast<unsigned char>(text.back())) &&
+                                          HasLetterOrDigit(words[s.first + w + 1])
+                                    : w > 0 && glosses[i][w - 1].own.infinitive;
+        if (holds) glosses[i][w].own.pieces = {{{{row.gloss, -1}}}};
       }
     }
     // "haber" with no participle after it says that something exists: "había
@@ -473,16 +533,7 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
     translated.push_back(TranslationText(generated.substr(start, end - start), n < plains.size() ? plains[n] : ""));
     start = end + 1;
   }
-  for (size_t i = 0; i < sentences.size(); ++i) {
-    const Sentence& s = sentences[i];
-    const std::vector<std::string>& words = paragraphs[s.paragraph].words;
-    std::string translation = i < translated.size() ? LikeSentenceStart(translated[i], words[s.first]) : "";
-    std::vector<std::string> clauses = SplitAtMarks(translation);
-    size_t clauseCount = 1;
-    for (size_t w = s.first; w + 1 < s.end; ++w) clauseCount += EndsClause(words[w]) ? 1 : 0;
-    draft.translations.push_back(Trim(translation));
-    draft.clauseTexts.push_back(clauses.size() == clauseCount ? clauses : std::vector<std::string>{});
-  }
+  AddTranslations(paragraphs, sentences, translated, draft);
   for (size_t i = 0; i < sentences.size(); ++i) {
     std::vector<WordSource> drafted;
     const PlacedUnit* lastGroup = nullptr;

@@ -20,6 +20,14 @@ struct WordReadings {
   std::unordered_map<std::string, std::vector<std::string>> readings;
   std::set<std::string> abbreviations;
 };
+// The chunk of one sentence as the pipeline reads it, a superblank after
+// each clause mark so that the translation can be cut there too; plain is
+// its text as the analysis places its units in.
+std::string SentenceChunk(const std::vector<std::string>& words, size_t first, size_t end, std::string& plain);
+// The draft's sentence translations and their clauses from the pipeline's
+// text of each sentence, its first letter a capital where the sentence's is.
+void AddTranslations(const std::vector<DraftParagraph>& paragraphs, const std::vector<Sentence>& sentences,
+                     const std::vector<std::string>& translated, Draft& draft);
 // False with the reason when the analyser fails.
 bool AnalyseWords(const std::vector<DraftParagraph>& paragraphs, Translator& translator, WordReadings& words,
                   std::string& problem);

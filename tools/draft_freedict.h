@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "draft_cutting.h"
+#include "draft_pivot.h"
 #include "draft_words.h"
 
-// Words and sentence translations from FreeDict alone.
+// Words from FreeDict, each looked up by the lemmas of its units where the
+// analysis gives them (an elided article and its noun each), and no
+// sentence translations.
 void DraftFromFreeDict(const std::vector<DraftParagraph>& paragraphs, const std::vector<Sentence>& sentences,
-                       Translator& translator, Draft& draft);
+                       const SentenceLemmas& lemmas, Translator& translator, Draft& draft);

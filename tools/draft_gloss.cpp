@@ -53,6 +53,105 @@ std::vector<std::string> RankedTargets(const LexicalUnit& unit, const std::strin
   return targets;
 }
 
+// The full form of a Spanish adjective or determiner shortened before a noun
+// ("gran casa" is "grande"), which is where root search finds it; the lemma
+// itself in other pairs.
+std::string FullForm(const std::string& lemma, const std::string& pair) {
+  static const struct {
+    const char *shortened, *full;
+  } shortenings[] = {{"gran", "grande"},    {"buen", "bueno"},     {"mal", "malo"},
+                     {"primer", "primero"}, {"tercer", "tercero"}, {"algún", "alguno"},
+                     {"ningún", "ninguno"}, {"san", "santo"},      {"cualquier", "cualquiera"}};
+  for (const auto& row : shortenings)
+    if (pair == "spa-eng" && LowerCase(lemma) == row.shortened) return row.full;
+  return lemma;
+}
+
+// The root of a quantifier, an ordinal or an indefinite that agrees with its
+// noun as an adjective does ("muchas": "mucho", "primera": "primero",
+// "unos": "uno"): the lemma of the analyser's first such reading of the
+// word, since the tagger may have read it as a pronoun ("muchos<prn>"). The
+// articles, the demonstratives and the possessives have none; nor does the
+// singular "un", "una", the indefinite article.
+std::string AgreeingRoot(const std::string& source, const std::vector<std::string>* offered, const std::string& pair) {
+  bool agrees = PartHasTag(source, "det") || PartHasTag(source, "predet") || PartHasTag(source, "prn");
+  if (!agrees || !offered || PartHasTag(source, "def") || PartHasTag(source, "dem") || PartHasTag(source, "pos") ||
+      PartHasTag(source, "pers") || PartHasTag(source, "rel") || PartHasTag(source, "itg"))
+    return "";
+  for (const std::string& reading : *offered) {
+    bool quantifies = PartHasTag(reading, "qnt") || PartHasTag(reading, "ord") || PartHasTag(reading, "predet") ||
+                      PartHasTag(reading, "ind");
+    if (!quantifies || !(PartHasTag(reading, "det") || PartHasTag(reading, "predet") || PartHasTag(reading, "adj")))
+      continue;
+    std::string lemma = LowerCase(PartLemma(reading));
+    if (lemma == "uno" && !PartHasTag(reading, "pl")) return "";
+    return FullForm(lemma, pair);
+  }
+  return "";
+}
+
+// The sense a verb has before what follows it where the dictionary gives
+// another for the verb alone: "hacer" straight before a noun or an
+// infinitive makes something ("hacía ruido": "made noise", "hacía girar":
+// "made turn"), where alone it is "do"; a verb whose English takes its
+// object after a preposition has it before a noun, a name, a determiner or
+// a pronoun joined to it ("miró el mar": "looked at", "escucharlo": "listen
+// to it"). A determiner after "hacer" may begin its subject as well as its
+// object ("como hacía su abuelo"), so it says nothing there. Empty where no
+// row holds; a preposition after the verb is not inflected ("look at":
+// "looked at").
+std::string SenseBefore(const std::string& source, const std::string& next) {
+  static const struct {
+    const char* lemma;
+    const char* sense;
+    const char* nextTags[4];
+  } rows[] = {{"hacer", "make", {"n", "inf"}},
+              {"mirar", "look at", {"n", "np", "det", "enc"}},
+              {"escuchar", "listen to", {"n", "np", "det", "enc"}},
+              {"esperar", "wait for", {"n", "np", "det", "enc"}}};
+  for (const auto& row : rows) {
+    if (PartLemma(source) != row.lemma || !IsVerb(source)) continue;
+    for (const char* tag : row.nextTags)
+      if (tag && PartHasTag(next, tag)) return row.sense;
+  }
+  return "";
+}
+
+// English's word for a Spanish quantity of things one counts, first: the
+// dictionary gives "mucho" as "a lot of" in every number, where before a
+// plural English says "many" ("muchos barcos": "many boats"), and "pocos"
+// "few". The analyser's pronoun has the plural as its lemma ("muchos").
+// Empty where no row holds.
+std::string CountedSense(const std::string& source) {
+  static const struct {
+    const char* lemma;
+    const char* plural;
+  } rows[] = {{"mucho", "many"}, {"poco", "few"}};
+  if (!PartHasTag(source, "pl") || !(PartHasTag(source, "det") || PartHasTag(source, "prn"))) return "";
+  for (const auto& row : rows)
+    if (LowerCase(PartLemma(source)) == row.lemma || LowerCase(PartLemma(source)) == row.lemma + std::string("s"))
+      return row.plural;
+  return "";
+}
+
+// The subject a Spanish verb of the first or second person leaves out, in
+// brackets as the English needs it ("tienes": "(you) have"); empty for the
+// third person, whose ending does not say who, after a subject pronoun
+// ("tú tienes"), and where the first person singular has the third's form
+// (the imperfect, the conditional and the subjunctive: "tenía").
+std::string DroppedSubject(const std::string& verb, const std::string& before) {
+  bool finite = IsVerb(verb) && !PartHasTag(verb, "inf") && !PartHasTag(verb, "ger") && !PartHasTag(verb, "pp") &&
+                !PartHasTag(verb, "imp");
+  if (!finite || (PartHasTag(before, "prn") && PartHasTag(before, "tn"))) return "";
+  bool plural = PartHasTag(verb, "pl");
+  if (PartHasTag(verb, "p2")) return "(you)";
+  if (!PartHasTag(verb, "p1")) return "";
+  if (plural) return "(we)";
+  for (const char* shared : {"pii", "cni", "prs", "pis"})
+    if (PartHasTag(verb, shared)) return "";
+  return "(I)";
+}
+
 }  // namespace
 
 bool IsVerb(const std::string& part) {
@@ -61,17 +160,61 @@ bool IsVerb(const std::string& part) {
   return false;
 }
 
-std::string Pronoun(const std::string& source, bool object) {
+namespace {
+
+// The personal pronouns of a target language, subject and object forms, by
+// the source pronoun's person, number and gender.
+struct PronounTable {
+  const char* language;
+  const char* forms[11][2];  // the rows of PronounRow
+};
+const PronounTable pronounTables[] = {
+    {"eng",
+     {{"I", "me"},
+      {"you", "you"},
+      {"we", "us"},
+      {"you", "you"},
+      {"they", "them"},
+      {"it", "it"},
+      {"he", "him"},
+      {"she", "her"},
+      {"he/she/they", "him/her/them"},
+      {"he/she", "him/her"},
+      {"they", "them"}}},
+    {"spa",
+     {{"yo", "me"},
+      {"tú", "te"},
+      {"nosotros", "nos"},
+      {"vosotros", "os"},
+      {"ellos", "los"},
+      {"ello", "lo"},
+      {"él", "lo"},
+      {"ella", "la"},
+      {"él/ella/ellos", "le/les"},
+      {"él/ella", "lo/la"},
+      {"ellas", "las"}}},
+};
+
+size_t PronounRow(const std::string& source) {
   bool plural = PartHasTag(source, "pl");
-  if (PartHasTag(source, "p1")) return plural ? (object ? "us" : "we") : (object ? "me" : "I");
-  if (PartHasTag(source, "p2")) return "you";
-  if (plural) return object ? "them" : "they";
-  if (PartHasTag(source, "nt")) return "it";
-  if (PartHasTag(source, "m")) return object ? "him" : "he";
-  if (PartHasTag(source, "f")) return object ? "her" : "she";
+  if (PartHasTag(source, "p1")) return plural ? 2 : 0;
+  if (PartHasTag(source, "p2")) return plural ? 3 : 1;
+  if (plural) return PartHasTag(source, "f") ? 10 : 4;
+  if (PartHasTag(source, "nt")) return 5;
+  if (PartHasTag(source, "m")) return 6;
+  if (PartHasTag(source, "f")) return 7;
   // "le", "se" and "les" do not say whom they stand for.
-  if (PartHasTag(source, "sp")) return object ? "him/her/them" : "he/she/they";
-  return object ? "him/her" : "he/she";
+  if (PartHasTag(source, "sp")) return 8;
+  return 9;
+}
+
+}  // namespace
+
+std::string Pronoun(const std::string& source, bool object, const std::string& language) {
+  const PronounTable* table = &pronounTables[0];
+  for (const PronounTable& t : pronounTables)
+    if (language == t.language) table = &t;
+  return table->forms[PronounRow(source)][object ? 1 : 0];
 }
 
 std::string ReflexivePronoun(const std::string& verb) {
@@ -89,17 +232,20 @@ void FinishGloss(Gloss& gloss, const Inflections& inflections, size_t limit) {
                ? inflections.forms[request]
                : sense.first;
   };
-  gloss.translation.clear();
+  gloss.translation = gloss.subject.empty() || gloss.pieces.empty() ? "" : gloss.subject + " ";
+  size_t start = gloss.translation.size();
   if (gloss.pieces.size() == 1) {
     for (const auto& sense : gloss.pieces[0].senses) {
-      std::string more = (gloss.translation.empty() ? "" : ", ") + form(sense);
-      if (!gloss.translation.empty() && gloss.translation.size() + more.size() > limit) break;
+      std::string more = (gloss.translation.size() == start ? "" : ", ") + form(sense) + gloss.particle;
+      if (gloss.translation.size() > start && gloss.translation.size() + more.size() > limit) break;
       gloss.translation += more;
     }
     return;
   }
-  for (const GlossPiece& piece : gloss.pieces)
-    if (!piece.senses.empty()) gloss.translation += (gloss.translation.empty() ? "" : " ") + form(piece.senses[0]);
+  for (size_t p = 0; p < gloss.pieces.size(); ++p)
+    if (!gloss.pieces[p].senses.empty())
+      gloss.translation += (gloss.translation.size() == start ? "" : " ") + form(gloss.pieces[p].senses[0]) +
+                           (p == 0 ? gloss.particle : "");
 }
 
 Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& surface, const GlossContext& context,
@@ -117,12 +263,20 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
     if (i == 0) {
       // The analyser gives the dictionary's case: "Marina", "ONU", "dormir".
       gloss.lemma = lemma;
-      // Roots of the words that inflect; an article's or a pronoun's would
-      // only be noise, and so would an abbreviation's ("sr."). A verb
+      // Roots of the words that inflect, adjectives and the determiners that
+      // agree as they do in their full form; an article's or a pronoun's
+      // would only be noise, and so would an abbreviation's ("sr."). A verb
       // always has its infinitive, so that root search finds "mirar" too.
-      bool inflects = PartHasTag(source, "n") || PartHasTag(source, "adj");
       bool abbreviation = !lemma.empty() && lemma.back() == '.';
-      if (!abbreviation && (IsVerb(source) || (inflects && LowerCase(lemma) != LowerCase(surface)))) gloss.root = lemma;
+      std::string agreeing = PartHasTag(source, "adj") ? FullForm(lemma, context.pair)
+                                                       : AgreeingRoot(source, context.offered, context.pair);
+      if (!abbreviation && IsVerb(source)) {
+        gloss.root = lemma;
+      } else if (!abbreviation && PartHasTag(source, "n") && LowerCase(lemma) != LowerCase(surface)) {
+        gloss.root = lemma;
+      } else if (!abbreviation && !agreeing.empty() && LowerCase(agreeing) != LowerCase(surface)) {
+        gloss.root = agreeing;
+      }
       gloss.infinitive = IsVerb(source) && !gloss.root.empty();
     }
     // A verb with its own "se" after it ("sentarse") has the pronominal verb as its root.
@@ -140,19 +294,28 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
       // The gender and number are the source's: "verla" is "see her".
       bool object = PartHasTag(source, "enc") || PartHasTag(source, "pro") ||
                     (PartHasTag(source, "tn") && context.afterPreposition) || PartHasTag(target, "obj");
-      gloss.pieces.push_back({{{Pronoun(source, object), -1}}});
+      gloss.pieces.push_back({{{Pronoun(source, object, context.language), -1}}});
       continue;
     }
     if (PartLemma(target).empty()) {
       // The dictionary leaves a reflexive "se" untranslated; after a verb
       // ("dárselo") it stands for the person given something.
       if (PartHasTag(source, "ref"))
-        gloss.pieces.push_back({{{PartHasTag(source, "enc") ? Pronoun(source, true) : "oneself", -1}}});
+        gloss.pieces.push_back(
+            {{{PartHasTag(source, "enc") ? Pronoun(source, true, context.language) : "oneself", -1}}});
       continue;
     }
     GlossPiece piece;
     std::vector<std::string> targets =
         HasSenses(source) ? RankedTargets(unit, lemma, context.dict) : std::vector<std::string>{target};
+    // A pronoun joined to the verb ("escucharlo") follows it first.
+    const std::string& next =
+        parts.size() > 1 && !parts[1]->readings.empty() ? parts[1]->readings[0] : context.followedBy;
+    std::string sense = i == 0 && context.pair == "spa-eng" ? SenseBefore(source, next) : "";
+    if (!sense.empty()) {
+      gloss.particle = sense.find(' ') == std::string::npos ? "" : sense.substr(sense.find(' '));
+      targets = {sense.substr(0, sense.find(' ')) + target.substr(target.find('<'))};
+    }
     for (const std::string& t : targets) {
       Inflection inflection = EnglishInflection(t, source);
       if (!inflection.phrase.empty()) {
@@ -162,6 +325,10 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
                                   inflection.request.empty() ? -1 : RequestForm(inflections, inflection.request));
       }
     }
+    std::string counted = context.pair == "spa-eng" ? CountedSense(source) : "";
+    if (!counted.empty() && (piece.senses.empty() || piece.senses[0].first != counted))
+      piece.senses.insert(piece.senses.begin(), {counted, -1});
+    if (i == 0 && context.language == "eng") gloss.subject = DroppedSubject(source, context.precededBy);
     if (!piece.senses.empty()) gloss.pieces.push_back(piece);
   }
   return gloss;

@@ -24,6 +24,8 @@ struct Gloss {
   bool infinitive = false;
   bool unknown = false;  // the analyser or the bilingual dictionary lacks it
   std::string lemma;     // for a FreeDict look-up
+  std::string subject;   // the left-out subject a verb's person names ("(you)"), before the translation
+  std::string particle;  // a preposition after the first word's sense (" at" of "looked at")
 };
 
 // The forms the English generator is asked for, once each, and its answers.
@@ -35,20 +37,27 @@ struct Inflections {
 
 // The gloss's translation from its pieces, inflected where the generator
 // could: a single word's senses joined by ", " as far as limit bytes hold
-// them, the first sense of each word of a unit joined by blanks.
+// them, the first sense of each word of a unit joined by blanks; a verb's
+// left-out subject before them.
 void FinishGloss(Gloss& gloss, const Inflections& inflections, size_t limit);
 // What the words around a unit say about it.
 struct GlossContext {
-  bool afterPreposition = false;   // a tonic pronoun there is an object ("a ella": "to her")
-  const FreeDict* dict = nullptr;  // orders a word's senses as its entry names them
+  bool afterPreposition = false;                      // a tonic pronoun there is an object ("a ella": "to her")
+  const FreeDict* dict = nullptr;                     // orders a word's senses as its entry names them
+  std::string language = "eng";                       // the ISO 639-3 code of the glosses' language
+  std::string pair = "spa-eng";                       // the pair's code, for the rules of one source language
+  const std::vector<std::string>* offered = nullptr;  // the analyser's readings of the word alone
+  std::string followedBy;                             // the source reading of the unit after the word
+  std::string precededBy;                             // and of the unit before it
 };
 // The gloss of one analysed unit from the bilingual dictionary's units for
 // its parts; the forms it wants go into inflections.
 Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& surface, const GlossContext& context,
               Inflections& inflections);
-// One English personal pronoun for the source tags of a Spanish one
-// ("prpers<prn><enc><p3><f><sg>" is "her"), object or subject form.
-std::string Pronoun(const std::string& source, bool object);
+// One personal pronoun of the language (ISO 639-3) for the source tags of
+// one ("prpers<prn><enc><p3><f><sg>" is "her" in English, "la" in Spanish),
+// object or subject form.
+std::string Pronoun(const std::string& source, bool object, const std::string& language = "eng");
 // The English reflexive pronoun for a verb's person and number ("itself"
 // for the third person singular).
 std::string ReflexivePronoun(const std::string& verb);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Setting up the language pair a draft translates with.
+// The language pairs a draft translates with, and setting one up.
 #include "draft_pair.h"
 
 #include <unistd.h>
@@ -10,68 +10,148 @@
 
 namespace {
 
-const Language languages[] = {
-    {"spa", "Spanish", "apertium-eng-spa", "dict-freedict-spa-eng"},
-    {"fra", "French", nullptr, "dict-freedict-fra-eng"},
-    {"deu", "German", nullptr, "dict-freedict-deu-eng"},
-    {"ita", "Italian", nullptr, "dict-freedict-ita-eng"},
-    {"por", "Portuguese", nullptr, "dict-freedict-por-eng"},
+const std::string modeFolder = "/usr/share/apertium/modes/";
+const std::string dictFolder = "/usr/share/dictd/freedict-";
+
+const std::vector<LanguagePair> pairs = {
+    {"spa-eng",
+     "Spanish",
+     "English",
+     {"spa-eng", nullptr},
+     true,
+     {"apertium-eng-spa", nullptr},
+     "spa-eng",
+     "dict-freedict-spa-eng"},
+    {"eng-spa",
+     "English",
+     "Spanish",
+     {"eng-spa", nullptr},
+     true,
+     {"apertium-eng-spa", nullptr},
+     "eng-spa",
+     "dict-freedict-eng-spa"},
+    {"cat-eng", "Catalan", "English", {"cat-eng", nullptr}, true, {"apertium-eng-cat", nullptr}, nullptr, nullptr},
+    {"glg-eng", "Galician", "English", {"gl-en", nullptr}, true, {"apertium-en-gl", nullptr}, nullptr, nullptr},
+    {"eus-eng", "Basque", "English", {"eu-en", nullptr}, true, {"apertium-eu-en", nullptr}, nullptr, nullptr},
+    {"fra-eng",
+     "French",
+     "English",
+     {"fr-es", "spa-eng"},
+     false,
+     {"apertium-fr-es", "apertium-eng-spa"},
+     "fra-eng",
+     "dict-freedict-fra-eng"},
+    {"por-eng",
+     "Portuguese",
+     "English",
+     {"pt-es", "spa-eng"},
+     false,
+     {"apertium-es-pt", "apertium-eng-spa"},
+     "por-eng",
+     "dict-freedict-por-eng"},
+    {"ita-eng",
+     "Italian",
+     "English",
+     {"ita-cat", "cat-eng"},
+     false,
+     {"apertium-cat-ita", "apertium-eng-cat"},
+     "ita-eng",
+     "dict-freedict-ita-eng"},
+    {"deu-eng", "German", "English", {nullptr, nullptr}, false, {nullptr, nullptr}, "deu-eng", "dict-freedict-deu-eng"},
 };
+
+bool ModeCount(const LanguagePair& pair, size_t& count) {
+  count = 0;
+  while (count < 2 && pair.modes[count]) ++count;
+  return count > 0;
+}
 
 }  // namespace
 
-const Language* FindLanguage(const std::string& codeOrName) {
-  for (const Language& language : languages)
-    if (codeOrName == language.code || codeOrName == language.name) return &language;
+const std::vector<LanguagePair>& LanguagePairs() { return pairs; }
+
+const LanguagePair* FindLanguage(const std::string& codeOrName) {
+  for (const LanguagePair& pair : pairs)
+    if (codeOrName == pair.code || codeOrName == pair.fromName) return &pair;
   return nullptr;
 }
 
-std::string FreeDictPath(const Language& language) {
-  return std::string("/usr/share/dictd/freedict-") + language.code + "-eng";
+std::string TargetLanguage(const LanguagePair& pair) {
+  std::string code = pair.code;
+  return code.substr(code.find('-') + 1);
+}
+
+std::string PairCapabilities(const LanguagePair& pair) {
+  size_t modes = 0;
+  if (!ModeCount(pair, modes)) return "words (FreeDict)";
+  if (pair.direct)
+    return pair.freedict ? "words, roots, phrases, sentences" : "words, roots, phrases, sentences (no FreeDict)";
+  return std::string("words (FreeDict by lemma), sentences through ") + (modes > 1 ? "a pivot" : "Apertium");
+}
+
+std::string MissingPackages(const LanguagePair& pair) {
+  std::string missing;
+  auto add = [&missing](const std::string& package) {
+    if (missing.find(package) == std::string::npos) missing += (missing.empty() ? "" : " ") + package;
+  };
+  size_t modes = 0;
+  if (ModeCount(pair, modes) && (!FindProgram("lt-proc") || !FindProgram("apertium-tagger"))) add("apertium");
+  for (size_t m = 0; m < modes; ++m)
+    if (access((modeFolder + pair.modes[m] + ".mode").c_str(), R_OK) != 0) add(pair.modePackages[m]);
+  if (pair.freedict && access((dictFolder + pair.freedict + ".index").c_str(), R_OK) != 0) add(pair.freedictPackage);
+  return missing;
+}
+
+std::string ListPairs() {
+  std::string list;
+  for (const LanguagePair& pair : pairs) {
+    std::string missing = MissingPackages(pair);
+    std::string line = std::string(pair.code) + "  " + pair.fromName + " to " + pair.toName;
+    line.resize(std::max<size_t>(line.size() + 1, 30), ' ');
+    line += PairCapabilities(pair);
+    list += line + (missing.empty() ? "; installed" : "; needs apt-get install " + missing) + "\n";
+  }
+  return list;
 }
 
 int SetUpTranslator(const std::string& pairName, Translator& translator, std::string& problem) {
-  size_t dash = pairName.find('-');
-  std::string from = pairName.substr(0, dash), to = dash == std::string::npos ? "" : pairName.substr(dash + 1);
-  translator.language = FindLanguage(from);
-  if (!translator.language || to != "eng") {
-    problem = "no dictionary for the pair " + pairName +
-              ": drafting knows spa-eng, and fra-eng, deu-eng, ita-eng and por-eng with word translations only";
+  translator.language = FindLanguage(pairName);
+  if (!translator.language) {
+    std::string known;
+    for (const LanguagePair& pair : pairs) known += std::string(known.empty() ? "" : ", ") + pair.code;
+    problem = "no dictionary for the pair " + pairName + ": drafting knows " + known +
+              " (qvtool draft --list-pairs says what each gives)";
     return 2;
   }
-  const Language& language = *translator.language;
-  std::string dictPath = FreeDictPath(language);
-  if (access((dictPath + ".index").c_str(), R_OK) != 0) {
-    problem = std::string("the FreeDict dictionary ") + from + "-eng is not installed: install the Debian package " +
-              language.freedictPackage;
+  const LanguagePair& language = *translator.language;
+  if (std::string missing = MissingPackages(language); !missing.empty()) {
+    bool programs = (" " + missing + " ").find(" apertium ") != std::string::npos;
+    problem = (programs ? std::string("Apertium is not installed: the pair ") : std::string("the pair ")) +
+              language.code + " needs Debian packages that are not installed: run apt-get install " + missing;
     return 2;
   }
-  if (!LoadFreeDict(dictPath, translator.dict, problem)) return 2;
-  if (!language.apertiumPackage) return 0;
-  std::string modePath = "/usr/share/apertium/modes/" + pairName + ".mode";
-  std::vector<uint8_t> mode;
-  std::string notInstalled =
-      std::string("Apertium is not installed: install the Debian packages apertium and ") + language.apertiumPackage;
-  if (!FindProgram("lt-proc") || !FindProgram("apertium-tagger")) {
-    problem = notInstalled;
-    return 2;
+  if (language.freedict && !LoadFreeDict(dictFolder + language.freedict, translator.dict, problem)) return 2;
+  size_t modes = 0;
+  ModeCount(language, modes);
+  for (size_t m = 0; m < modes; ++m) {
+    std::string modePath = modeFolder + language.modes[m] + ".mode";
+    std::vector<uint8_t> mode;
+    ApertiumPair stages;
+    if (!ReadWholeFile(modePath, mode) || !ParseModeFile(std::string(mode.begin(), mode.end()), stages, problem)) {
+      problem = modePath + ": " + (problem.empty() ? "cannot be read" : problem);
+      return 2;
+    }
+    for (const auto* stage : {&stages.analysis, &stages.lexicon, &stages.generation})
+      for (const std::vector<std::string>& command : *stage)
+        if (!FindProgram(command[0])) {
+          problem = "Apertium is not installed: run apt-get install apertium " + std::string(language.modePackages[m]) +
+                    " (" + command[0] + " is not on PATH)";
+          return 2;
+        }
+    translator.sentenceModes.push_back(stages);
   }
-  if (!ReadWholeFile(modePath, mode)) {
-    problem =
-        "the Apertium pair " + pairName + " is not installed: install the Debian package " + language.apertiumPackage;
-    return 2;
-  }
-  if (!ParseModeFile(std::string(mode.begin(), mode.end()), translator.pair, problem)) {
-    problem = modePath + ": " + problem;
-    return 2;
-  }
-  for (const auto* stage : {&translator.pair.analysis, &translator.pair.lexicon, &translator.pair.generation})
-    for (const std::vector<std::string>& command : *stage)
-      if (!FindProgram(command[0])) {
-        problem = notInstalled + " (" + command[0] + " is not on PATH)";
-        return 2;
-      }
-  translator.withApertium = true;
+  if (modes) translator.pair = translator.sentenceModes[0];
+  translator.withApertium = modes && language.direct;
   return 0;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Setting up the language pair a draft translates with: the Apertium
-// stages where a pair translates into English, and the FreeDict dictionary.
+// The language pairs a draft translates with: one table row a pair, naming
+// its Debian packages, the Apertium modes that translate its sentences
+// (through a pivot language where no pair goes straight there) and the
+// FreeDict dictionary; and setting a pair up for drafting.
 #pragma once
 
 #include <string>
@@ -10,31 +12,50 @@
 #include "freedict.h"
 #include "parallel_pipeline.h"
 
-struct Language {
-  const char* code;
-  const char* name;
-  const char* apertiumPackage;  // null where no Apertium pair translates into English
+struct LanguagePair {
+  const char* code;  // "spa-eng": ISO 639-3 codes, from and to
+  const char* fromName;
+  const char* toName;
+  // The Apertium modes a sentence goes through in turn, null where there
+  // are fewer; the first one's analyser reads the source language.
+  const char* modes[2];
+  // The first mode's bilingual dictionary translates into the target
+  // language, so that it glosses words (roots, units); otherwise its
+  // analyser only gives lemmas to look FreeDict up by.
+  bool direct;
+  const char* modePackages[2];  // the Debian package of each mode
+  const char* freedict;         // "fra-eng", or null
   const char* freedictPackage;
 };
 
-// The entry of a language by its code ("spa") or its name ("Spanish"), as
-// a Title's information names it; null for one drafting does not know.
-const Language* FindLanguage(const std::string& codeOrName);
-// Where Debian installs the FreeDict dictionary from a language into English.
-std::string FreeDictPath(const Language& language);
-
 // Everything drafting needs to know about the pair and its dictionaries.
 struct Translator {
-  const Language* language = nullptr;
-  bool withApertium = false;
-  ApertiumPair pair;
+  const LanguagePair* language = nullptr;
+  bool withApertium = false;                // a direct pair: words glossed through its stages
+  ApertiumPair pair;                        // the first mode's stages
+  std::vector<ApertiumPair> sentenceModes;  // every mode a sentence goes through
   FreeDict dict;
   double apertiumSeconds = 0;
   PipelineJobs running;  // how many pipelines at once, and the progress line
 };
 
-// The source language's entry, the pair's stages and the dictionary; the
-// status to end with (2) and the message when something is not installed.
+// The table's pairs, in the order --list-pairs prints them.
+const std::vector<LanguagePair>& LanguagePairs();
+// The pair of a language by its code ("spa-eng") or the name of the
+// language it translates from ("Spanish"), as a Title's information names
+// it; null for one drafting does not know.
+const LanguagePair* FindLanguage(const std::string& codeOrName);
+// The ISO 639-3 code of the language a pair translates into ("eng").
+std::string TargetLanguage(const LanguagePair& pair);
+// What a pair gives ("words, roots, sentences") and the Debian packages it
+// needs that are not installed, blank-separated.
+std::string PairCapabilities(const LanguagePair& pair);
+std::string MissingPackages(const LanguagePair& pair);
+// The lines of qvtool draft --list-pairs.
+std::string ListPairs();
+
+// The pair's entry, its stages and the dictionary; the status to end with
+// (2) and the message when something is not installed.
 int SetUpTranslator(const std::string& pairName, Translator& translator, std::string& problem);
 // Runs a pipeline of the pair's commands, its time counted in the translator's
 // apertiumSeconds; false with the reason.

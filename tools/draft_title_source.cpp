@@ -12,8 +12,8 @@ TitleSource MakeSource(const std::array<std::string, infoTextCount>& info, const
   for (int i = 0; i < infoTextCount; ++i)
     source.info[static_cast<size_t>(i)] =
         ToTitleText(CutText(info[static_cast<size_t>(i)], static_cast<size_t>(infoTextLimits[static_cast<size_t>(i)])));
-  source.info[1] = ToTitleText(translator.language->name);
-  source.info[2] = "English";
+  source.info[1] = ToTitleText(translator.language->fromName);
+  source.info[2] = ToTitleText(translator.language->toName);
   source.phrases = draft.phrases;
   if (draft.unknownNote) source.notes.push_back("not in the dictionary\x14");
   for (size_t i = 0; i < sentences.size(); ++i) {

@@ -20,8 +20,10 @@ struct Draft {
   int unknownWords = 0;
 };
 
-// The dictionary's translation of a word, tried as it stands and in small letters.
-std::string FromFreeDict(const FreeDict& dict, const std::vector<std::string>& candidates);
+// The dictionary's translation of a word, tried as it stands and in small
+// letters: its first sense, or with senses above 1 the first translations
+// of that many senses.
+std::string FromFreeDict(const FreeDict& dict, const std::vector<std::string>& candidates, size_t senses = 1);
 // The Title's word for a word of the text and its gloss; a word nobody knows
 // gets note 1.
 WordSource MakeWord(const std::string& text, const Gloss& gloss, Translator& translator, Draft& draft);

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -48,7 +49,8 @@ std::string FreeDictEntry(const FreeDict& dict, const std::string& headword) {
   return dict.text.substr(found->second.first, found->second.second);
 }
 
-std::string LookUpFreeDict(const FreeDict& dict, const std::string& headword) {
+std::vector<std::string> FreeDictSenses(const FreeDict& dict, const std::string& headword) {
+  std::vector<std::string> senses;
   std::string entry = FreeDictEntry(dict, headword);
   // The first line repeats the headword and its pronunciation.
   size_t line = entry.find('\n');
@@ -60,10 +62,15 @@ std::string LookUpFreeDict(const FreeDict& dict, const std::string& headword) {
       ++number;
     if (number > 0 && number < sense.size() && sense[number] == ' ') sense.erase(0, number + 1);
     size_t first = sense.find_first_not_of(' ');
-    if (first != std::string::npos) return sense.substr(first);
+    if (first != std::string::npos) senses.push_back(sense.substr(first));
     line = end;
   }
-  return "";
+  return senses;
+}
+
+std::string LookUpFreeDict(const FreeDict& dict, const std::string& headword) {
+  std::vector<std::string> senses = FreeDictSenses(dict, headword);
+  return senses.empty() ? "" : senses[0];
 }
 
 bool LoadFreeDict(const std::string& path, FreeDict& dict, std::string& problem) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 struct FreeDict {
   std::unordered_map<std::string, std::pair<size_t, size_t>> entries;  // headword: offset and length in text
@@ -21,6 +22,10 @@ bool DecodeIndexNumber(const std::string& digits, size_t& value);
 bool ParseFreeDictIndex(const std::string& index, FreeDict& dict, std::string& problem);
 // A headword's whole entry, or empty when the dictionary lacks the word.
 std::string FreeDictEntry(const FreeDict& dict, const std::string& headword);
+// The senses of a headword's entry in its order, one a line of it (its
+// headword line and any sense numbers left out); empty when the dictionary
+// lacks the word.
+std::vector<std::string> FreeDictSenses(const FreeDict& dict, const std::string& headword);
 // The first sense of a headword's entry (its headword line and any sense
 // number left out), or empty when the dictionary lacks the word.
 std::string LookUpFreeDict(const FreeDict& dict, const std::string& headword);

@@ -263,8 +263,8 @@ int VocabCommand(int argc, char** argv) {
   // language's pair or dictionary, where they are installed.
   Translator translator;
   std::unordered_map<std::string, std::string> rootTranslations;
-  const Language* language = options.byRoot ? FindLanguage(TitleTextToUtf8(source.info[1])) : nullptr;
-  if (language && SetUpTranslator(std::string(language->code) + "-eng", translator, problem) == 0) {
+  const LanguagePair* language = options.byRoot ? FindLanguage(TitleTextToUtf8(source.info[1])) : nullptr;
+  if (language && SetUpTranslator(language->code, translator, problem) == 0) {
     if (!TranslateRoots(translator, TitleRoots(source), rootTranslations, problem)) return Refuse(problem);
     options.rootGlossary = [&](const std::string& root, bool infinitive) {
       return RootGloss(translator, rootTranslations, root, infinitive);

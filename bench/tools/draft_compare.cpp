@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Compares a draft with the hand-corrected source of the same text, field by
-// field: the shares of word translations (whole, and their first senses),
+// field: the shares of word translations (whole, their first senses, and
+// first senses that are none of the corrected word's senses),
 // roots, phrase groupings and sentence translations that differ. With --list it also prints every word
 // whose translation, root or phrase differs, for finding what a draft gets
 // wrong.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -58,6 +60,18 @@ std::vector<PlacedWord> Words(const TitleSource& source, std::vector<const Segme
 // The first of the senses a translation lists ("kitchen" of "kitchen, cooking").
 std::string FirstSense(const std::string& translation) { return translation.substr(0, translation.find(", ")); }
 
+// Whether the first sense a draft shows, which is what a learner reads first,
+// is one of the senses the corrected word lists.
+bool FirstSenseIsRight(const std::string& draft, const std::string& corrected) {
+  std::string first = FirstSense(draft);
+  for (size_t at = 0; at <= corrected.size();) {
+    size_t end = std::min(corrected.find(", ", at), corrected.size());
+    if (corrected.compare(at, end - at, first) == 0) return true;
+    at = end + 2;
+  }
+  return false;
+}
+
 double Share(size_t part, size_t whole) { return whole ? 100.0 * static_cast<double>(part) / whole : 0; }
 
 }  // namespace
@@ -76,7 +90,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "draft_compare: the draft has %zu words, the corrected source %zu\n", a.size(), b.size());
     return 1;
   }
-  size_t translations = 0, firstSenses = 0, roots = 0, phrases = 0, sentences = 0, segmentPairs = 0;
+  size_t translations = 0, firstSenses = 0, wrongFirstSenses = 0, roots = 0, phrases = 0, sentences = 0,
+         segmentPairs = 0;
   for (size_t i = 0; i < a.size(); ++i) {
     const WordSource &x = *a[i].word, &y = *b[i].word;
     if (x.text != y.text) {
@@ -98,6 +113,7 @@ int main(int argc, char** argv) {
     bool phrase = offsets(a[i], selfA) != offsets(b[i], selfB);
     translations += translation;
     firstSenses += FirstSense(x.translation) != FirstSense(y.translation);
+    wrongFirstSenses += !FirstSenseIsRight(x.translation, y.translation);
     roots += root;
     phrases += phrase;
     if (!list || !(translation || root || phrase)) continue;
@@ -121,6 +137,7 @@ int main(int argc, char** argv) {
   std::printf("words: %zu\n", a.size());
   std::printf("word translations that differ: %.1f%%\n", Share(translations, a.size()));
   std::printf("first senses that differ: %.1f%%\n", Share(firstSenses, a.size()));
+  std::printf("first senses that are no corrected sense: %.1f%%\n", Share(wrongFirstSenses, a.size()));
   std::printf("roots that differ: %.1f%%\n", Share(roots, a.size()));
   std::printf("phrases that differ: %.1f%%\n", Share(phrases, a.size()));
   std::printf("sentences that differ: %.1f%% of %zu\n", Share(sentences, segmentPairs), segmentPairs);

@@ -126,7 +126,7 @@ status=0
 if ! dpkg-query -W -f='${Status}' dict-freedict-fra-eng 2>/dev/null | grep -q "install ok installed"; then
   status=0
   "$QVTOOL" draft --pair fra-eng story.txt > /dev/null 2> err.out || status=$?
-  [ "$status" = 2 ] && grep -q "install the Debian package dict-freedict-fra-eng" err.out || fail "fra-eng: $status $(cat err.out)"
+  [ "$status" = 2 ] && grep -q "apt-get install .*dict-freedict-fra-eng" err.out || fail "fra-eng: $status $(cat err.out)"
 fi
 
 # An output that cannot be written is a failure, not a success.

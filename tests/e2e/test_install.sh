@@ -36,6 +36,7 @@ if [ -z "$prefix" ]; then
   cmake --install "$QV_BUILD" --prefix "$prefix" > "$WORK/install.log" || fail "install: $(cat "$WORK/install.log")"
 fi
 for file in bin/zuz bin/qvtool share/zuz/titles/GATOLUNA.QV1 share/zuz/titles/BOULANGE.QV1 \
+  share/zuz/titles/VILAMAR.QV1 share/zuz/titles/WINDMILL.QV1 share/zuz/titles/UXIA.QV1 share/zuz/titles/ZUBIA.QV1 \
   share/man/man1/zuz.1 share/man/man1/qvtool.1 share/doc/zuz/title-format.md share/doc/zuz/copyright; do
   [ -f "$prefix/$file" ] || fail "not installed: $file"
 done

@@ -7,7 +7,9 @@ source "$(dirname "$0")/lib.sh"
 
 # The limit fails an allocation the loader makes; a sanitizer build reserves
 # more address space than any such limit and cannot start under it.
-if ldd "$ZUZ" | grep -q libasan; then
+# (Read whole first: grep -q may end the pipe early, which pipefail counts.)
+libraries=$(ldd "$ZUZ")
+if [[ "$libraries" == *libasan* ]]; then
   echo "out of memory: the address-space limit needs a build without the address sanitizer; not run"
   exit 0
 fi

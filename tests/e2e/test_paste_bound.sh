@@ -27,7 +27,9 @@ expect_screen "Are You Sure?"
 after=$(peak)
 # The address sanitizer keeps freed memory in quarantine, so only the plain
 # build's memory says what the queues hold.
-if ! ldd "$ZUZ" | grep -q libasan; then
+# (Read whole first: grep -q may end the pipe early, which pipefail counts.)
+libraries=$(ldd "$ZUZ")
+if [[ "$libraries" != *libasan* ]]; then
   [ $((after - before)) -lt 1024 ] || fail "the paste grew the reader from $before kB to $after kB"
 fi
 keys y

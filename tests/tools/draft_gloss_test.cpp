@@ -16,7 +16,8 @@
 namespace {
 
 const char* const writtenAgainst =
-    "apertium 3.8.3-1+b2, apertium-eng-spa 0.8.1-2, lttoolbox 3.7.1-1+b2, dict-freedict-spa-eng 2022.04.21-1";
+    "apertium 3.8.3-1+b2, apertium-eng-spa 0.8.1-2, lttoolbox 3.7.1-1+b2, dict-freedict-spa-eng 2022.04.21-1, "
+    "apertium-eng-cat 1.0.1-5";
 
 enum class Field { translation, root, infinitive, phrase, samePhrase, sentence, note, startsSentence };
 
@@ -38,8 +39,9 @@ struct DraftedWord {
 
 class DraftGlosses : public ::testing::Test {
  protected:
-  // Drafts the rows' texts as the command does, one paragraph each.
-  void DraftRows(const std::vector<Row>& rows) {
+  // Drafts the rows' texts as the command does, one paragraph each, with
+  // the pair; a pair other than the one CI installs is skipped where absent.
+  void DraftRows(const std::vector<Row>& rows, const std::string& pair) {
     std::string text;
     for (const Row& row : rows) text += std::string(row.text) + "\n\n";
     std::string normalised, problem;
@@ -49,8 +51,9 @@ class DraftGlosses : public ::testing::Test {
     int broken = 0;
     paragraphs = CutParagraphs(normalised, broken);
     ASSERT_EQ(paragraphs.size(), rows.size());
-    ASSERT_EQ(SetUpTranslator("spa-eng", translator, problem), 0)
-        << problem << " (rows written against " << writtenAgainst << ")";
+    int status = SetUpTranslator(pair, translator, problem);
+    if (status == 2 && pair != "spa-eng") GTEST_SKIP() << problem;
+    ASSERT_EQ(status, 0) << problem << " (rows written against " << writtenAgainst << ")";
     WordReadings readings;
     ASSERT_TRUE(AnalyseWords(paragraphs, translator, readings, problem)) << problem;
     for (size_t p = 0; p < paragraphs.size(); ++p) {
@@ -108,9 +111,9 @@ class DraftGlosses : public ::testing::Test {
     return "";
   }
 
-  void Check(const std::vector<Row>& rows) {
-    DraftRows(rows);
-    if (HasFatalFailure()) return;
+  void Check(const std::vector<Row>& rows, const std::string& pair = "spa-eng") {
+    DraftRows(rows, pair);
+    if (HasFatalFailure() || IsSkipped()) return;
     for (size_t r = 0; r < rows.size(); ++r) {
       const Row& row = rows[r];
       DraftedWord found = Find(r, row.word);
@@ -134,7 +137,7 @@ class DraftGlosses : public ::testing::Test {
 
 TEST_F(DraftGlosses, CapitalsWithAccentsAreAnalysedAsWritten) {
   Check({
-      {"Íbamos al río.", "Íbamos", Field::translation, "went", nullptr},
+      {"Íbamos al río.", "Íbamos", Field::translation, "(we) went", nullptr},
       {"Íbamos al río.", "Íbamos", Field::root, "ir", nullptr},
       {"Íbamos al río.", "Íbamos", Field::sentence, "", "Ibamos"},
       {"Árboles altos crecen aquí.", "Árboles", Field::translation, "trees", nullptr},
@@ -185,6 +188,7 @@ TEST_F(DraftGlosses, PartsOfAUnitAreNotUnknown) {
       {"Lo dijo en voz baja.", "voz", Field::note, "no", nullptr},
       {"Lo dijo en voz baja.", "baja.", Field::translation, "low, short", "drop"},  // the adjective after its noun
       {"Se lo dije ayer.", "lo", Field::translation, "him", "the"},
+      {"Salió por la mañana.", "mañana.", Field::translation, "morning", "tomorrow"},  // the noun after its article
   });
 }
 
@@ -192,8 +196,21 @@ TEST_F(DraftGlosses, ModalsKeepTheirTense) {
   Check({
       {"No podía dormir.", "podía", Field::translation, "could", nullptr},
       {"Quería dormir.", "Quería", Field::translation, "wanted to", nullptr},
-      {"Mañana podré ir.", "podré", Field::translation, "will be able to", nullptr},
+      {"Mañana podré ir.", "podré", Field::translation, "(I) will be able to", nullptr},
       {"Él duerme.", "duerme.", Field::translation, "sleeps", nullptr},
+  });
+}
+
+// A verb of the first or second person says who its left-out subject is; the
+// third person and the first person's forms that are also the third's do not.
+TEST_F(DraftGlosses, DroppedSubjectsInBrackets) {
+  Check({
+      {"¿Qué traes?", "traes?", Field::translation, "(you) bring", nullptr},
+      {"Tengo frío.", "Tengo", Field::translation, "(I) have", nullptr},
+      {"Vivimos aquí.", "Vivimos", Field::translation, "(we) live", nullptr},
+      {"Tú tienes razón.", "tienes", Field::translation, "have", nullptr},  // after its subject
+      {"Ella tiene un gato.", "tiene", Field::translation, "has", nullptr},
+      {"Dormir es bueno.", "Dormir", Field::translation, "sleep", "(I)"},
   });
 }
 
@@ -204,6 +221,21 @@ TEST_F(DraftGlosses, WordsReadInTheirSentence) {
       {"Él había llegado.", "había", Field::translation, "had", nullptr},
       {"No duerme.", "No", Field::translation, "not", nullptr},  // "no" before a verb
       {"No, gracias.", "No,", Field::translation, "no", nullptr},
+      {"Lloró, pero no de tristeza.", "no", Field::translation, "not", nullptr},  // "no" before more of its clause
+      {"Ya no tenía miedo.", "no", Field::translation, "not", nullptr},
+      {"No dijo nada.", "nada.", Field::translation, "nothing", "at all"},  // the object of its verb
+      {"No es nada.", "nada.", Field::translation, "nothing", nullptr},
+      {"El mar hacía ruido.", "hacía", Field::translation, "made", "did"},  // "hacer" before its object
+      {"La palanca hacía girar la luz.", "hacía", Field::translation, "made", nullptr},
+      {"Lo hacía su abuelo.", "hacía", Field::translation, "did", nullptr},  // before its subject
+      {"Miró el mar.", "Miró", Field::translation, "looked at", nullptr},    // the object after English's preposition
+      {"Quiero escucharlo.", "escucharlo.", Field::translation, "listen to it", nullptr},
+      {"Esperó el barco.", "Esperó", Field::translation, "waited for", nullptr},
+      {"Esperó mucho.", "Esperó", Field::translation, "expected, waited, hoped", nullptr},  // no object
+      {"La gente del pueblo.", "gente", Field::translation, "people", "person"},
+      {"Vio muchos barcos.", "muchos", Field::translation, "many, a lot of", nullptr},  // a counted plural
+      {"Tenía muchas cartas.", "muchas", Field::translation, "many, a lot of", nullptr},
+      {"Tenía mucho miedo.", "mucho", Field::translation, "a lot", "many"},  // plural in English
   });
 }
 
@@ -219,7 +251,7 @@ TEST_F(DraftGlosses, CliticPronounsKeepTheirGender) {
 TEST_F(DraftGlosses, SeveralSensesMostLikelyFirst) {
   Check({
       {"La cocina es grande.", "cocina", Field::translation, "kitchen, cookery, cooking", nullptr},
-      {"Espero aquí.", "Espero", Field::translation, "expect, wait, hope", nullptr},
+      {"Espero aquí.", "Espero", Field::translation, "(I) expect, wait, hope", nullptr},
       {"El barco está en el muelle.", "muelle.", Field::translation, "spring, dock", nullptr},
       {"Vive en la casa.", "en", Field::translation, "in", ","},  // a preposition keeps one
   });
@@ -232,6 +264,27 @@ TEST_F(DraftGlosses, EveryVerbHasItsRoot) {
       {"Las casas son grandes.", "casas", Field::root, "casa", nullptr},
       {"La casa es grande.", "casa", Field::root, "", nullptr},  // a noun in its own form needs none
       {"La casa es grande.", "La", Field::root, "", nullptr},
+  });
+}
+
+// Quantifiers, ordinals and shortened adjectives agree with their noun as an
+// adjective does, and root search finds them under their full form; the
+// articles, demonstratives and possessives have no root.
+TEST_F(DraftGlosses, AgreeingWordsHaveTheirFullRoot) {
+  Check({
+      {"Tenía muchas cartas.", "muchas", Field::root, "mucho", nullptr},
+      {"Vinieron otros niños.", "otros", Field::root, "otro", nullptr},
+      {"Pasó toda la noche allí.", "toda", Field::root, "todo", nullptr},
+      {"Toda la noche llovió.", "Toda", Field::root, "todo", nullptr},
+      {"Era la primera vez.", "primera", Field::root, "primero", nullptr},
+      {"Es un gran barco.", "gran", Field::root, "grande", nullptr},
+      {"Hace buen tiempo.", "buen", Field::root, "bueno", nullptr},
+      {"Vi unos barcos.", "unos", Field::root, "uno", nullptr},
+      {"Vi una casa.", "una", Field::root, "", nullptr},
+      {"Estas casas son mías.", "Estas", Field::root, "", nullptr},
+      {"Sus casas son grandes.", "Sus", Field::root, "", nullptr},
+      {"Las casas son grandes.", "Las", Field::root, "", nullptr},
+      {"Mucho ruido.", "Mucho", Field::root, "", nullptr},
   });
 }
 
@@ -297,6 +350,28 @@ TEST_F(DraftGlosses, UnknownWordsAreKeptWithNote1) {
       {"Encendió una cerilla.", "cerilla.", Field::note, "yes", nullptr},
       {"Encendió una cerilla.", "cerilla.", Field::translation, "", nullptr},
   });
+}
+
+// Other pairs glossed by the same engine: Catalan's past made with "anar",
+// and English glossed in Spanish for Spanish speakers.
+TEST_F(DraftGlosses, CatalanPastWithAnar) {
+  Check(
+      {
+          {"El vent va canviar de sobte.", "va", Field::translation, "did", "go"},
+          {"Va decidir tornar.", "Va", Field::translation, "did", "go"},
+          {"El gos dorm a la casa.", "dorm", Field::root, "dormir", nullptr},
+      },
+      "cat-eng");
+}
+
+TEST_F(DraftGlosses, EnglishGlossedInSpanish) {
+  Check(
+      {
+          {"They take bread.", "They", Field::translation, "ellos", "they"},
+          {"They take bread.", "bread.", Field::translation, "pan", nullptr},
+          {"She found it.", "She", Field::translation, "ella", nullptr},
+      },
+      "eng-spa");
 }
 
 }  // namespace

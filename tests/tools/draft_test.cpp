@@ -286,7 +286,7 @@ TEST(FreeDictDraft, WordsAndTheDictionarysPhrases) {
   std::vector<DraftParagraph> paragraphs = CutParagraphs("Je reste parce que la maison.", broken);
   std::vector<Sentence> sentences = {{0, 0, paragraphs[0].words.size()}};
   Draft draft;
-  DraftFromFreeDict(paragraphs, sentences, translator, draft);
+  DraftFromFreeDict(paragraphs, sentences, {}, translator, draft);
   ASSERT_EQ(draft.sentenceWords.size(), 1u);
   const std::vector<WordSource>& words = draft.sentenceWords[0];
   ASSERT_EQ(words.size(), 6u);
