@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string>
+#include <type_traits>
 
 namespace {
 
@@ -23,11 +25,19 @@ enum Library { libzip, libxml2, libsqlite3, libraryCount };
 constexpr const char* sonames[libraryCount] = {QV_LIBZIP_SONAME, QV_LIBXML2_SONAME, QV_SQLITE3_SONAME};
 
 void* handles[libraryCount];
+std::string openFailures[libraryCount];  // why a library could not be opened
 std::once_flag opened[libraryCount];
+
+// dlerror's text, which is null when it has none.
+std::string LoaderError() {
+  const char* error = dlerror();
+  return error ? error : "unknown error";
+}
 
 void* Handle(Library library) {
   std::call_once(opened[library], [library] {
     handles[library] = dlopen(sonames[library], RTLD_NOW | RTLD_LOCAL);
+    if (!handles[library]) openFailures[library] = LoaderError();
     // libxml2 frees what it hands out through a pointer of its own.
     if (library == libxml2 && handles[library])
       if (void* free = dlsym(handles[library], "xmlFree")) xmlFree = *static_cast<xmlFreeFunc*>(free);
@@ -37,16 +47,17 @@ void* Handle(Library library) {
 
 // A call that cannot reach its library: the library vanished after the
 // build, and the command did not ask OpenFormatLibraries first.
-[[noreturn]] void Missing(const char* name) {
-  std::fprintf(stderr, "qvtool: %s is missing: %s\n", name, dlerror());
+[[noreturn]] void Missing(const char* name, const std::string& why) {
+  std::fprintf(stderr, "qvtool: %s is missing: %s\n", name, why.c_str());
   std::abort();
 }
 
 template <typename Function>
 Function* Resolve(Library library, const char* name) {
   void* handle = Handle(library);
-  void* symbol = handle ? dlsym(handle, name) : nullptr;
-  if (!symbol) Missing(name);
+  if (!handle) Missing(name, openFailures[library]);
+  void* symbol = dlsym(handle, name);
+  if (!symbol) Missing(name, LoaderError());
   return reinterpret_cast<Function*>(symbol);
 }
 
@@ -55,13 +66,14 @@ Function* Resolve(Library library, const char* name) {
 bool OpenFormatLibraries(std::string& problem) {
   for (int library = 0; library < libraryCount; ++library) {
     if (Handle(static_cast<Library>(library))) continue;
-    problem = std::string("cannot open ") + sonames[library] + ": " + dlerror();
+    problem = std::string("cannot open ") + sonames[library] + ": " + openFailures[library];
     return false;
   }
   return true;
 }
 
-// What the library hands its caller's frees to; set when libxml2 is opened.
+// What a caller frees libxml2's strings with (the header's xmlFree): the
+// library's own pointer once it is opened.
 xmlFreeFunc xmlFree = std::free;
 
 // One call: the library's function, looked up once, with the same arguments.
