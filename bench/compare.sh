@@ -38,7 +38,8 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$cores" --target qvtool zuz benchmarks expand_title >/dev/null
+# At most 8 build jobs: the machine is shared.
+cmake --build "$build" -j"$((cores < 8 ? cores : 8))" --target qvtool zuz benchmarks expand_title >/dev/null
 qvtool=$build/tools/qvtool
 expand=$build/bench/expand_title
 benchmarks=$build/bench/benchmarks

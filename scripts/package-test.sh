@@ -25,5 +25,10 @@ package=${packages[0]}
 trap 'DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -qq zuz > /dev/null' EXIT
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$package" > /dev/null
 dpkg-query -W -f='${Status}\n' zuz | grep -q "install ok installed"
+# qvtool opens the format libraries at run time, so the package names them.
+depends=$(dpkg-query -W -f='${Depends}' zuz)
+for library in libzip libxml2 libsqlite3; do
+  [[ "$depends" == *"$library"* ]] || { echo "package-test: the package does not depend on $library: $depends" >&2; exit 1; }
+done
 QV_PREFIX=/usr QV_BUILD="$build" bash tests/e2e/test_install.sh
 echo "package: $(basename "$package") installed, started and removed"

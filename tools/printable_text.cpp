@@ -38,7 +38,7 @@ const std::array<PrintableByte, 256>& PrintableBytes() {
 
 // Eight bytes that are all printable ASCII, which Printable leaves as they
 // are, go in one move; the others one at a time through the table.
-char* AppendPrintable(char* out, const std::string& text) {
+char* AppendPrintable(char* out, std::string_view text) {
   const std::array<PrintableByte, 256>& bytes = PrintableBytes();
   auto one = [&](char c) {
     const PrintableByte& shown = bytes[static_cast<uint8_t>(c)];

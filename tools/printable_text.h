@@ -4,10 +4,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 std::string Printable(const std::string& text);
 // Writes what Printable makes of text at out, which has room for four
 // bytes for each byte of text; returns the end of what it wrote.
-char* AppendPrintable(char* out, const std::string& text);
+char* AppendPrintable(char* out, std::string_view text);
 // The most bytes AppendPrintable writes for one byte of text.
 constexpr size_t printableBytesPerByte = 4;

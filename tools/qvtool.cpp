@@ -12,6 +12,7 @@
 
 #include "checked_output.h"
 #include "draft.h"
+#include "format_libraries.h"
 #include "platform/files.h"
 #include "source_json.h"
 #include "title/expander.h"
@@ -164,9 +165,10 @@ int Generate(int argc, char** argv) {
   return 0;
 }
 
-bool ReadTitle(const char* path, TitleImage& image, TitleSource* source, ImageParts parts = ImageParts::everything) {
+bool ReadTitle(const char* path, TitleImage& image, TitleSource* source, ImageParts parts = ImageParts::everything,
+               const StoredLineSink& storedLines = {}) {
   std::string problem;
-  if (!ReadTitleImage(path, image, problem, parts)) return Fail(std::string(path) + ": " + problem), false;
+  if (!ReadTitleImage(path, image, problem, parts, storedLines)) return Fail(std::string(path) + ": " + problem), false;
   if (source && !RecoverTitleSource(image, *source, problem)) return Fail(std::string(path) + ": " + problem), false;
   return true;
 }
@@ -178,11 +180,15 @@ int Dump(const char* path) {
   return PrintResult(SourceToJson(source));
 }
 
-// The records of the segment blocks are checked, not kept.
+// The records of the segment blocks are checked, not kept, and the stored
+// lines go into the listing as they are read.
 int Text(const char* path) {
   TitleImage image;
-  if (!ReadTitle(path, image, nullptr, ImageParts::withoutSegmentRecords)) return 1;
-  return PrintResult(TitleTextListing(image));
+  TextListing listing{&image, 0, {}};
+  if (!ReadTitle(path, image, nullptr, ImageParts::withoutSegmentRecords,
+                 [&listing](std::string_view line) { AddStoredLine(listing, line); }))
+    return 1;
+  return PrintResult(FinishTextListing(listing));
 }
 
 int Info(const char* path) {
@@ -209,8 +215,12 @@ int RunCommand(int argc, char** argv) {
   std::string command = argv[1];
   if (command == "build") return Build(argc, argv);
   if (command == "generate") return Generate(argc, argv);
-  if (command == "draft") return DraftCommand(argc, argv);
-  if (command == "vocab") return VocabCommand(argc, argv);
+  if (command == "draft" || command == "vocab") {
+    // Before any work, and before the pipelines' threads take their heaps.
+    std::string problem;
+    if (!OpenFormatLibraries(problem)) return Fail(problem);
+    return command == "draft" ? DraftCommand(argc, argv) : VocabCommand(argc, argv);
+  }
   if (argc != 3) return PrintUsage(stderr);
   if (command == "dump") return Dump(argv[2]);
   if (command == "check") return Check(argv[2]);

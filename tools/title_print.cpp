@@ -4,19 +4,46 @@
 
 #include "printable_text.h"
 
-std::string TitleTextListing(const TitleImage& image) {
-  // Room for the longest a byte can become and for the four-byte moves.
-  size_t room = image.lineTable.size() + printableBytesPerByte;
-  for (const std::string& line : image.storedLines) room += line.size() * printableBytesPerByte;
-  std::string text(room, '\0');
-  char* out = text.data();
-  size_t stored = 0;
-  for (const LineEntry& entry : image.lineTable) {
-    if (entry.textMark != noTextMark) out = AppendPrintable(out, image.storedLines[stored++]);
-    *out++ = '\n';
+namespace {
+
+// Empty rows for the line-table entries without text from the next one on;
+// stops at an entry with text.
+void AddRowsWithoutText(TextListing& listing) {
+  const std::vector<LineEntry>& table = listing.image->lineTable;
+  while (listing.entry < table.size() && table[listing.entry].textMark == noTextMark) {
+    listing.text += '\n';
+    ++listing.entry;
   }
-  text.resize(static_cast<size_t>(out - text.data()));
-  return text;
+}
+
+}  // namespace
+
+void AddStoredLine(TextListing& listing, std::string_view line) {
+  std::string& text = listing.text;
+  // Room for every stored line of plain text at once: untouched room costs
+  // nothing, where growing takes every page again.
+  const TableArea& table = listing.image->table;
+  size_t plainRoom = size_t{table.lineBlockCount} * table.lineBlockSize + table.displayLineCount;
+  if (text.capacity() < plainRoom) text.reserve(plainRoom);
+  AddRowsWithoutText(listing);
+  size_t size = text.size();
+  // Room for the longest a byte can become, the last four-byte move and the row's end.
+  text.resize(size + line.size() * printableBytesPerByte + printableBytesPerByte + 1);
+  char* end = AppendPrintable(text.data() + size, line);
+  *end++ = '\n';
+  text.resize(static_cast<size_t>(end - text.data()));
+  ++listing.entry;
+}
+
+std::string FinishTextListing(TextListing& listing) {
+  AddRowsWithoutText(listing);
+  return std::move(listing.text);
+}
+
+std::string TitleTextListing(const TitleImage& image) {
+  TextListing listing{&image, 0, {}};
+  for (const std::string& line : image.storedLines) AddStoredLine(listing, line);
+  return FinishTextListing(listing);
 }
 
 std::string TitleInfoListing(const TitleImage& image, const TitleSource& source) {

@@ -74,20 +74,6 @@ void EachString(const std::vector<uint8_t>& block, size_t length, Visit visit) {
   }
 }
 
-// Splits a block of NUL-ended strings.
-std::vector<std::string> SplitStrings(const std::vector<uint8_t>& block, size_t length) {
-  std::vector<std::string> strings;
-  EachString(block, length, [&](const char* start, size_t size) { strings.emplace_back(start, size); });
-  return strings;
-}
-
-// The count of strings SplitStrings finds.
-size_t StringCount(const std::vector<uint8_t>& block, size_t length) {
-  size_t count = 0;
-  EachString(block, length, [&](const char*, size_t) { ++count; });
-  return count;
-}
-
 }  // namespace
 
 ReadStatus ReadTitleHeader(FileStream* file, TitleHeader& header, std::array<std::string, infoTextCount>& texts) {
@@ -369,7 +355,8 @@ bool WriteTitleImage(const TitleImage& image, std::vector<uint8_t>& bytes, std::
 namespace {
 
 // The parts of a Title file after it is opened; false with the reason.
-bool ReadImageParts(FileStream* file, TitleImage& image, std::string& problem, ImageParts parts) {
+bool ReadImageParts(FileStream* file, TitleImage& image, std::string& problem, ImageParts parts,
+                    const StoredLineSink& storedLines) {
   static const std::string damage = "its codes spell a string longer than 4000 bytes";
   auto fail = [&](const std::string& why) {
     problem = why;
@@ -419,9 +406,9 @@ bool ReadImageParts(FileStream* file, TitleImage& image, std::string& problem, I
   // strings the tables call for are kept: blocks may overlap in the file,
   // and many of them can stand for far more than the file holds.
   std::vector<uint8_t> block;
-  // Counts the strings in found, and keeps them in strings unless it is null.
-  auto readBlocks = [&](const std::vector<uint32_t>& offsets, size_t size, const char* kind, size_t wanted,
-                        std::vector<std::string>* strings, size_t& found) {
+  // Counts the strings in found, up to wanted, and hands each one counted to keep.
+  auto readBlocks = [&](const std::vector<uint32_t>& offsets, size_t size, const char* kind, size_t wanted, auto keep,
+                        size_t& found) {
     block.assign(size + 1, 0);
     for (size_t b = 0; b < offsets.size(); ++b) {
       SeekAbsolute(file, offsets[b]);
@@ -433,14 +420,11 @@ bool ReadImageParts(FileStream* file, TitleImage& image, std::string& problem, I
         return fail(std::string(kind) + " block " + std::to_string(b) + " is longer than " + std::to_string(size) +
                     " bytes");
       if (found >= wanted) continue;
-      if (!strings) {
-        found += std::min(StringCount(block, static_cast<size_t>(length)), wanted - found);
-        continue;
-      }
-      std::vector<std::string> more = SplitStrings(block, static_cast<size_t>(length));
-      more.resize(std::min(more.size(), wanted - found));
-      strings->insert(strings->end(), more.begin(), more.end());
-      found = strings->size();
+      EachString(block, static_cast<size_t>(length), [&](const char* start, size_t count) {
+        if (found >= wanted) return;
+        keep(std::string_view(start, count));
+        ++found;
+      });
     }
     return true;
   };
@@ -448,9 +432,18 @@ bool ReadImageParts(FileStream* file, TitleImage& image, std::string& problem, I
   size_t linesFound = 0, recordsFound = 0;
   size_t wantedRecords = size_t{table.segmentCount} * 2;
   bool keepRecords = parts == ImageParts::everything;
-  if (!readBlocks(table.lineBlockOffsets, table.lineBlockSize, "line", textLines, &lines, linesFound) ||
-      !readBlocks(table.segmentBlockOffsets, table.segmentBlockSize, "segment", wantedRecords,
-                  keepRecords ? &records : nullptr, recordsFound))
+  auto keepLine = [&](std::string_view line) {
+    if (storedLines)
+      storedLines(line);
+    else
+      lines.emplace_back(line);
+  };
+  auto keepRecord = [&](std::string_view record) {
+    if (keepRecords) records.emplace_back(record);
+  };
+  if (!readBlocks(table.lineBlockOffsets, table.lineBlockSize, "line", textLines, keepLine, linesFound) ||
+      !readBlocks(table.segmentBlockOffsets, table.segmentBlockSize, "segment", wantedRecords, keepRecord,
+                  recordsFound))
     return false;
   if (linesFound < textLines) return fail("the line blocks hold fewer lines than the line table needs");
   image.storedLines = std::move(lines);
@@ -464,7 +457,8 @@ bool ReadImageParts(FileStream* file, TitleImage& image, std::string& problem, I
 
 }  // namespace
 
-bool ReadTitleImage(const std::string& path, TitleImage& image, std::string& problem, ImageParts parts) {
+bool ReadTitleImage(const std::string& path, TitleImage& image, std::string& problem, ImageParts parts,
+                    const StoredLineSink& storedLines) {
   FileStream* file = OpenFileRead(path);
   if (!file) {
     problem = "cannot open the file";
@@ -473,7 +467,7 @@ bool ReadTitleImage(const std::string& path, TitleImage& image, std::string& pro
   image = TitleImage{};
   bool ok = false;
   try {
-    ok = ReadImageParts(file, image, problem, parts);
+    ok = ReadImageParts(file, image, problem, parts, storedLines);
   } catch (const std::bad_alloc&) {
     problem = "not enough memory to read it";
   }

@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "title/title.h"
@@ -98,6 +100,10 @@ bool WriteTitleImage(const TitleImage& image, std::vector<uint8_t>& bytes, std::
 // What ReadTitleImage keeps: everything, or all but the segment records,
 // whose blocks it still expands and checks.
 enum class ImageParts { everything, withoutSegmentRecords };
+// Takes the stored lines in order as they are read, in place of
+// TitleImage::storedLines; the table area and the line table are read by then.
+using StoredLineSink = std::function<void(std::string_view)>;
 // Reads every part of a Title file; false with the reason when it cannot.
+// With storedLines set, the stored lines go to it and are not kept.
 bool ReadTitleImage(const std::string& path, TitleImage& image, std::string& problem,
-                    ImageParts parts = ImageParts::everything);
+                    ImageParts parts = ImageParts::everything, const StoredLineSink& storedLines = {});

@@ -32,8 +32,10 @@ for command in check dump text info; do
   expect_failure "huge.QV1: the note text of 4294967295 bytes is larger than the file can hold" "$QVTOOL" "$command" huge.QV1
 done
 # Under a memory limit too (a sanitizer build reserves more address space
-# than any such limit allows, so only the plain build runs it).
-if ! ldd "$QVTOOL" | grep -q libasan; then
+# than any such limit allows, so only the plain build runs it). grep reads
+# all of ldd's list: stopping at the first match would end ldd by SIGPIPE,
+# which pipefail counts as no match.
+if ! ldd "$QVTOOL" | grep libasan >/dev/null; then
   for command in check dump; do
     expect_failure "larger than the file can hold" bash -c "ulimit -v 200000; exec $(printf '%q' "$QVTOOL") $command huge.QV1"
   done

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a Title file without its segment records, as the text command
-// does: the same lines, and the same answer on every damaged segment part.
+// does, its stored lines kept or handed over as they are read: the same
+// lines, and the same answer on every damaged segment part.
 #include <gtest/gtest.h>
 
 #include "title/expander.h"
@@ -38,6 +39,20 @@ TEST_F(ImagePartsTest, TheLinesWithoutTheRecords) {
   EXPECT_FALSE(whole.segmentRecords.empty());
   EXPECT_TRUE(text.segmentRecords.empty());
   EXPECT_TRUE(text.segmentTrailers.empty());
+
+  // Handed over as they are read, after the line table, and not kept.
+  TitleImage streamed;
+  std::vector<std::string> lines;
+  size_t tableSizeSeen = 0;
+  auto sink = [&](std::string_view line) {
+    lines.emplace_back(line);
+    tableSizeSeen = streamed.lineTable.size();
+  };
+  ASSERT_TRUE(ReadTitleImage(folder.File("GOOD.QV1"), streamed, problem, ImageParts::withoutSegmentRecords, sink))
+      << problem;
+  EXPECT_EQ(lines, whole.storedLines);
+  EXPECT_EQ(tableSizeSeen, whole.lineTable.size());
+  EXPECT_TRUE(streamed.storedLines.empty());
 }
 
 TEST_F(ImagePartsTest, DamagedSegmentPartsAreAnsweredAlike) {
@@ -76,6 +91,12 @@ TEST_F(ImagePartsTest, DamagedSegmentPartsAreAnsweredAlike) {
       EXPECT_FALSE(ReadTitleImage(folder.File("BAD.QV1"), image, problem, parts)) << c.what;
       EXPECT_EQ(problem, c.problem) << c.what;
     }
+    TitleImage streamed;
+    std::string problem;
+    EXPECT_FALSE(ReadTitleImage(folder.File("BAD.QV1"), streamed, problem, ImageParts::withoutSegmentRecords,
+                                [](std::string_view) {}))
+        << c.what;
+    EXPECT_EQ(problem, c.problem) << c.what;
   }
 }
 
