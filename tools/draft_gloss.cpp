@@ -147,8 +147,10 @@ bool LemmaAmong(const std::string& reading, const char* lemmas) {
 // encender": "to light"); "cada" before a noun is "every" ("cada noche");
 // "en" after "pensar" is "about" ("pensó en su madre"); "a" before an
 // article and a number is "at" ("a las siete", "a los noventa"); "un" and
-// "una" before "día" or "vez" count them, "one" ("un día"). Empty where
-// no row holds.
+// "una" before "día" or "vez" count them, "one" ("un día"); "de" after
+// "cambiar" is part of the verb ("cambió de dirección": "changed direction");
+// "entre" two words joined by "y" is "between" ("entre verde y gris"). Empty
+// where no row holds.
 std::vector<std::string> SensesBeside(const std::string& source, const GlossContext& context) {
   static const struct {
     const char *lemma, *tag, *beforeLemma, *beforeTag, *afterTag, *afterLemmas, *laterTag;
@@ -158,7 +160,9 @@ std::vector<std::string> SensesBeside(const std::string& source, const GlossCont
               {"cada", "det", nullptr, nullptr, "n", nullptr, nullptr, {"every", "each"}},
               {"en", "pr", "pensar", nullptr, nullptr, nullptr, nullptr, {"about", "of"}},
               {"a", "pr", nullptr, nullptr, "def", nullptr, "num", {"at", "to"}},
-              {"uno", "det", nullptr, nullptr, "n", "|vez|día|", nullptr, {"one", "a"}}};
+              {"uno", "det", nullptr, nullptr, "n", "|vez|día|", nullptr, {"one", "a"}},
+              {"de", "pr", "cambiar", nullptr, nullptr, nullptr, nullptr, {"(of)", "of"}},
+              {"entre", "pr", nullptr, nullptr, nullptr, nullptr, "cnjcoo", {"between", "among"}}};
   const std::string &before = context.precededBy, &after = context.followedBy, &later = context.followedLater;
   for (const auto& row : rows) {
     if (LowerCase(PartLemma(source)) != row.lemma || !PartHasTag(source, row.tag)) continue;

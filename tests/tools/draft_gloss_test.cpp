@@ -204,6 +204,9 @@ TEST_F(DraftGlosses, JoiningWordsByTheirNeighbours) {
       {"Fue a la playa.", "a", Field::translation, "to", nullptr},
       {"Un día este faro será tuyo.", "Un", Field::translation, "one, a", nullptr},
       {"Un perro ladraba.", "Un", Field::translation, "a", nullptr},
+      {"El viento cambió de dirección.", "de", Field::translation, "(of), of", nullptr},
+      {"Era un color entre verde y gris.", "entre", Field::translation, "between, among", nullptr},
+      {"Vivía entre los pescadores del pueblo.", "entre", Field::translation, "among", nullptr},
   });
 }
 
