@@ -24,6 +24,8 @@ expect_row 25 "Location: 1-3"
 keys b
 expect_screen "Bookmark set."
 keys Space
+# A key typed before the box has gone would be paced away.
+wait_gone "Bookmark set."
 keys q
 expect_screen "Are You Sure?"
 keys y
