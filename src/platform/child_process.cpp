@@ -106,10 +106,14 @@ bool ChildRunning(int pid) {
 }
 
 void EndChild(int pid) {
-  if (pid <= 0 || std::find(children.begin(), children.end(), pid) == children.end()) return;
+  auto found = std::find(children.begin(), children.end(), pid);
+  if (pid <= 0 || found == children.end()) return;
   kill(-pid, SIGKILL);
   kill(pid, SIGKILL);
-  ReapChildren();
+  // A killed child ends at once; waiting for it here means it is never
+  // reported running after it was ended.
+  waitpid(pid, nullptr, 0);
+  children.erase(found);
 }
 
 void ReapChildren() {
