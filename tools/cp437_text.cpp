@@ -136,7 +136,7 @@ bool NormaliseText(const std::string& utf8, std::string& text, std::vector<Repla
       continue;
     }
     if (c < 0x20 || c == 0x7F) {
-      replacement = " ";
+      replacement.assign(1, ' ');
     } else if (UnicodeToCp437(c) >= 0 && c != 0xA0) {
       AppendUtf8(text, c);
       continue;
