@@ -9,8 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string record(reinterpret_cast<const char*>(data), size);
-  ParseSegmentRecord(record.c_str());
-  const SegmentRecord& r = segmentRecord;
+  static SegmentRecord r;
+  ParseSegmentRecord(record.c_str(), r);
   FUZZ_REQUIRE(r.wordCount >= 0 && r.wordCount <= maxWordsPerSegment, "the word count is 0 to 98");
   FUZZ_REQUIRE(memchr(r.sentence, 0, sizeof r.sentence), "the sentence ends in its field");
   for (int i = 1; i <= r.wordCount; ++i) {

@@ -125,7 +125,6 @@ bool NormaliseText(const std::string& utf8, std::string& text, std::vector<Repla
       ++line;
       lineStart = i;
     }
-    std::string replacement;
     if (c == '\n' || c == '\t' || c == ' ') {
       text += c == '\t' ? ' ' : static_cast<char>(c);
       continue;
@@ -135,14 +134,12 @@ bool NormaliseText(const std::string& utf8, std::string& text, std::vector<Repla
       if (i >= utf8.size() || utf8[i] != '\n') text += '\n';
       continue;
     }
-    if (c < 0x20 || c == 0x7F) {
-      replacement.assign(1, ' ');
-    } else if (UnicodeToCp437(c) >= 0 && c != 0xA0) {
+    bool control = c < 0x20 || c == 0x7F;
+    if (!control && UnicodeToCp437(c) >= 0 && c != 0xA0) {
       AppendUtf8(text, c);
       continue;
-    } else {
-      replacement = Nearest(c);
     }
+    const std::string replacement = control ? std::string(1, ' ') : Nearest(c);
     // A letter stays as it is for the analyser ("Íbamos" is a word it
     // knows, "Ibamos" is not); only the Title gets the nearest one.
     if (c >= 0xC0 && c < 0x180) {

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// qvtool, the authoring tool for Title files: build a Title from its JSON
-// source, print it back, check it, and show its text and information.
+// qvtool, the authoring tool for Title files: the command line and its help,
+// read from one table of commands, over the qv_tool library: build a Title
+// from its JSON source, print the source back, check a Title, show its text
+// and information, generate a test Title, draft a source from a plain story,
+// and export a Title's glossary.
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>

@@ -70,8 +70,8 @@ void DrawSchemeChoice() {
   int titleBars = displayAttributes.titleBars;
   displayAttributes.titleBars = plainAttribute;
   SetAttribute(plainAttribute);
-  ClearRectangle(10, 3, 70, 12);
-  DrawBox(3, 12, 10, 70, inverseAttribute, "Reset Colors");
+  ClearRectangle({10, 3, 70, 12});
+  DrawBox({10, 3, 70, 12}, inverseAttribute, "Reset Colors");
   displayAttributes.titleBars = titleBars;
   SetAttribute(plainAttribute);
   for (int i = 0; i < 4; ++i) WriteAt(28, 5 + i, schemes[i].name);
@@ -129,9 +129,9 @@ void DrawSample() {
   const AttributeText& texts = settings.attributeText;
   displayAttributes.regularBackground = AttributeValue(texts, regularTextText) / 16;
   SetBackground(displayAttributes.regularBackground);
-  ClearRectangle(1, 14, 22, 19);
+  ClearRectangle({1, 14, 22, 19});
   displayAttributes.borderLines = AttributeValue(texts, borderLinesText);
-  DrawBox(14, 19, 1, 22, displayAttributes.borderLines, nullptr);
+  DrawBox({1, 14, 22, 19}, displayAttributes.borderLines, nullptr);
   SetAttribute(AttributeValue(texts, titleBarsText));
   WriteAt(7, 14, "TITLE BARS");
   SetAttribute(AttributeValue(texts, primaryHighlightText));
@@ -203,9 +203,7 @@ bool CustomizeColors() {
   for (;;) {
     DrawSample();
     std::string text = PartText(part);
-    exitOnF3 = exitOnF4 = 1;
-    EditField(text, parts[part].row, partColumn, 3);
-    exitOnF3 = exitOnF4 = 0;
+    EditField(text, parts[part].row, partColumn, 3, {.exitOnF3 = true, .exitOnF4 = true});
     StorePartText(part, text);
     int code = inputEvent.keyCode, kind = inputEvent.keyKind;
     if (kind == 1 && code == scanF3) {

@@ -5,7 +5,7 @@
 #include "shell/input.h"
 
 int ConfirmExit(int answerIfYes) {
-  OpenDialogBox(5, 9, 25, 54, "EXIT QUORVANE");
+  OpenDialogBox({25, 5, 54, 9}, "EXIT QUORVANE");
   GotoXY(28, 7);
   WriteText("Are You Sure? (y/n): Y");
   GotoXY(49, 7);
@@ -13,8 +13,7 @@ int ConfirmExit(int answerIfYes) {
   for (;;) {
     ReadInput();
     if (inputEvent.keyKind == 2) {
-      inputEvent.mouseColumn = mouseState.column + 1;
-      inputEvent.mouseRow = mouseState.row + 1;
+      FollowDriverPointer();
       continue;
     }
     bool plain = inputEvent.keyKind == 0 && inputEvent.buttons == 0;

@@ -27,30 +27,26 @@ const HideItem items[] = {
 };
 constexpr int itemCount = sizeof items / sizeof items[0];
 constexpr int firstRow = 6, textColumn = 28, itemWidth = 27;
+constexpr Rect box = {27, 5, 55, 11};
 
 // The item's row: wholly in primaryHighlight, or its letter alone.
 void ColourItem(int item, bool highlighted) {
   unsigned char cells[itemWidth * 2];
   int row = firstRow + item;
-  ReadRect(textColumn, row, textColumn + itemWidth - 1, row, cells);
+  ReadRect({textColumn, row, textColumn + itemWidth - 1, row}, cells);
   for (int i = 0; i < itemWidth; ++i) {
     cells[i * 2 + 1] = static_cast<unsigned char>(highlighted || i == 0 ? displayAttributes.primaryHighlight
                                                                         : displayAttributes.regularText);
   }
-  WriteRect(textColumn, row, textColumn + itemWidth - 1, row, cells);
+  WriteRect({textColumn, row, textColumn + itemWidth - 1, row}, cells);
 }
 
-void PlacePointer(int item) {
-  inputEvent.mouseColumn = 41;
-  inputEvent.mouseRow = firstRow + item;
-  mouseState.column = inputEvent.mouseColumn - 1;
-  mouseState.row = inputEvent.mouseRow - 1;
-}
+void PlacePointer(int item) { PlaceMousePointer(41, firstRow + item); }
 
 // Column 55, the box's right border, counts as part of the item rows.
 bool PointerOnItems() {
-  int x = inputEvent.mouseColumn, y = inputEvent.mouseRow;
-  return y >= firstRow && y < firstRow + itemCount && x >= textColumn && x <= 55;
+  constexpr Rect itemCells = {textColumn, firstRow, box.right, firstRow + itemCount - 1};
+  return Contains(itemCells, inputEvent.mouseColumn, inputEvent.mouseRow);
 }
 
 void Choose(int item) {
@@ -68,10 +64,8 @@ void Choose(int item) {
 
 int RunHideDialog() {
   unsigned char saved[screenBytes];
-  ReadRect(1, 1, screenColumns, screenRows, saved);
-  SelectRegularText();
-  ClearRectangle(27, 5, 55, 11);
-  DrawBox(5, 11, 27, 55, displayAttributes.borderLines, "UNHIDE/HIDE");
+  ReadRect(fullScreen, saved);
+  OpenDialogBox(box, "UNHIDE/HIDE");
   for (int item = 0; item < itemCount; ++item) {
     SetAttribute(displayAttributes.primaryHighlight);
     GotoXY(textColumn, firstRow + item);
@@ -83,21 +77,13 @@ int RunHideDialog() {
   PlacePointer(current);
   bool highlightVisible = true;
   for (;;) {
-    if (mousePresent == 1) MouseSetPosition();
     if (highlightVisible) ColourItem(current, true);
-    int column = inputEvent.mouseColumn, row = inputEvent.mouseRow;
-    unsigned char underPointer[2];
-    ReadRect(column, row, column, row, underPointer);
-    if (mousePresent == 1) {
-      unsigned char cursor[2] = {mouseCursorCharacter, mouseCursorAttribute};
-      WriteRect(column, row, column, row, cursor);
-    }
+    DrawMouseCursor();
     ReadInput();
-    if (mousePresent == 1) WriteRect(column, row, column, row, underPointer);
+    PutBackMouseCell();
     int code = inputEvent.keyCode, kind = inputEvent.keyKind, buttons = inputEvent.buttons;
     if (kind == 2) {
-      inputEvent.mouseColumn = mouseState.column + 1;
-      inputEvent.mouseRow = mouseState.row + 1;
+      FollowDriverPointer();
     }
     highlightVisible = PointerOnItems();
     ColourItem(current, false);
@@ -131,7 +117,7 @@ int RunHideDialog() {
     PlacePointer(current);
     highlightVisible = true;
   }
-  WriteRect(1, 1, screenColumns, screenRows, saved);
+  WriteRect(fullScreen, saved);
   RefreshInfoPanes(1);
   return 0;
 }

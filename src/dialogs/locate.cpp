@@ -103,10 +103,10 @@ bool InRange(long value) { return value <= largestNumber; }
 
 // The dialog; the location asked for, segment 0 when the user cancelled.
 ParsedLocation AskLocation() {
-  constexpr int left = 25, top = 5, right = 55, bottom = 9;
-  unsigned char saved[(right - left + 1) * (bottom - top + 1) * 2];
-  ReadRect(left, top, right, bottom, saved);
-  OpenDialogBox(top, bottom, left, right, "LOCATE A SEGMENT");
+  constexpr Rect box = {25, 5, 55, 9};
+  unsigned char saved[RectBytes(box)];
+  ReadRect(box, saved);
+  OpenDialogBox(box, "LOCATE A SEGMENT");
   GotoXY(29, 7);
   WriteText("Enter Segment #:");
   std::string text = "0";
@@ -118,14 +118,14 @@ ParsedLocation AskLocation() {
     Beep();
     text.assign(1, '0');
   }
-  WriteRect(left, top, right, bottom, saved);
+  WriteRect(box, saved);
   return location;
 }
 
 // Writes the lines around line, line itself on the cursor row 7.
 void RedrawAround(int line) {
   SelectRegularText();
-  ClearRectangle(3, 2, 78, 12);
+  ClearRectangle({3, 2, 78, 12});
   int count = titleStore.displayLineCount;
   int written = 0;
   for (int row = 2; row <= 12; ++row) {

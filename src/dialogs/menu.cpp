@@ -71,10 +71,10 @@ struct MenuRun {
   int horizontalSpeed = 0, verticalSpeed = 0;
 };
 
-void PutBackBody(const MenuRun& run) { WriteRect(1, 2, screenColumns, screenRows, run.savedBody); }
+void PutBackBody(const MenuRun& run) { WriteRect({1, 2, screenColumns, screenRows}, run.savedBody); }
 
 void PutBackScreen(const MenuRun& run) {
-  WriteRect(1, 1, screenColumns, 1, run.savedBar);
+  WriteRect({1, 1, screenColumns, 1}, run.savedBar);
   PutBackBody(run);
 }
 
@@ -119,9 +119,9 @@ void ThisProgram(MenuRun&) {
 // The whole screen in the new regularText, characters unchanged.
 void RecolourScreen() {
   unsigned char screen[screenBytes];
-  ReadRect(1, 1, screenColumns, screenRows, screen);
+  ReadRect(fullScreen, screen);
   for (int i = 1; i < screenBytes; i += 2) screen[i] = static_cast<unsigned char>(displayAttributes.regularText);
-  WriteRect(1, 1, screenColumns, screenRows, screen);
+  WriteRect(fullScreen, screen);
 }
 
 void ResetColorsEntry(MenuRun& run) {
@@ -215,6 +215,21 @@ const MenuEntry& Current(const MenuRun& run) { return Open(run).entries[static_c
 
 int EntryCount(const MenuHeading& heading) { return static_cast<int>(heading.entries.size()); }
 
+// The heading's text on row 1.
+Rect HeadingCells(const MenuHeading& heading) {
+  return {heading.column, 1, heading.column + static_cast<int>(std::strlen(heading.text)) - 1, 1};
+}
+
+// The entries of the heading's box, one row each from row 3.
+Rect EntryCells(const MenuHeading& heading) {
+  return {heading.column, 3, heading.column + heading.boxWidth - 1, EntryCount(heading) + 2};
+}
+
+// The box round the entries.
+Rect BoxCells(const MenuHeading& heading) {
+  return {heading.column - 1, 2, heading.column + heading.boxWidth, EntryCount(heading) + 3};
+}
+
 // Writes text at (column, row): its first character in primaryHighlight,
 // the rest in rest.
 void WriteWithQuickLetter(int column, int row, const std::string& text, int rest) {
@@ -236,23 +251,19 @@ void ColourEntry(const MenuRun& run, bool highlighted) {
   const MenuHeading& heading = Open(run);
   int row = run.entry + 3;
   unsigned char cells[screenColumns * 2];
-  ReadRect(heading.column, row, heading.column + heading.boxWidth - 1, row, cells);
+  ReadRect({heading.column, row, heading.column + heading.boxWidth - 1, row}, cells);
   for (int i = 0; i < heading.boxWidth; ++i) {
     bool quickLetter = i == 0;
     cells[i * 2 + 1] = static_cast<unsigned char>(highlighted || quickLetter ? displayAttributes.primaryHighlight
                                                                              : displayAttributes.regularText);
   }
-  WriteRect(heading.column, row, heading.column + heading.boxWidth - 1, row, cells);
+  WriteRect({heading.column, row, heading.column + heading.boxWidth - 1, row}, cells);
 }
 
 void PlacePointer(MenuRun& run) {
   const MenuHeading& heading = Open(run);
-  inputEvent.mouseColumn = heading.column + heading.boxWidth / 2 - (run.heading == generalHeading ? 1 : 0);
-  inputEvent.mouseRow = run.entry + 3;
+  PlaceMousePointer(heading.column + heading.boxWidth / 2 - (run.heading == generalHeading ? 1 : 0), run.entry + 3);
   run.highlightVisible = true;
-  mouseState.column = inputEvent.mouseColumn - 1;
-  mouseState.row = inputEvent.mouseRow - 1;
-  if (mousePresent == 1) MouseSetPosition();
 }
 
 void DrawBarAndBox(MenuRun& run) {
@@ -263,10 +274,7 @@ void DrawBarAndBox(MenuRun& run) {
   SetAttribute(displayAttributes.primaryHighlight);
   GotoXY(heading.column, 1);
   WriteText(heading.text);
-  int left = heading.column - 1, right = heading.column + heading.boxWidth, bottom = EntryCount(heading) + 3;
-  SelectRegularText();
-  ClearRectangle(left, 2, right, bottom);
-  DrawBox(2, bottom, left, right, displayAttributes.borderLines, nullptr);
+  OpenDialogBox(BoxCells(heading), nullptr);
   for (int entry = 0; entry < EntryCount(heading); ++entry) {
     WriteWithQuickLetter(heading.column, entry + 3, EntryText(heading, entry), displayAttributes.regularText);
   }
@@ -289,16 +297,13 @@ void ChooseHeading(MenuRun& run, int heading) {
 }
 
 bool PointerInBox(const MenuRun& run) {
-  const MenuHeading& heading = Open(run);
-  int x = inputEvent.mouseColumn, y = inputEvent.mouseRow;
-  return heading.column <= x && x < heading.column + heading.boxWidth && 3 <= y && y < EntryCount(heading) + 3;
+  return Contains(EntryCells(Open(run)), inputEvent.mouseColumn, inputEvent.mouseRow);
 }
 
-// The heading whose text covers column x of row 1; -1 for none.
-int HeadingAt(int x) {
+// The heading whose text covers the cell; -1 for none.
+int HeadingAt(int column, int row) {
   for (int i = 0; i < headingCount; ++i) {
-    const MenuHeading& heading = menuHeadings[i];
-    if (heading.column <= x && x < heading.column + static_cast<int>(std::strlen(heading.text))) return i;
+    if (Contains(HeadingCells(menuHeadings[i]), column, row)) return i;
   }
   return -1;
 }
@@ -326,7 +331,7 @@ bool HandleEvent(MenuRun& run) {
   }
   if (buttons == 2) return false;
   if (buttons == 1 && !inBox) {
-    int clicked = inputEvent.mouseRow == 1 ? HeadingAt(inputEvent.mouseColumn) : -1;
+    int clicked = HeadingAt(inputEvent.mouseColumn, inputEvent.mouseRow);
     if (clicked < 0) return false;
     ChooseHeading(run, clicked);
     return true;
@@ -368,11 +373,7 @@ void Leave(MenuRun& run) {
     mouseState.verticalSpeedRead = run.verticalSpeed;
     WriteSettings();
   }
-  inputEvent.mouseColumn = run.mouseColumn;
-  inputEvent.mouseRow = run.mouseRow;
-  mouseState.column = run.mouseColumn - 1;
-  mouseState.row = run.mouseRow - 1;
-  if (mousePresent == 1) MouseSetPosition();
+  PlaceMousePointer(run.mouseColumn, run.mouseRow);
   if (!(run.entryRun && Current(run).screen == keepsDrawing)) PutBackScreen(run);
 }
 
@@ -387,21 +388,15 @@ int RunMenu() {
   if (mousePresent == 1) MouseReadSpeed();
   run.horizontalSpeed = mouseState.horizontalSpeedRead;
   run.verticalSpeed = mouseState.verticalSpeedRead;
-  ReadRect(1, 1, screenColumns, 1, run.savedBar);
-  ReadRect(1, 2, screenColumns, screenRows, run.savedBody);
+  ReadRect({1, 1, screenColumns, 1}, run.savedBar);
+  ReadRect({1, 2, screenColumns, screenRows}, run.savedBody);
   SelectRegularText();
   ClearRow(1);
   DrawBarAndBox(run);
   for (;;) {
-    unsigned char underPointer[2];
-    int pointerColumn = inputEvent.mouseColumn, pointerRow = inputEvent.mouseRow;
-    ReadRect(pointerColumn, pointerRow, pointerColumn, pointerRow, underPointer);
     bool highlighted = run.highlightVisible;
     if (highlighted) ColourEntry(run, true);
-    if (mousePresent == 1) {
-      unsigned char cursor[2] = {mouseCursorCharacter, mouseCursorAttribute};
-      WriteRect(pointerColumn, pointerRow, pointerColumn, pointerRow, cursor);
-    }
+    DrawMouseCursor();
     HelpTopic = Current(run).helpTopic;
     if (run.pendingKey) {
       inputEvent.keyCode = run.pendingKey;
@@ -411,11 +406,10 @@ int RunMenu() {
     } else {
       ReadInput();
     }
+    PutBackMouseCell();
     if (highlighted) ColourEntry(run, false);
-    if (mousePresent == 1) WriteRect(pointerColumn, pointerRow, pointerColumn, pointerRow, underPointer);
     if (inputEvent.keyKind == 2) {
-      inputEvent.mouseColumn = mouseState.column + 1;
-      inputEvent.mouseRow = mouseState.row + 1;
+      FollowDriverPointer();
     }
     run.highlightVisible = PointerInBox(run);
     if (!HandleEvent(run)) break;
@@ -425,7 +419,7 @@ int RunMenu() {
 }
 
 AfterMenu MenuFollowUp(int result) {
-  if (result < 0) return refreshPanes;
-  const MenuHeading& heading = menuHeadings[result / resultsPerHeading];
-  return heading.entries[static_cast<size_t>(result % resultsPerHeading)].after;
+  int heading = result / resultsPerHeading, entry = result % resultsPerHeading;
+  if (result < 0 || heading >= headingCount || entry >= EntryCount(menuHeadings[heading])) return refreshPanes;
+  return menuHeadings[heading].entries[static_cast<size_t>(entry)].after;
 }

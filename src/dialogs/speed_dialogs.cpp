@@ -13,13 +13,14 @@
 
 namespace {
 
-// Edits the number at (column, row) until it lies within low..high; a left
-// click ends an edit like Enter, a right click like Esc.
+// Edits the number at (column, row) until it lies within low..high; a digit
+// typed first replaces the number, a left click ends an edit like Enter, a
+// right click like Esc.
 int AskNumber(int value, int row, int column, int width, int low, int high) {
   std::string text = std::to_string(value);
   for (;;) {
     menuMouseMode = 1;
-    EditField(text, row, column, width);
+    EditField(text, row, column, width, {.digitReplaces = true});
     menuMouseMode = 0;
     value = LeadingNumber(text);
     if (value >= low && value <= high) return value;
@@ -29,36 +30,30 @@ int AskNumber(int value, int row, int column, int width, int low, int high) {
 }  // namespace
 
 void AskKeyRepeatSpeed() {
-  OpenDialogBox(5, 9, 25, 55, "SET KEY REPEAT SPEED");
+  OpenDialogBox({25, 5, 55, 9}, "SET KEY REPEAT SPEED");
   int speed = 1001 - settings.keyDelay;
   GotoXY(28, 7);
   WriteFormat("Key Speed (1-1000): %d", speed);
   SetNormalCursor();
-  digitReplaces = 1;
   speed = AskNumber(speed, 7, 48, 4, 1, 1000);
-  digitReplaces = 0;
   settings.keyDelay = 1001 - speed;
 }
 
 void AskMouseSpeed(int& horizontalSpeed, int& verticalSpeed) {
-  OpenDialogBox(5, 11, 25, 55, "SET MOUSE SPEED");
+  OpenDialogBox({25, 5, 55, 11}, "SET MOUSE SPEED");
   GotoXY(29, 7);
   WriteFormat("Horizontal (2-250): %d", horizontalSpeed);
   GotoXY(29, 9);
   WriteFormat("  Vertical (2-250): %d", verticalSpeed);
   SetNormalCursor();
-  digitReplaces = 1;
   horizontalSpeed = AskNumber(horizontalSpeed, 7, 49, 3, 2, 250);
   verticalSpeed = AskNumber(verticalSpeed, 9, 49, 3, 2, 250);
-  digitReplaces = 0;
 }
 
 void AskSpeechSpeed() {
-  OpenDialogBox(5, 9, 25, 55, "SET SPEECH SPEED");
+  OpenDialogBox({25, 5, 55, 9}, "SET SPEECH SPEED");
   GotoXY(28, 7);
   WriteFormat("Speech Speed (%d-%d): %d", slowestSpeech, fastestSpeech, speechSettings.wordsPerMinute);
   SetNormalCursor();
-  digitReplaces = 1;
   speechSettings.wordsPerMinute = AskNumber(speechSettings.wordsPerMinute, 7, 51, 3, slowestSpeech, fastestSpeech);
-  digitReplaces = 0;
 }

@@ -24,9 +24,9 @@ void Recolour(int column, int row, int attribute) {
     return;
   }
   unsigned char cell[2];
-  ReadRect(column, row, column, row, cell);
+  ReadRect(CellRect(column, row), cell);
   cell[1] = static_cast<unsigned char>(attribute);
-  WriteRect(column, row, column, row, cell);
+  WriteRect(CellRect(column, row), cell);
 }
 
 void StartWalker() {
@@ -60,7 +60,7 @@ void ClearTextArea() {
   constexpr int width = paneWindowRight - paneTextLeft + 1;
   constexpr int height = paneBottomRow - paneTopRow + 1;
   unsigned char cells[width * height * 2];
-  ReadRect(paneTextLeft, paneTopRow, paneWindowRight, paneBottomRow, cells);
+  ReadRect({paneTextLeft, paneTopRow, paneWindowRight, paneBottomRow}, cells);
   for (int row = paneTopRow; row <= paneBottomRow; ++row) {
     for (int column = paneTextLeft; column <= paneWindowRight; ++column) {
       unsigned char& attribute = cells[((row - paneTopRow) * width + column - paneTextLeft) * 2 + 1];
@@ -71,7 +71,7 @@ void ClearTextArea() {
       }
     }
   }
-  WriteRect(paneTextLeft, paneTopRow, paneWindowRight, paneBottomRow, cells);
+  WriteRect({paneTextLeft, paneTopRow, paneWindowRight, paneBottomRow}, cells);
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ void BuildNotesLines(const int* noteNumbers) {
 
 void ShowNotesPage(int first) {
   SelectRegularText();
-  ClearRectangle(3, 22, 44, 24);
+  ClearRectangle({3, 22, 44, 24});
   for (int s = 0; s < 3 && first + s <= notesLineCount && first + s < static_cast<int>(notesLines.size()); ++s)
     WriteLiteral(3, 22 + s, notesLines[first + s]);
   SetAttribute(displayAttributes.borderLines);
@@ -172,7 +172,7 @@ void RefreshInfoPanes(int clearHidden) {
 void ShowWordPane(int clearHidden) {
   SelectRegularText();
   if (paneVisibility.wordShown) {
-    ClearRectangle(3, 14, 34, 15);
+    ClearRectangle({3, 14, 34, 15});
     if (!titleOpen) return;
     std::string_view translation = Field(segmentRecord.translation[CurrentWordIndex()], translationSize);
     WriteLiteral(3, 14, translation.substr(0, 32));
@@ -180,7 +180,7 @@ void ShowWordPane(int clearHidden) {
   } else if (clearHidden) {
     // The shade is a column short of the area: the area is cleared first so
     // that nothing of the hidden text stays beside it.
-    ClearRectangle(3, 14, 34, 15);
+    ClearRectangle({3, 14, 34, 15});
     Shade(3, 14, 31);
     Shade(3, 15, 31);
   }
@@ -190,7 +190,7 @@ void ShowPhrasePane(int clearHidden) {
   SelectRegularText();
   if (clearHidden) {
     lastPhraseShown = -2;
-    ClearRectangle(37, 14, 78, 15);
+    ClearRectangle({37, 14, 78, 15});
   }
   if (paneVisibility.phraseShown && titleOpen) {
     int phraseNumber = segmentRecord.phraseNumber[CurrentWordIndex()];
@@ -206,10 +206,10 @@ void ShowPhrasePane(int clearHidden) {
     }
     if (phraseNumber == lastPhraseShown) return;
     lastPhraseShown = phraseNumber;
-    ClearRectangle(37, 14, 78, 15);
+    ClearRectangle({37, 14, 78, 15});
     if (phraseNumber != 0) LayOutPhrase();
   } else if (paneVisibility.phraseShown) {
-    ClearRectangle(37, 14, 78, 15);
+    ClearRectangle({37, 14, 78, 15});
   } else if (clearHidden) {
     Shade(37, 14, 42);
     Shade(37, 15, 42);
@@ -220,12 +220,12 @@ void ShowSentencePane(int clearHidden) {
   SelectRegularText();
   if (clearHidden) {
     lastSentenceShown = 0;
-    ClearRectangle(3, 17, 78, 20);
+    ClearRectangle({3, 17, 78, 20});
   }
   if (paneVisibility.sentenceShown) {
     if (!titleOpen || readerState.currentSegment == lastSentenceShown) return;
     lastSentenceShown = readerState.currentSegment;
-    ClearRectangle(3, 17, 78, 20);
+    ClearRectangle({3, 17, 78, 20});
     std::string_view sentence = Field(segmentRecord.sentence, sentenceSize);
     size_t length = std::min(sentence.size(), static_cast<size_t>(std::max(0, segmentRecord.sentenceLength)));
     int column = 3, row = 17;
@@ -260,8 +260,8 @@ void ShowNotesPanes(int clearHidden) {
   if (paneVisibility.notesShown || clearHidden) {
     // To column 79 on both rows: the root line and the note line may reach
     // it, and a hidden pane keeps nothing beside its shade.
-    ClearRectangle(3, 22, 44, 24);
-    ClearRectangle(47, 22, 79, 23);
+    ClearRectangle({3, 22, 44, 24});
+    ClearRectangle({47, 22, 79, 23});
   }
   if (paneVisibility.notesShown) {
     if (titleOpen) {

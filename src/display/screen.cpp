@@ -40,7 +40,7 @@ void HorizontalLine(int row, int from, int to) {
 // One cell stored directly, so that the last cell of the screen never scrolls.
 void StoreCell(int column, int row, unsigned char character, int attribute) {
   unsigned char cell[2] = {character, static_cast<unsigned char>(attribute)};
-  WriteRect(column, row, column, row, cell);
+  WriteRect(CellRect(column, row), cell);
 }
 
 // The status-line writers put the window and cursor back and leave the
@@ -111,21 +111,21 @@ void DrawFrame() {
   PutText(62, 25, "ocation:");
 }
 
-void DrawBox(int top, int bottom, int left, int right, int attribute, const char* title) {
+void DrawBox(const Rect& box, int attribute, const char* title) {
   SetAttribute(attribute);
-  PutChar(left, top, topLeft);
-  HorizontalLine(top, left + 1, right - 1);
-  PutChar(left, bottom, bottomLeft);
-  HorizontalLine(bottom, left + 1, right - 1);
-  for (int row = top + 1; row <= bottom - 1; ++row) {
-    PutChar(left, row, vertical);
-    PutChar(right, row, vertical);
+  PutChar(box.left, box.top, topLeft);
+  HorizontalLine(box.top, box.left + 1, box.right - 1);
+  PutChar(box.left, box.bottom, bottomLeft);
+  HorizontalLine(box.bottom, box.left + 1, box.right - 1);
+  for (int row = box.top + 1; row <= box.bottom - 1; ++row) {
+    PutChar(box.left, row, vertical);
+    PutChar(box.right, row, vertical);
   }
-  PutChar(right, top, topRight);
-  StoreCell(right, bottom, bottomRight, attribute);
+  PutChar(box.right, box.top, topRight);
+  StoreCell(box.right, box.bottom, bottomRight, attribute);
   if (title) {
     SetAttribute(displayAttributes.titleBars);
-    PutText(left + (right - left - static_cast<int>(std::strlen(title))) / 2, top, title);
+    PutText(box.left + (box.right - box.left - static_cast<int>(std::strlen(title))) / 2, box.top, title);
   }
 }
 
@@ -141,9 +141,9 @@ void CentreText(int row, const std::string& text) {
 
 void RecolourRow(int row, int attribute) {
   unsigned char cells[screenColumns * 2];
-  ReadRect(1, row, screenColumns, row, cells);
+  ReadRect({1, row, screenColumns, row}, cells);
   for (int column = 0; column < screenColumns; ++column) cells[column * 2 + 1] = static_cast<unsigned char>(attribute);
-  WriteRect(1, row, screenColumns, row, cells);
+  WriteRect({1, row, screenColumns, row}, cells);
 }
 
 void TrimTrailingSpaces(std::string& text) {
@@ -157,7 +157,7 @@ void TrimTrailingSpaces(char* text) {
 
 void ShowLocation() {
   ConsoleState saved = ReadConsoleState();
-  SetWindow(1, 1, screenColumns, screenRows);
+  SetWindow(fullScreen);
   GotoXY(71, 25);
   SetAttribute(displayAttributes.regularText);
   WriteText("        ");
@@ -172,17 +172,17 @@ void ShowLocation() {
 
 void ShowWorking() {
   ConsoleState saved = ReadConsoleState();
-  SetWindow(1, 1, screenColumns, screenRows);
+  SetWindow(fullScreen);
   SetAttribute((displayAttributes.regularText + 128) % 256);
   GotoXY(71, 25);
   WriteText("Working.");
   RestoreCursor(saved);
 }
 
-void ClearRectangle(int left, int top, int right, int bottom) {
-  SetWindow(left, top, right, bottom);
+void ClearRectangle(const Rect& rect) {
+  SetWindow(rect);
   ClearWindow();
-  SetWindow(1, 1, screenColumns, screenRows);
+  SetWindow(fullScreen);
 }
 
 void WriteLiteral(int column, int row, std::string_view text) {
@@ -194,12 +194,12 @@ void WriteLiteral(int column, int row, std::string_view text) {
     cells[i * 2] = static_cast<unsigned char>(text[i]);
     cells[i * 2 + 1] = static_cast<unsigned char>(CurrentAttribute());
   }
-  WriteRect(column, row, column + static_cast<int>(count) - 1, row, cells);
+  WriteRect({column, row, column + static_cast<int>(count) - 1, row}, cells);
 }
 
-void OpenDialogBox(int top, int bottom, int left, int right, const char* title) {
+void OpenDialogBox(const Rect& box, const char* title) {
   SelectRegularText();
-  ClearRectangle(left, top, right, bottom);
-  DrawBox(top, bottom, left, right, displayAttributes.borderLines, title);
+  ClearRectangle(box);
+  DrawBox(box, displayAttributes.borderLines, title);
   SelectRegularText();
 }

@@ -29,7 +29,7 @@ void SelectRegularText();
 
 void DrawFrame();
 // A title of nullptr draws the box alone.
-void DrawBox(int top, int bottom, int left, int right, int attribute, const char* title);
+void DrawBox(const Rect& box, int attribute, const char* title);
 void ClearRow(int row);
 void CentreText(int row, const std::string& text);
 void RecolourRow(int row, int attribute);
@@ -39,10 +39,10 @@ void ShowLocation();
 void ShowWorking();
 // A dialog's box: the rectangle cleared in the regular attribute, the box
 // drawn round it in borderLines with its title; regularText is left current.
-void OpenDialogBox(int top, int bottom, int left, int right, const char* title);
+void OpenDialogBox(const Rect& box, const char* title);
 // Clears the rectangle in the current attribute, leaving the full-screen
 // window current.
-void ClearRectangle(int left, int top, int right, int bottom);
+void ClearRectangle(const Rect& rect);
 // Stores text cell by cell from (column, row) in the current attribute, cut
 // at the right edge: Title text is shown as it stands, control characters
 // included, and never moves the cursor, wraps or scrolls.

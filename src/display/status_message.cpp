@@ -23,10 +23,10 @@ unsigned char coveredCells[noticeWidth * 2];
 void ShowStatusMessage(std::string_view text) {
   ClearStatusMessage();
   ConsoleState saved = ReadConsoleState();
-  ReadRect(noticeLeft, noticeRow, noticeRight, noticeRow, coveredCells);
+  ReadRect({noticeLeft, noticeRow, noticeRight, noticeRow}, coveredCells);
   noticeShown = true;
   std::string shown = " " + std::string(text.substr(0, noticeWidth - 2)) + " ";
-  SetWindow(1, 1, screenColumns, screenRows);
+  SetWindow(fullScreen);
   SelectRegularText();
   WriteLiteral(noticeLeft, noticeRow, shown);
   RestoreConsoleState(saved);
@@ -35,7 +35,7 @@ void ShowStatusMessage(std::string_view text) {
 void ClearStatusMessage() {
   if (!noticeShown) return;
   noticeShown = false;
-  WriteRect(noticeLeft, noticeRow, noticeRight, noticeRow, coveredCells);
+  WriteRect({noticeLeft, noticeRow, noticeRight, noticeRow}, coveredCells);
 }
 
 void ResetStatusMessageState() { noticeShown = false; }

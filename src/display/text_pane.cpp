@@ -28,7 +28,7 @@ int LastLine() { return titleStore.displayLineCount - 1; }
 // Moves the rows of columns 3..78 one down (a blank row comes in at the top)
 // or one up (a blank row comes in at the bottom).
 void ShiftPaneRows(bool down) {
-  SetWindow(paneTextLeft, paneTopRow, paneTextRight, paneBottomRow);
+  SetWindow({paneTextLeft, paneTopRow, paneTextRight, paneBottomRow});
   SelectRegularText();
   GotoXY(1, 1);
   if (down) {
@@ -36,7 +36,7 @@ void ShiftPaneRows(bool down) {
   } else {
     DeleteRow();
   }
-  SetWindow(1, 1, screenColumns, screenRows);
+  SetWindow(fullScreen);
   SelectRegularText();
 }
 
@@ -122,7 +122,7 @@ void WritePaneLine(int line, int windowRow) {
 }
 
 void RedrawTextPane() {
-  SetWindow(1, 1, screenColumns, screenRows);
+  SetWindow(fullScreen);
   SelectRegularText();
   if (!titleOpen) {
     state.cursorColumn = paneTextLeft;

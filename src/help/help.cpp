@@ -80,14 +80,14 @@ void SaveScreen(SavedScreen& saved) {
   // short memory here only sends the screen to the scratch file.
   if (!swapForced) saved.memory = static_cast<unsigned char*>(std::malloc(screenBytes));
   if (saved.memory) {
-    ReadRect(1, 1, screenColumns, screenRows, saved.memory);
+    ReadRect(fullScreen, saved.memory);
     return;
   }
   saved.swapFile = OpenScratchFile();
   bool written = saved.swapFile >= 0;
   unsigned char row[rowBytes];
   for (int y = 1; y <= screenRows && written; ++y) {
-    ReadRect(1, y, screenColumns, y, row);
+    ReadRect({1, y, screenColumns, y}, row);
     written = WriteScratch(saved.swapFile, row, rowBytes);
   }
   if (written) return;
@@ -100,7 +100,7 @@ void SaveScreen(SavedScreen& saved) {
 // caller's screen is drawn again instead, or cleared when nobody can draw it.
 void RestoreScreen(SavedScreen& saved) {
   if (saved.memory) {
-    WriteRect(1, 1, screenColumns, screenRows, saved.memory);
+    WriteRect(fullScreen, saved.memory);
     std::free(saved.memory);
     return;
   }
@@ -109,17 +109,17 @@ void RestoreScreen(SavedScreen& saved) {
     unsigned char row[rowBytes];
     for (; y <= screenRows; ++y) {
       if (!ReadScratch(saved.swapFile, int64_t{y - 1} * rowBytes, row, rowBytes)) break;
-      WriteRect(1, y, screenColumns, y, row);
+      WriteRect({1, y, screenColumns, y}, row);
     }
     CloseScratch(saved.swapFile);
   }
   if (y > screenRows) return;
-  SetWindow(1, 1, screenColumns, screenRows);
+  SetWindow(fullScreen);
   if (redrawHandler) {
     redrawHandler();
   } else {
     SelectRegularText();
-    ClearRectangle(1, y, screenColumns, screenRows);
+    ClearRectangle({1, y, screenColumns, screenRows});
   }
 }
 
@@ -136,7 +136,7 @@ void ShowPage(const TopicPages& topic, int page) {
     WriteText(helpText[shown.header + line]);
     WriteText("\r\n");
   }
-  DrawBox(1, shown.lineCount + 2, 1, screenColumns, displayAttributes.borderLines, shown.title.c_str());
+  DrawBox({1, 1, screenColumns, shown.lineCount + 2}, displayAttributes.borderLines, shown.title.c_str());
   SelectRegularText();
   ClearRow(screenRows);
   WriteAt(1, screenRows, "Esc-Cancel");
@@ -145,23 +145,15 @@ void ShowPage(const TopicPages& topic, int page) {
   WriteAt(64, screenRows, "Version 1.03");
 }
 
-// The pointer stays where it was when help opened.
-void PinMouse(int column, int row) {
-  inputEvent.mouseColumn = column;
-  inputEvent.mouseRow = row;
-  mouseState.column = column - 1;
-  mouseState.row = row - 1;
-  if (mousePresent == 1) MouseSetPosition();
-}
-
 void TurnPages(const TopicPages& topic, int mouseColumn, int mouseRow) {
   int page = 0, last = topic.pageCount - 1;
   bool forward = true;
   ShowPage(topic, page);
+  // The pointer stays where it was when help opened.
   for (;;) {
-    PinMouse(mouseColumn, mouseRow);
+    PlaceMousePointer(mouseColumn, mouseRow);
     ReadInput();
-    PinMouse(mouseColumn, mouseRow);
+    PlaceMousePointer(mouseColumn, mouseRow);
     int kind = inputEvent.keyKind, code = inputEvent.keyCode;
     if (inputEvent.buttons == 1) {
       // Left clicks walk to the last page, back to the first, and on.
@@ -205,7 +197,7 @@ void ShowHelp(int topic) {
   int driverColumn = mouseState.column, driverRow = mouseState.row;
   ConsoleState state = ReadConsoleState();
   CursorShape shape = CurrentCursorShape();
-  SetWindow(1, 1, screenColumns, screenRows);
+  SetWindow(fullScreen);
   SelectRegularText();
   ClearWindow();
   HideCursor();
@@ -214,9 +206,7 @@ void ShowHelp(int topic) {
 
   // The driver's pointer goes back too: where the caller ignores the mouse
   // it need not be at the mouse cell.
-  mouseState.column = driverColumn;
-  mouseState.row = driverRow;
-  if (mousePresent == 1) MouseSetPosition();
+  MoveDriverPointer(driverColumn, driverRow);
   RestoreScreen(saved);
   RestoreConsoleState(state);
   SetCursorShape(shape);

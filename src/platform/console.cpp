@@ -9,13 +9,13 @@
 namespace {
 
 unsigned char cells[screenBytes];
-ConsoleState console = {1, 1, screenColumns, screenRows, 7, 1, 1};
+ConsoleState console = {fullScreen, 7, 1, 1};
 CursorShape cursorShape = CursorShape::Normal;
 
 unsigned char* CellAt(int column, int row) { return &cells[((row - 1) * screenColumns + (column - 1)) * 2]; }
 
-int WindowWidth() { return console.right - console.left + 1; }
-int WindowHeight() { return console.bottom - console.top + 1; }
+int WindowWidth() { return console.window.right - console.window.left + 1; }
+int WindowHeight() { return console.window.bottom - console.window.top + 1; }
 
 void BlankScreenRow(int row, int left, int right) {
   for (int column = left; column <= right; ++column) {
@@ -28,7 +28,7 @@ void BlankScreenRow(int row, int left, int right) {
 // Moves window rows from..to-1 one row down (down) or from+1..to one row up,
 // blanking the row that is left free.
 void ShiftRows(int from, int to, bool down) {
-  int left = console.left, right = console.right;
+  int left = console.window.left, right = console.window.right;
   size_t bytes = static_cast<size_t>(right - left + 1) * 2;
   if (down) {
     for (int row = to; row > from; --row) std::memmove(CellAt(left, row), CellAt(left, row - 1), bytes);
@@ -43,22 +43,20 @@ void NewLine() {
   if (console.cursorRow < WindowHeight()) {
     ++console.cursorRow;
   } else {
-    ShiftRows(console.top, console.bottom, false);
+    ShiftRows(console.window.top, console.window.bottom, false);
   }
 }
 
-bool ValidRect(int left, int top, int right, int bottom) {
-  return left >= 1 && top >= 1 && right <= screenColumns && bottom <= screenRows && left <= right && top <= bottom;
+bool ValidRect(const Rect& r) {
+  return r.left >= 1 && r.top >= 1 && r.right <= screenColumns && r.bottom <= screenRows && r.left <= r.right &&
+         r.top <= r.bottom;
 }
 
 }  // namespace
 
-void SetWindow(int left, int top, int right, int bottom) {
-  if (!ValidRect(left, top, right, bottom)) return;
-  console.left = left;
-  console.top = top;
-  console.right = right;
-  console.bottom = bottom;
+void SetWindow(const Rect& window) {
+  if (!ValidRect(window)) return;
+  console.window = window;
   console.cursorColumn = 1;
   console.cursorRow = 1;
 }
@@ -87,7 +85,8 @@ void WriteChar(unsigned char character) {
     console.cursorColumn = 1;
     return;
   }
-  unsigned char* cell = CellAt(console.left + console.cursorColumn - 1, console.top + console.cursorRow - 1);
+  unsigned char* cell =
+      CellAt(console.window.left + console.cursorColumn - 1, console.window.top + console.cursorRow - 1);
   cell[0] = character;
   cell[1] = static_cast<unsigned char>(console.attribute);
   ++console.cursorColumn;
@@ -113,45 +112,49 @@ void WriteFormat(const char* format, ...) {
 }
 
 void ClearWindow() {
-  for (int row = console.top; row <= console.bottom; ++row) BlankScreenRow(row, console.left, console.right);
+  for (int row = console.window.top; row <= console.window.bottom; ++row)
+    BlankScreenRow(row, console.window.left, console.window.right);
   console.cursorColumn = 1;
   console.cursorRow = 1;
 }
 
 void ClearToEndOfRow() {
-  BlankScreenRow(console.top + console.cursorRow - 1, console.left + console.cursorColumn - 1, console.right);
+  BlankScreenRow(console.window.top + console.cursorRow - 1, console.window.left + console.cursorColumn - 1,
+                 console.window.right);
 }
 
-void InsertRow() { ShiftRows(console.top + console.cursorRow - 1, console.bottom, true); }
+void InsertRow() { ShiftRows(console.window.top + console.cursorRow - 1, console.window.bottom, true); }
 
-void DeleteRow() { ShiftRows(console.top + console.cursorRow - 1, console.bottom, false); }
+void DeleteRow() { ShiftRows(console.window.top + console.cursorRow - 1, console.window.bottom, false); }
 
-void ReadRect(int left, int top, int right, int bottom, unsigned char* buffer) {
-  if (!ValidRect(left, top, right, bottom)) return;
-  size_t bytes = static_cast<size_t>(right - left + 1) * 2;
-  for (int row = top; row <= bottom; ++row, buffer += bytes) std::memcpy(buffer, CellAt(left, row), bytes);
+void ReadRect(const Rect& rect, unsigned char* buffer) {
+  if (!ValidRect(rect)) return;
+  size_t bytes = static_cast<size_t>(rect.right - rect.left + 1) * 2;
+  for (int row = rect.top; row <= rect.bottom; ++row, buffer += bytes)
+    std::memcpy(buffer, CellAt(rect.left, row), bytes);
 }
 
-void WriteRect(int left, int top, int right, int bottom, const unsigned char* buffer) {
-  if (!ValidRect(left, top, right, bottom)) return;
-  size_t bytes = static_cast<size_t>(right - left + 1) * 2;
-  for (int row = top; row <= bottom; ++row, buffer += bytes) std::memcpy(CellAt(left, row), buffer, bytes);
+void WriteRect(const Rect& rect, const unsigned char* buffer) {
+  if (!ValidRect(rect)) return;
+  size_t bytes = static_cast<size_t>(rect.right - rect.left + 1) * 2;
+  for (int row = rect.top; row <= rect.bottom; ++row, buffer += bytes)
+    std::memcpy(CellAt(rect.left, row), buffer, bytes);
 }
 
 ConsoleState ReadConsoleState() { return console; }
 
 void RestoreConsoleState(const ConsoleState& state) {
-  if (!ValidRect(state.left, state.top, state.right, state.bottom)) return;
+  if (!ValidRect(state.window)) return;
   console = state;
 }
 
 unsigned char CellCharacter(int column, int row) {
-  if (!ValidRect(column, row, column, row)) return ' ';
+  if (!ValidRect(CellRect(column, row))) return ' ';
   return CellAt(column, row)[0];
 }
 
 unsigned char CellAttribute(int column, int row) {
-  if (!ValidRect(column, row, column, row)) return 0;
+  if (!ValidRect(CellRect(column, row))) return 0;
   return CellAt(column, row)[1];
 }
 

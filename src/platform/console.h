@@ -11,26 +11,34 @@ constexpr int screenColumns = 80;
 constexpr int screenRows = 25;
 constexpr int screenBytes = screenColumns * screenRows * 2;
 
+// A rectangle of cells from (left, top) to (right, bottom), both corners
+// included, in 1-based screen coordinates: every box, window, cleared area,
+// saved area and clickable area of the screen is one.
+struct Rect {
+  int left, top, right, bottom;
+};
+
+constexpr Rect fullScreen = {1, 1, screenColumns, screenRows};
+
+constexpr Rect CellRect(int column, int row) { return {column, row, column, row}; }
+
+constexpr bool Contains(const Rect& rect, int column, int row) {
+  return column >= rect.left && column <= rect.right && row >= rect.top && row <= rect.bottom;
+}
+
+// The bytes that a copy of the rectangle's cells takes.
+constexpr int RectBytes(const Rect& rect) { return (rect.right - rect.left + 1) * (rect.bottom - rect.top + 1) * 2; }
+
 // Window, attribute and cursor together, so that a caller can put them back.
 struct ConsoleState {
-  int left, top, right, bottom;  // window, screen coordinates, 1-based
+  Rect window;
   int attribute;
   int cursorColumn, cursorRow;  // relative to the window, 1-based
 };
 
 enum class CursorShape { Normal, Tall, Hidden };
 
-// A rectangle of cells from (left, top) to (right, bottom), both corners
-// included, 1-based screen coordinates.
-struct Rect {
-  int left, top, right, bottom;
-};
-
-constexpr bool Contains(const Rect& rect, int column, int row) {
-  return column >= rect.left && column <= rect.right && row >= rect.top && row <= rect.bottom;
-}
-
-void SetWindow(int left, int top, int right, int bottom);
+void SetWindow(const Rect& window);
 void GotoXY(int column, int row);  // relative to the window
 int WhereX();
 int WhereY();
@@ -52,8 +60,8 @@ void DeleteRow();
 
 // Rectangles in screen coordinates whatever the window, two bytes a cell
 // (character, attribute), row by row. They neither move the cursor nor scroll.
-void ReadRect(int left, int top, int right, int bottom, unsigned char* buffer);
-void WriteRect(int left, int top, int right, int bottom, const unsigned char* buffer);
+void ReadRect(const Rect& rect, unsigned char* buffer);
+void WriteRect(const Rect& rect, const unsigned char* buffer);
 
 ConsoleState ReadConsoleState();
 void RestoreConsoleState(const ConsoleState& state);

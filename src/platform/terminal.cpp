@@ -263,8 +263,8 @@ class TerminalPresenter : public Presenter {
       curs_set(visibility[shape]);
       shownShape = shape;
     }
-    int column = state.left + state.cursorColumn - 2;
-    int row = state.top + state.cursorRow - 2;
+    int column = state.window.left + state.cursorColumn - 2;
+    int row = state.window.top + state.cursorRow - 2;
     if (column > screenColumns - 1) column = screenColumns - 1;
     if (row > screenRows - 1) row = screenRows - 1;
     move(row, column);

@@ -10,14 +10,6 @@
 #include "display/screen.h"
 #include "shell/input.h"
 
-int searchFieldMode = 0;
-int exitOnF3 = 0;
-int exitOnF4 = 0;
-int exitOnF10 = 0;
-int digitReplaces = 0;
-
-void ResetEditFieldState() { searchFieldMode = exitOnF3 = exitOnF4 = exitOnF10 = digitReplaces = 0; }
-
 namespace {
 
 // The rings of LetterVariations in code page 437, tried in this order.
@@ -65,7 +57,7 @@ int IndexAfterText(const std::string& field) {
   return static_cast<int>(std::min(last + 1, field.size() - 1));
 }
 
-bool EndsEdit(int code, int kind) {
+bool EndsEdit(int code, int kind, const EditOptions& options) {
   if (kind == 0) return code == 27 || code == 13 || code == 9;
   if (kind == -1) return code == 13;
   switch (code) {
@@ -76,19 +68,19 @@ bool EndsEdit(int code, int kind) {
     case scanPageDown:
       return true;
     case scanF3:
-      return exitOnF3 != 0;
+      return options.exitOnF3;
     case scanF4:
-      return exitOnF4 != 0;
+      return options.exitOnF4;
     case scanF10:
-      return exitOnF10 != 0;
+      return options.exitOnF10;
     default:
       return false;
   }
 }
 
-bool ReplacesText(int code, int kind, int index, int keyCount) {
-  if (digitReplaces && index == 0 && code >= '0' && code <= '9') return true;
-  return searchFieldMode && keyCount == 1 && kind == 0 && code < 128 && code != '*' &&
+bool ReplacesText(int code, int kind, int index, int keyCount, const EditOptions& options) {
+  if (options.digitReplaces && index == 0 && code >= '0' && code <= '9') return true;
+  return options.searchFieldMode && keyCount == 1 && kind == 0 && code < 128 && code != '*' &&
          (std::isalnum(code) || std::ispunct(code));
 }
 
@@ -107,7 +99,7 @@ int VariationStep(unsigned char character, int direction, unsigned char& newChar
   return 0;
 }
 
-std::string EditField(std::string& text, int row, int column, int width) {
+std::string EditField(std::string& text, int row, int column, int width, const EditOptions& options) {
   width = std::max(width, 1);
   int savedPolling = mousePolling;
   mousePolling = 0;
@@ -120,14 +112,14 @@ std::string EditField(std::string& text, int row, int column, int width) {
     if (reload) {
       field = LoadField(text, width);
       DrawField(field, row, column);
-      if (searchFieldMode) index = IndexAfterText(field);
+      if (options.searchFieldMode) index = IndexAfterText(field);
       reload = false;
     }
     GotoXY(column + index, row);
     ++keyCount;
     ReadInput();
     int code = inputEvent.keyCode, kind = inputEvent.keyKind;
-    if (ReplacesText(code, kind, index, keyCount)) {
+    if (ReplacesText(code, kind, index, keyCount, options)) {
       text.assign(static_cast<size_t>(width), ' ');
       text[0] = static_cast<char>(code);
       index = std::min(1, width - 1);
@@ -135,7 +127,7 @@ std::string EditField(std::string& text, int row, int column, int width) {
       continue;
     }
     bool varied = false;
-    if (searchFieldMode && kind == 1 && (code == scanUp || code == scanDown)) {
+    if (options.searchFieldMode && kind == 1 && (code == scanUp || code == scanDown)) {
       unsigned char variedCharacter;
       if (!VariationStep(static_cast<unsigned char>(field[static_cast<size_t>(index)]), code == scanUp ? 1 : -1,
                          variedCharacter)) {
@@ -145,7 +137,7 @@ std::string EditField(std::string& text, int row, int column, int width) {
       kind = 0;
       varied = true;
     }
-    if (EndsEdit(code, kind)) break;
+    if (EndsEdit(code, kind, options)) break;
     if (kind == 1) {
       if (code == scanInsert) {
         insertMode = !insertMode;

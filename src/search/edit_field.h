@@ -5,21 +5,20 @@
 
 #include <string>
 
-// Switches of the next EditField call: the caller sets them to 1 before the
-// call and back to 0 after.
-extern int searchFieldMode;  // cursor after the text, first key replaces, Up/Down vary letters
-extern int exitOnF3;
-extern int exitOnF4;
-extern int exitOnF10;
-extern int digitReplaces;  // a digit typed at the first cell replaces the text
-// The field's switches as at start-up: all off.
-void ResetEditFieldState();
+// How one field behaves beyond the plain editing every field has.
+struct EditOptions {
+  bool searchFieldMode = false;  // cursor after the text, first key replaces, Up/Down vary letters
+  bool exitOnF3 = false;
+  bool exitOnF4 = false;
+  bool exitOnF10 = false;
+  bool digitReplaces = false;  // a digit typed at the first cell replaces the text
+};
 
 // Edits text at (column, row) in a field of width cells. text is the
 // proposal and becomes the edited field: exactly width characters,
 // blank-padded; the same text is returned. The key that ended the edit is
 // left in inputEvent.
-std::string EditField(std::string& text, int row, int column, int width);
+std::string EditField(std::string& text, int row, int column, int width, const EditOptions& options = {});
 
 // The neighbour of character in its ring of letter variations: direction 1
 // (the Up arrow) the next one, -1 (Down) the previous one. 0 when no ring

@@ -87,7 +87,7 @@ void WaitForEsc() {
 }
 
 void ShowMessage(int left, int textColumn, const char* text) {
-  OpenDialogBox(3, 5, left, 55, "Search");
+  OpenDialogBox({left, 3, 55, 5}, "Search");
   WriteLiteral(textColumn, 4, text);
   WaitForEsc();
 }
@@ -135,7 +135,7 @@ void EndScan(ScanEnd end) {
     GoToLocation(s.searchOrigin.segment, s.searchOrigin.word);
     ShowLocation();
     unsigned char saved[30 * 3 * 2];
-    ReadRect(26, 3, 55, 5, saved);
+    ReadRect({26, 3, 55, 5}, saved);
     if (end == ScanEnd::stopped) {
       ShowMessage(26, 28, "Search Stopped - Press ESC");
     } else if (s.searchRepeated) {
@@ -144,7 +144,7 @@ void EndScan(ScanEnd end) {
     } else {
       ShowMessage(26, 30, "Not Found! - Press ESC");
     }
-    WriteRect(26, 3, 55, 5, saved);
+    WriteRect({26, 3, 55, 5}, saved);
   } else {
     GoToLocation(s.resumePosition.segment, s.resumePosition.word);
   }
@@ -199,7 +199,7 @@ void FoldAccents(std::string& text) {
 
 std::string TakeScreenWord() {
   ConsoleState console = ReadConsoleState();
-  int column = console.left + console.cursorColumn - 1, row = console.top + console.cursorRow - 1;
+  int column = console.window.left + console.cursorColumn - 1, row = console.window.top + console.cursorRow - 1;
   std::string word;
   for (; column <= screenColumns && word.size() < searchTextSize; ++column) {
     unsigned char c = CellCharacter(column, row);
@@ -257,8 +257,8 @@ void SearchPrompt(const char* title) {
   std::string text = TakeScreenWord();
   s.resumePosition = CurrentPosition();
   unsigned char saved[screenBytes];
-  ReadRect(1, 1, screenColumns, screenRows, saved);
-  OpenDialogBox(3, 5, 20, 60, title);
+  ReadRect(fullScreen, saved);
+  OpenDialogBox({20, 3, 60, 5}, title);
   WriteLiteral(22, 4, "Search for:");
   if (s.searchKind == 'R') {
     FetchSegment(readerState.currentSegment);
@@ -268,19 +268,15 @@ void SearchPrompt(const char* title) {
   }
   TrimTrailingSpaces(text);
   text = StripPunctuation(text);
-  searchFieldMode = 1;
-  exitOnF10 = 1;
   HelpTopic = s.searchKind == 'W' ? 14 : 15;
-  EditField(text, 4, 34, searchTextSize);
+  EditField(text, 4, 34, searchTextSize, {.searchFieldMode = true, .exitOnF10 = true});
   HelpTopic = 0;
-  exitOnF10 = 0;
-  searchFieldMode = 0;
   TrimTrailingSpaces(text);
   ShowWorking();
   FoldAccents(text);
   s.searchText = text.substr(0, searchTextSize);
   ReadSearchMarks();
-  WriteRect(1, 1, screenColumns, screenRows, saved);
+  WriteRect(fullScreen, saved);
 }
 
 void WordSearch() {
@@ -377,8 +373,8 @@ void RootSearch() {
 
 void SearchCommand(char kind) {
   ConsoleState console = ReadConsoleState();
-  rememberedColumn = console.left + console.cursorColumn - 1;
-  rememberedRow = console.top + console.cursorRow - 1;
+  rememberedColumn = console.window.left + console.cursorColumn - 1;
+  rememberedRow = console.window.top + console.cursorRow - 1;
   int polling = mousePolling;
   bool repeat = kind == '?';
   if (!repeat) s.searchKind = kind;

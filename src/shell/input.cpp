@@ -105,17 +105,15 @@ void ResetInputState() {
 // copy would undo what was painted since (a segment highlight cleared).
 void PutBackMouseCell() {
   if (!mouseCursor.shown) return;
-  WriteRect(inputEvent.mouseColumn, inputEvent.mouseRow, inputEvent.mouseColumn, inputEvent.mouseRow,
-            mouseCursor.savedCell);
+  WriteRect(CellRect(inputEvent.mouseColumn, inputEvent.mouseRow), mouseCursor.savedCell);
   mouseCursor.shown = 0;
 }
 
 void DrawMouseCursor() {
-  ReadRect(inputEvent.mouseColumn, inputEvent.mouseRow, inputEvent.mouseColumn, inputEvent.mouseRow,
-           mouseCursor.savedCell);
+  ReadRect(CellRect(inputEvent.mouseColumn, inputEvent.mouseRow), mouseCursor.savedCell);
   if (mousePresent == 1) {
     unsigned char cell[2] = {mouseCursorCharacter, mouseCursorAttribute};
-    WriteRect(inputEvent.mouseColumn, inputEvent.mouseRow, inputEvent.mouseColumn, inputEvent.mouseRow, cell);
+    WriteRect(CellRect(inputEvent.mouseColumn, inputEvent.mouseRow), cell);
     mouseCursor.shown = 1;
   }
 }
@@ -141,6 +139,23 @@ void MouseReadState() {
 }
 
 void MouseSetPosition() { SetMouseDriverPosition(mouseState.column, mouseState.row); }
+
+void MoveDriverPointer(int column, int row) {
+  mouseState.column = column;
+  mouseState.row = row;
+  if (mousePresent == 1) MouseSetPosition();
+}
+
+void FollowDriverPointer() {
+  inputEvent.mouseColumn = mouseState.column + 1;
+  inputEvent.mouseRow = mouseState.row + 1;
+}
+
+void PlaceMousePointer(int column, int row) {
+  inputEvent.mouseColumn = column;
+  inputEvent.mouseRow = row;
+  MoveDriverPointer(column - 1, row - 1);
+}
 
 void MouseReadSpeed() {
   mouseState.horizontalSpeedRead = driverHorizontalSpeed;

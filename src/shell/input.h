@@ -73,6 +73,17 @@ void SetHelpHandler(void (*handler)(int topic));
 // mouse driver's speeds as at start-up.
 void ResetInputState();
 
+// Moves the driver's pointer to the 0-based cell (column, row) of mouseState;
+// the driver itself is told only when there is a mouse.
+void MoveDriverPointer(int column, int row);
+// Makes the 1-based cell (column, row) the mouse cell of inputEvent, with the
+// driver's pointer moved there.
+void PlaceMousePointer(int column, int row);
+
+// Makes the driver's pointer cell the mouse cell of inputEvent, as after a
+// mouse movement.
+void FollowDriverPointer();
+
 // Saves the cell under the pointer and, with a mouse, draws the mouse cursor there.
 void DrawMouseCursor();
 // Puts back the cell under the mouse cursor, once, if it is shown.

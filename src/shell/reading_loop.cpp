@@ -324,13 +324,12 @@ void Dispatch() {
 void Pass() {
   HelpTopic = 1;
   if (mousePresent == 1) {
-    inputEvent.mouseColumn = mouseState.column + 1;
-    inputEvent.mouseRow = mouseState.row + 1;
+    FollowDriverPointer();
   } else {
     inputEvent.mouseColumn = inputEvent.mouseRow = 1;
   }
   DrawMouseCursor();
-  SetWindow(1, 1, screenColumns, screenRows);
+  SetWindow(fullScreen);
   GotoXY(state.cursorColumn, paneCursorRow);
   SetNormalCursor();
   inputEvent.buttons = 0;
@@ -362,7 +361,7 @@ void Pass() {
 }  // namespace
 
 void ShowWelcomeBox() {
-  OpenDialogBox(5, 9, 5, 74, "Welcome to Quorvane (tm)");
+  OpenDialogBox({5, 5, 74, 9}, "Welcome to Quorvane (tm)");
   GotoXY(7, 7);
   WriteText("Press \"ESC\" Key for Menu, or press the \"F1\" function key for Help.");
   HideCursor();
@@ -380,7 +379,7 @@ void ShowWelcomeBox() {
 void RestartDisplay() {
   readerState.previousSegment = 0;
   HelpTopic = 1;
-  SetWindow(1, 1, screenColumns, screenRows);
+  SetWindow(fullScreen);
   SelectRegularText();
   ClearWindow();
   DrawFrame();
@@ -394,7 +393,7 @@ void RestartDisplay() {
 }
 
 void RedrawReadingScreen() {
-  SetWindow(1, 1, screenColumns, screenRows);
+  SetWindow(fullScreen);
   SelectRegularText();
   ClearWindow();
   DrawFrame();
@@ -405,9 +404,9 @@ void RedrawReadingScreen() {
 
 void QuitAction() {
   unsigned char saved[screenBytes];
-  ReadRect(1, 1, screenColumns, screenRows, saved);
+  ReadRect(fullScreen, saved);
   int confirmed = ConfirmExit(1);
-  WriteRect(1, 1, screenColumns, screenRows, saved);
+  WriteRect(fullScreen, saved);
   if (confirmed) Shutdown();
 }
 

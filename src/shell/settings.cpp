@@ -142,7 +142,7 @@ int SaveConfigFile(const char* name, const std::vector<uint8_t>& bytes) {
 int SaveSettingsFile(const SettingsRecord& record) { return SaveConfigFile(fileName, EncodeSettings(record)); }
 
 void ReportSettingsWriteError(int error, const char* name) {
-  SetWindow(1, 1, screenColumns, screenRows);
+  SetWindow(fullScreen);
   GotoXY(1, 1);
   WriteFormat("error %d opening %s...press a key", error, name);
   ReadInput();

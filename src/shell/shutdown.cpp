@@ -10,13 +10,9 @@
 #include "title/expander.h"
 #include "title/title_loading.h"
 
-std::string programFileName;
 std::string startDirectory;
 
-void ResetShutdownState() {
-  programFileName.clear();
-  startDirectory.clear();
-}
+void ResetShutdownState() { startDirectory.clear(); }
 
 void BreakHandler() {
   ClearWindow();

@@ -5,7 +5,6 @@
 
 #include <string>
 
-extern std::string programFileName;
 extern std::string startDirectory;  // current when the program started; current again at the end
 // The names start-up records, as before it ran.
 void ResetShutdownState();

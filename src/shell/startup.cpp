@@ -100,10 +100,6 @@ void InstallReaderHandlers() {
 
 int StartUp(int argc, char** argv, PresenterFactory createPresenter) {
   CommandLine line = ParseCommandLine(argc, argv);
-  std::string invocation = argc > 0 && argv[0] ? argv[0] : "";
-  size_t slash = invocation.rfind('/');
-  programFileName = invocation.empty() ? "zuz" : slash == std::string::npos ? invocation : invocation.substr(slash + 1);
-
   std::string message;
   std::unique_ptr<Presenter> terminal = createPresenter(message);
   if (!terminal) {
@@ -121,7 +117,7 @@ int StartUp(int argc, char** argv, PresenterFactory createPresenter) {
   ChangeDirectory(programDirectory);
 
   ClearWindow();
-  SetWindow(1, 1, screenColumns, screenRows);
+  SetWindow(fullScreen);
   SetAttribute(displayAttributes.regularText);
   SetNormalCursor();
   if (!StartExpander()) {
@@ -134,9 +130,7 @@ int StartUp(int argc, char** argv, PresenterFactory createPresenter) {
   if (mousePresent == 0) {
     if (MouseReset() == 0xFFFF) {
       mousePresent = 1;
-      mouseState.column = 39;
-      mouseState.row = 2;
-      MouseSetPosition();
+      MoveDriverPointer(39, 2);
       MouseReadSpeed();
       mouseState.horizontalSpeedToApply = mouseState.horizontalSpeedRead;
       mouseState.verticalSpeedToApply = mouseState.verticalSpeedRead;
@@ -157,8 +151,7 @@ int StartUp(int argc, char** argv, PresenterFactory createPresenter) {
     titleFileName = line.titleFile.substr(cut + 1);
     // Movement is reported from where the pointer starts, so that the loading
     // screen's wait is not ended by a movement nobody made.
-    inputEvent.mouseColumn = mouseState.column + 1;
-    inputEvent.mouseRow = mouseState.row + 1;
+    FollowDriverPointer();
     LoadTitle();
     RunReadingLoop(false);
   }

@@ -15,15 +15,15 @@ void SetBookmark() {
   // The box says the same whether or not the file took the bookmark: it is
   // set for as long as the Title stays loaded either way.
   StoreBookmark(readerState.currentSegment, readerState.currentWord);
-  constexpr int left = 25, top = 5, right = 57, bottom = 9;
-  SetWindow(1, 1, screenColumns, screenRows);
-  unsigned char saved[(right - left + 1) * (bottom - top + 1) * 2];
-  ReadRect(left, top, right, bottom, saved);
-  OpenDialogBox(top, bottom, left, right, nullptr);
+  constexpr Rect box = {25, 5, 57, 9};
+  SetWindow(fullScreen);
+  unsigned char saved[RectBytes(box)];
+  ReadRect(box, saved);
+  OpenDialogBox(box, nullptr);
   GotoXY(27, 7);
   WriteText("Bookmark set.  Press any key.");
   ReadInput();
-  WriteRect(left, top, right, bottom, saved);
+  WriteRect(box, saved);
 }
 
 void FindBookmark() {

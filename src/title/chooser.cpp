@@ -156,13 +156,7 @@ int PickEntry(const std::vector<ChooserEntry>& list) {
     WriteEntry(list[listTop + listRow], firstListRow + listRow);
     RecolourRow(firstListRow + listRow, displayAttributes.primaryHighlight);
     for (;;) {
-      if (mousePresent == 1) {
-        mouseState.column = 1;
-        mouseState.row = firstListRow + listRow;
-        MouseSetPosition();
-        inputEvent.mouseColumn = 2;
-        inputEvent.mouseRow = firstListRow + listRow + 1;
-      }
+      if (mousePresent == 1) PlaceMousePointer(2, firstListRow + listRow + 1);
       if (upCounter == 0 && downCounter == 0) {
         ReadInput();
         move = Translate();
@@ -184,10 +178,10 @@ int PickEntry(const std::vector<ChooserEntry>& list) {
         --listRow;
       } else {
         --listTop;
-        SetWindow(1, firstListRow, screenColumns, lastListRow);
+        SetWindow({1, firstListRow, screenColumns, lastListRow});
         GotoXY(1, 1);
         InsertRow();
-        SetWindow(1, 1, screenColumns, screenRows);
+        SetWindow(fullScreen);
       }
     }
     if (move == Move::down) {
@@ -196,10 +190,10 @@ int PickEntry(const std::vector<ChooserEntry>& list) {
         ++listRow;
       } else {
         ++listTop;
-        SetWindow(1, firstListRow, screenColumns, lastListRow);
+        SetWindow({1, firstListRow, screenColumns, lastListRow});
         GotoXY(1, 1);
         DeleteRow();
-        SetWindow(1, 1, screenColumns, screenRows);
+        SetWindow(fullScreen);
         SelectRegularText();
         ClearRow(lastListRow);
         WriteEntry(list[listTop + pageRows - 1], lastListRow);
@@ -254,7 +248,7 @@ void ChooseTitle() {
 
 void PromptTitleDirectory() {
   for (;;) {
-    OpenDialogBox(5, 11, 10, 70, "SELECT TITLE DIRECTORY");
+    OpenDialogBox({10, 5, 70, 11}, "SELECT TITLE DIRECTORY");
     GotoXY(12, 7);
     WriteText("Enter New Directory: ");
     SetNormalCursor();

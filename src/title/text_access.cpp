@@ -52,9 +52,8 @@ void CopyField(char* field, size_t size, const uint8_t* from, const uint8_t* to)
   field[length] = '\0';
 }
 
-// One word entry, [place, end), into word i of the record.
-void ParseWordEntry(const uint8_t* place, const uint8_t* end, int i) {
-  SegmentRecord& r = segmentRecord;
+// One word entry, [place, end), into word i of r.
+void ParseWordEntry(const uint8_t* place, const uint8_t* end, int i, SegmentRecord& r) {
   r.rootKind[i][0] = static_cast<char>(*place++);
   const uint8_t* stop = std::find(place, end, fieldEnd);
   r.phraseNumber[i] = ReadNumber(place, stop);
@@ -84,8 +83,7 @@ void ParseWordEntry(const uint8_t* place, const uint8_t* end, int i) {
 
 }  // namespace
 
-void ParseSegmentRecord(const char* record) {
-  SegmentRecord& r = segmentRecord;
+void ParseSegmentRecord(const char* record, SegmentRecord& r) {
   r = SegmentRecord{};
   const uint8_t* start = reinterpret_cast<const uint8_t*>(record);
   const uint8_t* headerEnd = start;
@@ -114,7 +112,7 @@ void ParseSegmentRecord(const char* record) {
     while (place < end && *place == wordSeparator) ++place;
     if (place == end) break;  // fewer entries than words: the rest stay empty
     const uint8_t* entryEnd = std::find(place, end, wordSeparator);
-    ParseWordEntry(place, entryEnd, i);
+    ParseWordEntry(place, entryEnd, i, r);
     place = entryEnd;
   }
 }
@@ -181,16 +179,16 @@ bool FetchLine(int n) {
 bool FetchSegment(int n) {
   TitleStore& t = titleStore;
   if (!titleOpen || n < 1 || n > t.segmentCount) {
-    ParseSegmentRecord("");
+    ParseSegmentRecord("", segmentRecord);
     return true;
   }
   int m = n - 1;
   int b = m / t.segmentsPerBlock;
   int slot = FindSlot(t.segmentCache, t.segmentBlockOffsets, b);
   if (slot < 0) {
-    ParseSegmentRecord("");
+    ParseSegmentRecord("", segmentRecord);
     return Fault();
   }
-  ParseSegmentRecord(SkipStrings(t.segmentCache, slot, 2 * (m - b * t.segmentsPerBlock)));
+  ParseSegmentRecord(SkipStrings(t.segmentCache, slot, 2 * (m - b * t.segmentsPerBlock)), segmentRecord);
   return true;
 }

@@ -68,7 +68,7 @@ inline uint8_t* SlotData(BlockCache& cache, int slot) { return cache.slots.data(
 
 struct TitleStore {
   FileStream* file = nullptr;
-  std::string path;  // the loaded file, for reopening it after a write
+  std::string path;  // the loaded file, by which the bookmark write opens it again
   int bookmarkSegment = 0;
   int bookmarkWord = 0;
   TitleInfo info;
@@ -163,9 +163,9 @@ void ReportDamagedBlock();
 // The segment record, the display line and the block fault handler as at
 // start-up.
 void ResetTextAccessState();
-// Fills segmentRecord from the first string of one raw record; fields that
-// break their limits are cut.
-void ParseSegmentRecord(const char* record);
+// Fills record from the first string of one raw record; fields that break
+// their limits are cut. FetchSegment fills the reader's segmentRecord so.
+void ParseSegmentRecord(const char* text, SegmentRecord& record);
 // The slot of the cache that holds block b, expanding it from the Title file
 // into the slot whose block is farthest from b when none does; -1 when the
 // block is damaged (the slot is then left empty).

@@ -45,10 +45,10 @@ void DrawLoadingScreen(const TitleInfo& info) {
       "Quorvane is a trademark of its makers.",           "All rights reserved.",
   };
   static const int noticeRows[] = {14, 15, 17, 18, 19, 20};
-  SetWindow(1, 1, screenColumns, screenRows);
+  SetWindow(fullScreen);
   SelectRegularText();
   ClearWindow();
-  DrawBox(2, 23, 7, 73, displayAttributes.borderLines, nullptr);
+  DrawBox({7, 2, 73, 23}, displayAttributes.borderLines, nullptr);
   SelectRegularText();
   WriteLiteral(18, 5, "Title:");
   WriteLiteral(32, 5, info.titleLine1);
@@ -69,7 +69,7 @@ int FailLoad(const char* before, const char* after) {
   std::string name = Utf8ToCp437(titleFileName);
   size_t room = static_cast<size_t>(screenColumns - 12 + 1) - std::string(before).size() - std::string(after).size();
   if (name.size() > room) name.resize(room);
-  SetWindow(1, 1, screenColumns, screenRows);
+  SetWindow(fullScreen);
   SelectRegularText();
   GotoXY(12, 24);
   ClearToEndOfRow();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <sstream>
 
 #include "platform/cp437.h"
@@ -230,19 +231,21 @@ bool RecoverTitleSource(const TitleImage& image, TitleSource& source, std::strin
   source.bookmarkSegment = image.header.bookmarkSegment;
   source.bookmarkWord = image.header.bookmarkWord;
   std::vector<SegmentSource> segments;
+  // A record is too large for the stack of a fuzzed or threaded caller.
+  auto parsed = std::make_unique<SegmentRecord>();
   for (const std::string& record : image.segmentRecords) {
-    ParseSegmentRecord(record.c_str());
+    ParseSegmentRecord(record.c_str(), *parsed);
+    const SegmentRecord& r = *parsed;
     SegmentSource segment;
-    segment.sentence = segmentRecord.sentence;
-    for (int i = 1; i <= segmentRecord.wordCount; ++i) {
+    segment.sentence = r.sentence;
+    for (int i = 1; i <= r.wordCount; ++i) {
       WordSource word;
-      word.translation = segmentRecord.translation[i];
-      word.root = segmentRecord.root[i];
-      word.infinitive = segmentRecord.rootKind[i][0] == 'Y';
-      word.phrase = segmentRecord.phraseNumber[i];
-      word.rootNote = segmentRecord.noteNumbers[i][0];
-      for (int n = 1; n < noteNumberCount && segmentRecord.noteNumbers[i][n] != 0; ++n)
-        word.notes.push_back(segmentRecord.noteNumbers[i][n]);
+      word.translation = r.translation[i];
+      word.root = r.root[i];
+      word.infinitive = r.rootKind[i][0] == 'Y';
+      word.phrase = r.phraseNumber[i];
+      word.rootNote = r.noteNumbers[i][0];
+      for (int n = 1; n < noteNumberCount && r.noteNumbers[i][n] != 0; ++n) word.notes.push_back(r.noteNumbers[i][n]);
       segment.words.push_back(word);
     }
     if (segment.words.empty()) {

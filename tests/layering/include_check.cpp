@@ -3,7 +3,8 @@
 // every file under src/, and fails on an include that points to a higher
 // layer, a file the table does not place, or a cycle between modules (a
 // module is a header and its source file). Each fault names the file and
-// the include.
+// the include. It also holds the globals table of the same document to the
+// extern declarations (globals_check).
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -16,58 +17,12 @@
 #include <string_view>
 #include <vector>
 
+#include "architecture_table.h"
+#include "globals_check.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Layer {
-  int number;
-  std::string name;
-  std::vector<std::string> patterns;  // paths from the project root; "*" matches within a name
-};
-
-// "*" matches any run of characters but "/".
-bool Matches(std::string_view pattern, std::string_view path) {
-  if (pattern.empty()) return path.empty();
-  if (pattern[0] == '*') {
-    for (size_t skip = 0; skip <= path.size(); ++skip) {
-      if (Matches(pattern.substr(1), path.substr(skip))) return true;
-      if (skip < path.size() && path[skip] == '/') break;
-    }
-    return false;
-  }
-  return !path.empty() && pattern[0] == path[0] && Matches(pattern.substr(1), path.substr(1));
-}
-
-std::string Trim(const std::string& text) {
-  size_t first = text.find_first_not_of(" \t");
-  size_t last = text.find_last_not_of(" \t");
-  return first == std::string::npos ? "" : text.substr(first, last - first + 1);
-}
-
-// The rows of the table: | number | name | `pattern`, `pattern` ... |
-std::vector<Layer> ReadLayers(const fs::path& document) {
-  std::vector<Layer> layers;
-  std::ifstream in(document);
-  for (std::string line; std::getline(in, line);) {
-    std::vector<std::string> cells;
-    std::istringstream row(line);
-    for (std::string cell; std::getline(row, cell, '|');) cells.push_back(Trim(cell));
-    if (cells.size() < 4 || !cells[0].empty() || cells[1].empty() ||
-        cells[1].find_first_not_of("0123456789") != std::string::npos)
-      continue;
-    Layer layer{std::stoi(cells[1]), cells[2], {}};
-    const std::string& files = cells[3];
-    for (size_t open = files.find('`'); open != std::string::npos; open = files.find('`', open)) {
-      size_t close = files.find('`', open + 1);
-      if (close == std::string::npos) break;
-      layer.patterns.push_back(files.substr(open + 1, close - open - 1));
-      open = close + 1;
-    }
-    layers.push_back(layer);
-  }
-  return layers;
-}
 
 // The target of a line #include "target"; empty for any other line.
 std::string IncludedPath(const std::string& line) {
@@ -79,20 +34,6 @@ std::string IncludedPath(const std::string& line) {
   if (text.empty() || text[0] != '"') return "";
   size_t close = text.find('"', 1);
   return close == std::string::npos ? "" : text.substr(1, close - 1);
-}
-
-// The layer of a file: the one whose matching pattern is the most specific
-// (the longest); null when none matches.
-const Layer* LayerOf(const std::vector<Layer>& layers, const std::string& path) {
-  const Layer* best = nullptr;
-  size_t bestLength = 0;
-  for (const Layer& layer : layers)
-    for (const std::string& pattern : layer.patterns)
-      if (Matches(pattern, path) && pattern.size() >= bestLength) {
-        best = &layer;
-        bestLength = pattern.size();
-      }
-  return best;
 }
 
 std::string ModuleOf(const std::string& path) { return path.substr(0, path.rfind('.')); }
@@ -171,10 +112,13 @@ int main(int argc, char** argv) {
   };
   for (const auto& [module, targets] : moduleIncludes)
     if (mark[module] == 0) visit(module);
-  if (faults) {
-    std::cerr << faults << " include fault(s)\n";
+  int globalFaults = CheckGlobals(root, argv[2], layers);
+  if (faults || globalFaults) {
+    if (faults) std::cerr << faults << " include fault(s)\n";
+    if (globalFaults) std::cerr << globalFaults << " globals table fault(s)\n";
     return 1;
   }
-  std::cout << files.size() << " files under src/ include only their own layer or below, with no cycle\n";
+  std::cout << files.size() << " files under src/ include only their own layer or below, with no cycle, and declare"
+            << " only the globals the table lists\n";
   return 0;
 }

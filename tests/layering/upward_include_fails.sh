@@ -1,14 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The include check fails, naming the file and the include, on a copy of
 # the tree with an upward include and with a cycle put in.
-set -euo pipefail
-check=$1 root=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/docs"
-cp -r "$root/src" "$work/src"
-cp "$root/docs/architecture.md" "$work/docs/"
-"$check" "$work" "$work/docs/architecture.md" > /dev/null
+source "$(dirname "${BASH_SOURCE[0]}")/tree_copy.sh"
 
 sed -i '0,/^#include "title\/expander.h"/s//#include "title\/expander.h"\n#include "shell\/reading_loop.h"/' "$work/src/title/expander.cpp"
 if "$check" "$work" "$work/docs/architecture.md" 2> up.err; then echo "an upward include passed"; exit 1; fi

@@ -58,7 +58,7 @@ std::vector<uint8_t> Bytes(const std::string& path) {
 
 std::vector<unsigned char> Screen() {
   std::vector<unsigned char> cells(screenBytes);
-  ReadRect(1, 1, screenColumns, screenRows, cells.data());
+  ReadRect(fullScreen, cells.data());
   return cells;
 }
 

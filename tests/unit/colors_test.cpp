@@ -269,13 +269,13 @@ TEST_F(ColorsTest, TheMenusChangeColorsPutsTheScreenBackAndKeepsWhatF4Saved) {
   ClearWindow();
   WriteText("the screen before");
   std::vector<unsigned char> before(screenBytes), after(screenBytes);
-  ReadRect(1, 1, screenColumns, screenRows, before.data());
+  ReadRect(fullScreen, before.data());
   ScriptRecorder recorder;
   HeadlessKey('d');
   HeadlessKey('c');
   recorder.answers = {Extended(scanUp), Extended(scanF4)};
   EXPECT_EQ(RunMenu(), 17);  // CHANGE COLORS, the second entry of DISPLAY
-  ReadRect(1, 1, screenColumns, screenRows, after.data());
+  ReadRect(fullScreen, after.data());
   EXPECT_TRUE(after == before);
   EXPECT_EQ(displayAttributes.borderLines, 28);
   EXPECT_EQ(ReadFileBytes(SettingsPath()).substr(0, 4), std::string("028\0", 4));

@@ -6,7 +6,7 @@
 using ConsoleTest = HeadlessTest;
 
 TEST_F(ConsoleTest, WriteReadsBackAndWrapsInsideTheWindow) {
-  SetWindow(10, 5, 14, 7);
+  SetWindow({10, 5, 14, 7});
   SetAttribute(0x1E);
   WriteText("abcdefg");
   EXPECT_EQ(ScreenText(5, 10, 14), "abcde");
@@ -18,7 +18,7 @@ TEST_F(ConsoleTest, WriteReadsBackAndWrapsInsideTheWindow) {
 }
 
 TEST_F(ConsoleTest, CarriageReturnAndLineFeedMoveInsideTheWindow) {
-  SetWindow(10, 5, 20, 7);
+  SetWindow({10, 5, 20, 7});
   WriteText("ab\r\ncd\nX");
   EXPECT_EQ(ScreenText(5, 10, 11), "ab");
   EXPECT_EQ(ScreenText(6, 10, 11), "cd");
@@ -28,7 +28,7 @@ TEST_F(ConsoleTest, CarriageReturnAndLineFeedMoveInsideTheWindow) {
 TEST_F(ConsoleTest, WritingPastTheLastRowScrollsOnlyTheWindow) {
   GotoXY(1, 1);
   WriteText("top");
-  SetWindow(3, 2, 6, 3);
+  SetWindow({3, 2, 6, 3});
   WriteText("1111222233");
   EXPECT_EQ(ScreenText(2, 3, 6), "2222");
   EXPECT_EQ(ScreenText(3, 3, 6), "33  ");
@@ -39,7 +39,7 @@ TEST_F(ConsoleTest, LastCellOfTheScreenScrollsWhenWrittenButNotAsRectangle) {
   GotoXY(1, 2);
   WriteText("second");
   unsigned char corner[2] = {217, 0x1B};
-  WriteRect(80, 25, 80, 25, corner);
+  WriteRect(CellRect(80, 25), corner);
   EXPECT_EQ(CellCharacter(80, 25), 217);
   EXPECT_EQ(ScreenText(2, 1, 6), "second");
 
@@ -58,7 +58,7 @@ TEST_F(ConsoleTest, ClearsUseTheCurrentAttribute) {
   EXPECT_EQ(CellAttribute(4, 1), 0x47);
   EXPECT_EQ(CellAttribute(3, 1), 7);
 
-  SetWindow(2, 2, 3, 3);
+  SetWindow({2, 2, 3, 3});
   SetAttribute(0x12);
   ClearWindow();
   EXPECT_EQ(CellAttribute(2, 2), 0x12);
@@ -79,7 +79,7 @@ TEST_F(ConsoleTest, InsertAndDeleteRowMoveTheRowsBelowTheCursor) {
     GotoXY(1, row);
     WriteChar(static_cast<unsigned char>('0' + row));
   }
-  SetWindow(1, 1, 10, 4);
+  SetWindow({1, 1, 10, 4});
   GotoXY(1, 2);
   SetAttribute(0x20);
   InsertRow();
@@ -97,25 +97,25 @@ TEST_F(ConsoleTest, RectanglesIgnoreTheWindowAndKeepTheCursor) {
   GotoXY(5, 5);
   SetAttribute(0x31);
   WriteText("ab");
-  SetWindow(20, 20, 30, 22);
+  SetWindow({20, 20, 30, 22});
   GotoXY(2, 2);
   unsigned char buffer[4];
-  ReadRect(5, 5, 6, 5, buffer);
+  ReadRect({5, 5, 6, 5}, buffer);
   EXPECT_EQ(buffer[0], 'a');
   EXPECT_EQ(buffer[1], 0x31);
   EXPECT_EQ(buffer[2], 'b');
-  WriteRect(1, 1, 2, 1, buffer);
+  WriteRect({1, 1, 2, 1}, buffer);
   EXPECT_EQ(ScreenText(1, 1, 2), "ab");
   EXPECT_EQ(WhereX(), 2);
   EXPECT_EQ(WhereY(), 2);
 }
 
 TEST_F(ConsoleTest, ConsoleStateRestoresWindowAttributeAndCursor) {
-  SetWindow(3, 2, 79, 12);
+  SetWindow({3, 2, 79, 12});
   SetAttribute(0x1F);
   GotoXY(4, 6);
   ConsoleState saved = ReadConsoleState();
-  SetWindow(1, 1, 80, 25);
+  SetWindow({1, 1, 80, 25});
   SetAttribute(7);
   RestoreConsoleState(saved);
   EXPECT_EQ(CurrentAttribute(), 0x1F);

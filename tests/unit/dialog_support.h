@@ -34,10 +34,10 @@ struct WaitShot {
 inline WaitShot TakeShot() {
   WaitShot shot;
   shot.screen.resize(screenBytes);
-  ReadRect(1, 1, screenColumns, screenRows, shot.screen.data());
+  ReadRect(fullScreen, shot.screen.data());
   ConsoleState state = ReadConsoleState();
-  shot.cursorColumn = state.left + state.cursorColumn - 1;
-  shot.cursorRow = state.top + state.cursorRow - 1;
+  shot.cursorColumn = state.window.left + state.cursorColumn - 1;
+  shot.cursorRow = state.window.top + state.cursorRow - 1;
   return shot;
 }
 

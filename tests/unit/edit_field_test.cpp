@@ -30,7 +30,7 @@ struct Edit {
 
 // Edits proposal with the keys; when they are used up the cursor index is
 // noted and Enter ends the edit.
-Edit RunEdit(const std::string& proposal, int width, const std::vector<Key>& keys) {
+Edit RunEdit(const std::string& proposal, int width, const std::vector<Key>& keys, const EditOptions& options = {}) {
   InstallPresenter(CreateHeadlessPresenter());
   ResetConsole();
   for (const Key& key : keys) HeadlessKey(key.code, key.extended);
@@ -40,7 +40,7 @@ Edit RunEdit(const std::string& proposal, int width, const std::vector<Key>& key
     HeadlessKey(13);
   });
   std::string text = proposal;
-  edit.result = EditField(text, fieldRow, fieldColumn, width);
+  edit.result = EditField(text, fieldRow, fieldColumn, width, options);
   SetHeadlessExhaustedHandler(nullptr);
   EXPECT_EQ(text, edit.result);
   return edit;
@@ -62,10 +62,7 @@ std::string ScreenField(int width) {
   return cells;
 }
 
-struct SearchField : ::testing::Test {
-  void SetUp() override { searchFieldMode = 1; }
-  void TearDown() override { searchFieldMode = 0; }
-};
+const EditOptions searchField{.searchFieldMode = true};
 
 }  // namespace
 
@@ -83,7 +80,7 @@ TEST(EditField, LoadsProposalCutOrPaddedAndWritesItLiterally) {
   EXPECT_EQ(ScreenField(4), "a\nb ");
 }
 
-TEST_F(SearchField, FirstKeyOnCasa) {
+TEST(SearchField, FirstKeyOnCasa) {
   struct Case {
     std::vector<Key> keys;
     std::string result;
@@ -94,21 +91,21 @@ TEST_F(SearchField, FirstKeyOnCasa) {
       {{{130}}, "casa\x82", 5},
   };
   for (const Case& c : cases) {
-    Edit edit = RunEdit("casa", 25, c.keys);
+    Edit edit = RunEdit("casa", 25, c.keys, searchField);
     EXPECT_EQ(edit.result, Padded(c.result, 25)) << c.result;
     EXPECT_EQ(edit.cursorIndex, c.cursor) << c.result;
     EXPECT_EQ(ScreenField(25), edit.result);
   }
 }
 
-TEST_F(SearchField, FullProposalStartsOnTheLastCell) {
+TEST(SearchField, FullProposalStartsOnTheLastCell) {
   std::string full(25, 'w');
-  Edit edit = RunEdit(full, 25, {});
+  Edit edit = RunEdit(full, 25, {}, searchField);
   EXPECT_EQ(edit.cursorIndex, 24);
-  EXPECT_EQ(RunEdit("", 25, {}).cursorIndex, 0);
+  EXPECT_EQ(RunEdit("", 25, {}, searchField).cursorIndex, 0);
 }
 
-TEST_F(SearchField, UpAndDownStepThroughTheVariations) {
+TEST(SearchField, UpAndDownStepThroughTheVariations) {
   struct Case {
     std::string proposal;
     std::vector<Key> keys;
@@ -139,7 +136,7 @@ TEST_F(SearchField, UpAndDownStepThroughTheVariations) {
       {"b", {left, up, down}, "b"},
   };
   for (const Case& c : cases) {
-    Edit edit = RunEdit(c.proposal, 25, c.keys);
+    Edit edit = RunEdit(c.proposal, 25, c.keys, searchField);
     EXPECT_EQ(edit.result, Padded(c.result, 25)) << c.proposal;
     // A variation leaves the cursor on the varied letter, and Up or Down
     // never end the search field.
@@ -257,11 +254,10 @@ TEST(EditField, InsertModeShowsTheTallCursorUntilTheEnd) {
 }
 
 TEST(EditField, DigitReplacesOn250) {
-  digitReplaces = 1;
-  Edit atStart = RunEdit("250", 3, Typed("7"));
-  Edit inside = RunEdit("250", 3, {right, {'7'}});
-  Edit letter = RunEdit("250", 3, Typed("x"));
-  digitReplaces = 0;
+  const EditOptions digits{.digitReplaces = true};
+  Edit atStart = RunEdit("250", 3, Typed("7"), digits);
+  Edit inside = RunEdit("250", 3, {right, {'7'}}, digits);
+  Edit letter = RunEdit("250", 3, Typed("x"), digits);
   EXPECT_EQ(atStart.result, "7  ");
   EXPECT_EQ(atStart.cursorIndex, 1);
   EXPECT_EQ(inside.result, "270");
@@ -272,25 +268,26 @@ TEST(EditField, DigitReplacesOn250) {
 TEST(EditField, EndingKeysAndSwitches) {
   struct Case {
     Key key;
-    int* swtch;
+    EditOptions options;
     bool ends;
   } cases[] = {
-      {{27}, nullptr, true},
-      {{13}, nullptr, true},
-      {{9}, nullptr, true},
-      {up, nullptr, true},
-      {down, nullptr, true},
-      {{scanShiftTab, true}, nullptr, true},
-      {{scanPageUp, true}, nullptr, true},
-      {{scanPageDown, true}, nullptr, true},
-      {{scanF3, true}, nullptr, false},
-      {{scanF3, true}, &exitOnF3, true},
-      {{scanF4, true}, nullptr, false},
-      {{scanF4, true}, &exitOnF4, true},
-      {{scanF10, true}, nullptr, false},
-      {{scanF10, true}, &exitOnF10, true},
-      {{scanHome, true}, nullptr, false},
-      {{scanEnd, true}, nullptr, false},
+      {{27}, {}, true},
+      {{13}, {}, true},
+      {{9}, {}, true},
+      {up, {}, true},
+      {down, {}, true},
+      {{scanShiftTab, true}, {}, true},
+      {{scanPageUp, true}, {}, true},
+      {{scanPageDown, true}, {}, true},
+      {{scanF3, true}, {}, false},
+      {{scanF3, true}, {.exitOnF3 = true}, true},
+      {{scanF3, true}, {.exitOnF4 = true, .exitOnF10 = true}, false},
+      {{scanF4, true}, {}, false},
+      {{scanF4, true}, {.exitOnF4 = true}, true},
+      {{scanF10, true}, {}, false},
+      {{scanF10, true}, {.exitOnF10 = true}, true},
+      {{scanHome, true}, {}, false},
+      {{scanEnd, true}, {}, false},
   };
   for (const Case& c : cases) {
     InstallPresenter(CreateHeadlessPresenter());
@@ -301,11 +298,9 @@ TEST(EditField, EndingKeysAndSwitches) {
       waitedAgain = true;
       HeadlessKey(27);
     });
-    if (c.swtch) *c.swtch = 1;
     mousePolling = 1;
     std::string text = "ab";
-    EditField(text, fieldRow, fieldColumn, 4);
-    if (c.swtch) *c.swtch = 0;
+    EditField(text, fieldRow, fieldColumn, 4, c.options);
     SetHeadlessExhaustedHandler(nullptr);
     EXPECT_EQ(waitedAgain, !c.ends) << c.key.code;
     EXPECT_EQ(mousePolling, 1);

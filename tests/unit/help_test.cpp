@@ -98,7 +98,7 @@ using Screen = std::vector<unsigned char>;
 
 Screen TakeScreen() {
   Screen cells(screenBytes);
-  ReadRect(1, 1, screenColumns, screenRows, cells.data());
+  ReadRect(fullScreen, cells.data());
   return cells;
 }
 
@@ -158,7 +158,7 @@ void FillScreen(unsigned char seed) {
     cells[static_cast<size_t>(i) * 2] = static_cast<unsigned char>('!' + (i + seed) % 90);
     cells[static_cast<size_t>(i) * 2 + 1] = static_cast<unsigned char>((i + seed) * 7 % 256);
   }
-  WriteRect(1, 1, screenColumns, screenRows, cells.data());
+  WriteRect(fullScreen, cells.data());
 }
 
 int redrawCalls = 0;
@@ -347,7 +347,7 @@ TEST_F(HelpTest, LeavingPutsBackScreenWindowAttributeCursorAndMouse) {
     Fresh();
     ForceHelpSwapFile(swap);
     FillScreen(0);
-    SetWindow(5, 3, 60, 20);
+    SetWindow({5, 3, 60, 20});
     SetAttribute(0x4e);
     GotoXY(7, 9);
     SetCursorShape(CursorShape::Tall);
@@ -414,7 +414,7 @@ TEST_F(HelpTest, AScreenCopyThatCannotBeKeptIsDrawnAgainNotShownUnread) {
     SetScratchFault(c.fault);
     if (c.redraw) SetHelpRedrawHandler(RedrawForTest);
     FillScreen(0);
-    SetWindow(5, 3, 60, 20);
+    SetWindow({5, 3, 60, 20});
     SetAttribute(0x4e);
     GotoXY(7, 9);
     Screen before = TakeScreen();

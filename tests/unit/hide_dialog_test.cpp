@@ -36,7 +36,7 @@ PaneFlags Flags() {
 
 std::vector<unsigned char> WholeScreen() {
   std::vector<unsigned char> cells(screenBytes);
-  ReadRect(1, 1, screenColumns, screenRows, cells.data());
+  ReadRect(fullScreen, cells.data());
   return cells;
 }
 

@@ -184,9 +184,9 @@ TEST_F(HighlightsTest, UnderTheMouseCursorTheSavedCellTakesTheColour) {
   mousePresent = 1;
   inputEvent.mouseColumn = 18;
   inputEvent.mouseRow = 7;
-  ReadRect(18, 7, 18, 7, mouseCursor.savedCell);
+  ReadRect(CellRect(18, 7), mouseCursor.savedCell);
   unsigned char diamond[2] = {mouseCursorCharacter, mouseCursorAttribute};
-  WriteRect(18, 7, 18, 7, diamond);
+  WriteRect(CellRect(18, 7), diamond);
   mouseCursor.shown = 1;
   PaintPhraseHighlight();
   EXPECT_EQ(CellAttribute(18, 7), mouseCursorAttribute);

@@ -68,7 +68,7 @@ class InfoPanesTest : public ReadingTest {
 
   void Mark(int column, int row) {
     unsigned char cell[2] = {'#', 7};
-    WriteRect(column, row, column, row, cell);
+    WriteRect(CellRect(column, row), cell);
   }
 };
 

@@ -149,7 +149,7 @@ TEST_F(LocateDialog, CancelsLeaveTheScreenAsItWas) {
       WriteChar(static_cast<unsigned char>('a' + i % 26));
     }
     std::vector<unsigned char> before(screenBytes), after(screenBytes);
-    ReadRect(1, 1, 80, 25, before.data());
+    ReadRect({1, 1, 80, 25}, before.data());
     HeadlessKey(scanDelete, true);
     HeadlessText(text);
     std::vector<std::string> shown;
@@ -161,7 +161,7 @@ TEST_F(LocateDialog, CancelsLeaveTheScreenAsItWas) {
     readerState.currentSegment = 1;
     readerState.currentWord = 1;
     GoToLocation(0, 0);
-    ReadRect(1, 1, 80, 25, after.data());
+    ReadRect({1, 1, 80, 25}, after.data());
     std::string field = text;
     field.resize(9, ' ');
     EXPECT_EQ(shown, std::vector<std::string>{"Enter Segment #: " + field});
@@ -211,7 +211,7 @@ TEST_F(LocateDialog, NothingWithoutATitle) {
   GotoXY(10, 10);
   WriteChar('x');
   std::vector<unsigned char> before(screenBytes), after(screenBytes);
-  ReadRect(1, 1, 80, 25, before.data());
+  ReadRect({1, 1, 80, 25}, before.data());
   readerState.currentSegment = 4;
   readerState.currentWord = 2;
   int waits = 0;
@@ -221,7 +221,7 @@ TEST_F(LocateDialog, NothingWithoutATitle) {
   });
   GoToLocation(0, 0);
   GoToLocation(1, 1);
-  ReadRect(1, 1, 80, 25, after.data());
+  ReadRect({1, 1, 80, 25}, after.data());
   EXPECT_EQ(waits, 0);
   EXPECT_TRUE(before == after);
   EXPECT_EQ(readerState.currentSegment, 4);

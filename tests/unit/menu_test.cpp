@@ -31,7 +31,7 @@ const HeadingLayout layouts[] = {
 
 std::vector<unsigned char> Screen() {
   std::vector<unsigned char> cells(screenBytes);
-  ReadRect(1, 1, screenColumns, screenRows, cells.data());
+  ReadRect(fullScreen, cells.data());
   return cells;
 }
 
@@ -84,7 +84,7 @@ void FillScreen() {
     cells[i * 2] = static_cast<unsigned char>('!' + i % 90);
     cells[i * 2 + 1] = static_cast<unsigned char>(i * 7 % 256);
   }
-  WriteRect(1, 1, screenColumns, screenRows, cells.data());
+  WriteRect(fullScreen, cells.data());
 }
 
 struct Outcome {
@@ -419,4 +419,16 @@ TEST_F(MenuTest, LeavingAppliesTheMouseSpeeds) {
   RunScripted({K(27)});
   EXPECT_EQ(mouseState.horizontalSpeedToApply, 1);
   EXPECT_EQ(mouseState.verticalSpeedToApply, 1);
+}
+
+// A code no entry has, whatever its cause, is followed like a menu left
+// without an entry, never looked up past the tables.
+TEST(MenuFollowUp, EveryCodeOutsideTheEntriesOnlyRefreshesThePanes) {
+  const std::pair<int, AfterMenu> cases[] = {
+      {-1, AfterMenu::refreshPanes},  {15, AfterMenu::refreshPanes},          {31, AfterMenu::refreshPanes},
+      {49, AfterMenu::refreshPanes},  {80, AfterMenu::refreshPanes},          {0, AfterMenu::restartDisplay},
+      {17, AfterMenu::colorsChanged}, {22, AfterMenu::paintSegmentHighlight}, {36, AfterMenu::locate},
+      {64, AfterMenu::shutdown},
+  };
+  for (const auto& [result, after] : cases) EXPECT_EQ(MenuFollowUp(result), after) << result;
 }

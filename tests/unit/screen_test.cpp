@@ -96,7 +96,7 @@ TEST_F(ScreenTest, BoxTitleIsCentredByIntegerDivision) {
   } cases[] = {{26, 55, "Search", 37}, {26, 55, "Searchs", 37}, {5, 74, "Welcome to Quorvane (tm)", 27}};
   for (const Case& c : cases) {
     ResetConsole();
-    DrawBox(5, 9, c.left, c.right, 0x1B, c.title);
+    DrawBox({c.left, 5, c.right, 9}, 0x1B, c.title);
     EXPECT_EQ(ScreenText(5, c.start, c.start + static_cast<int>(std::strlen(c.title)) - 1), c.title);
     EXPECT_EQ(CellCharacter(c.start - 1, 5), 196);
     EXPECT_EQ(CellAttribute(c.start, 5), displayAttributes.titleBars);
@@ -107,7 +107,7 @@ TEST_F(ScreenTest, BoxTitleIsCentredByIntegerDivision) {
 TEST_F(ScreenTest, BoxAtTheScreenCornerDoesNotScroll) {
   GotoXY(1, 1);
   WriteText("keep");
-  DrawBox(20, 25, 60, 80, 0x1B, nullptr);
+  DrawBox({60, 20, 80, 25}, 0x1B, nullptr);
   EXPECT_EQ(ScreenText(1, 1, 4), "keep");
   EXPECT_EQ(Cp437ToUtf8(ScreenText(20, 60, 80)), "┌───────────────────┐");
   EXPECT_EQ(Cp437ToUtf8(ScreenText(22, 60, 80)), "│                   │");

@@ -15,7 +15,7 @@ namespace {
 // The exit box as it would be with a fault that refuses Esc: only a yes or
 // another key ends it.
 int ConfirmExitRefusingEsc() {
-  OpenDialogBox(5, 9, 25, 54, "EXIT QUORVANE");
+  OpenDialogBox({25, 5, 54, 9}, "EXIT QUORVANE");
   for (;;) {
     ReadInput();
     if (inputEvent.keyKind == 0 && inputEvent.keyCode == 27) continue;

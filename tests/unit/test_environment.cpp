@@ -55,7 +55,6 @@ void ResetEveryModule() {
   ResetStatusMessageState();
   ResetReaderState();
   ResetScreenState();
-  ResetEditFieldState();
   ResetInputState();
   ResetSettingsState();
   ResetSpeechState();

@@ -280,7 +280,7 @@ TEST_F(TextPaneTest, AlignCursorRowLeavesABlankCursorRow) {
   Open(PaneTitle());
   // A jump that drew the pane around the blank line 2, as a locate can.
   SelectRegularText();
-  ClearRectangle(3, 2, 78, 12);
+  ClearRectangle({3, 2, 78, 12});
   for (int row = 4; row <= 11; ++row) WritePaneLine(2 + row - 6, row);
   readerState.cursorLine = 2;
   readerState.firstTextRow = 4;
@@ -365,7 +365,7 @@ TEST_F(TextPaneTest, TheMouseCursorOverABlankCountsAsBlank) {
   inputEvent.mouseRow = 7;
   mouseCursor.savedCell[0] = ' ';
   unsigned char diamond[2] = {mouseCursorCharacter, mouseCursorAttribute};
-  WriteRect(8, 7, 8, 7, diamond);
+  WriteRect(CellRect(8, 7), diamond);
   EXPECT_TRUE(IsBlankCell(8, 7));
   mouseCursor.savedCell[0] = 'b';
   EXPECT_FALSE(IsBlankCell(8, 7));

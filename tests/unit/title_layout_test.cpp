@@ -3,6 +3,8 @@
 // segment records, and reading the source back from them.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "title_support.h"
 
 namespace {
@@ -44,8 +46,12 @@ TEST(TitleLayout, WrapsAt76WithIndentAndBlankLines) {
   }
   EXPECT_EQ(image.lineTable[3].textMark, noTextMark);
 
+  // Reading the source back leaves the reader's segment record alone.
+  segmentRecord = SegmentRecord{};
   TitleSource back;
   ASSERT_TRUE(RecoverTitleSource(image, back, problem)) << problem;
+  EXPECT_EQ(segmentRecord.wordCount, 0);
+  EXPECT_STREQ(segmentRecord.translation[1], "");
   ASSERT_EQ(back.paragraphs.size(), 2u);
   ASSERT_EQ(back.paragraphs[0].size(), 2u);
   EXPECT_EQ(back.paragraphs[0][1].words[0].text, std::string(64, 'm'));
@@ -113,9 +119,10 @@ TEST(TitleLayout, RecordsCarryEveryWordField) {
             "7 9 2 Y2\xFF"
             "3 4 5\xFF"
             "one\1uno\2N\xFF\xFFtwo words\n One, two.");
-  ParseSegmentRecord(EncodeSegmentRecord(segment, 7).c_str());
-  EXPECT_EQ(segmentRecord.noteNumbers[1][2], 5);
-  EXPECT_STREQ(segmentRecord.translation[2], "two words");
+  auto parsed = std::make_unique<SegmentRecord>();
+  ParseSegmentRecord(EncodeSegmentRecord(segment, 7).c_str(), *parsed);
+  EXPECT_EQ(parsed->noteNumbers[1][2], 5);
+  EXPECT_STREQ(parsed->translation[2], "two words");
 }
 
 TEST(TitleLayout, LimitsAreRefusedWithTheirPlace) {

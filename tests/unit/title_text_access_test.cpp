@@ -3,6 +3,8 @@
 // parsing of segment records.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/files.h"
 #include "title_support.h"
 
@@ -250,33 +252,40 @@ TEST(ParseSegmentRecord, Cases) {
       {"a header of 1203 bytes keeps its last byte", HeaderOfSize(1203) + "\n s", 2, 2, 0, {0}, "ab", "", "N"},
       {"a header of 1204 bytes loses its last byte", HeaderOfSize(1204) + "\n s", 2, 2, 0, {0}, "a", "", "N"},
   };
+  // The record parsed into is the caller's; the reader's own stays as it was.
+  segmentRecord = SegmentRecord{};
+  segmentRecord.wordCount = 7;
+  auto parsed = std::make_unique<SegmentRecord>();
+  SegmentRecord& r = *parsed;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ParseSegmentRecord(c.record.c_str());
-    EXPECT_EQ(segmentRecord.wordCount, c.wordCount);
-    EXPECT_EQ(segmentRecord.phraseNumber[c.word], c.phrase);
-    for (size_t n = 0; n < c.notes.size(); ++n) EXPECT_EQ(segmentRecord.noteNumbers[c.word][n], c.notes[n]) << n;
-    EXPECT_EQ(std::string(segmentRecord.translation[c.word]), c.translation);
-    EXPECT_EQ(std::string(segmentRecord.root[c.word]), c.root);
-    EXPECT_EQ(std::string(segmentRecord.rootKind[c.word]), c.rootKind);
-    int end = segmentRecord.wordCount + 1;
-    EXPECT_STREQ(segmentRecord.translation[end], "");
-    EXPECT_STREQ(segmentRecord.rootKind[end], "");
+    ParseSegmentRecord(c.record.c_str(), r);
+    EXPECT_EQ(r.wordCount, c.wordCount);
+    EXPECT_EQ(r.phraseNumber[c.word], c.phrase);
+    for (size_t n = 0; n < c.notes.size(); ++n) EXPECT_EQ(r.noteNumbers[c.word][n], c.notes[n]) << n;
+    EXPECT_EQ(std::string(r.translation[c.word]), c.translation);
+    EXPECT_EQ(std::string(r.root[c.word]), c.root);
+    EXPECT_EQ(std::string(r.rootKind[c.word]), c.rootKind);
+    int end = r.wordCount + 1;
+    EXPECT_STREQ(r.translation[end], "");
+    EXPECT_STREQ(r.rootKind[end], "");
   }
-  ParseSegmentRecord(Record("1 17 1 ", {"N" + ff + ff + "a"}, "The whole clause.").c_str());
-  EXPECT_EQ(segmentRecord.firstHeaderNumber, 1);
-  EXPECT_EQ(segmentRecord.sentenceLength, 17);
-  EXPECT_STREQ(segmentRecord.sentence, "The whole clause.");
-  ParseSegmentRecord(Record("-3 -5 1 ", {"N" + ff + ff + "a"}, "Negative.").c_str());
-  EXPECT_EQ(segmentRecord.firstHeaderNumber, -3);
-  EXPECT_EQ(segmentRecord.sentenceLength, -5);
-  EXPECT_EQ(segmentRecord.wordCount, 1);
-  EXPECT_STREQ(segmentRecord.sentence, "Negative.");
-  ParseSegmentRecord(Record("1 0 1 ", {"N" + ff + ff + "a"}, std::string(900, 's')).c_str());
-  EXPECT_EQ(std::string(segmentRecord.sentence), std::string(599, 's'));
+  ParseSegmentRecord(Record("1 17 1 ", {"N" + ff + ff + "a"}, "The whole clause.").c_str(), r);
+  EXPECT_EQ(r.firstHeaderNumber, 1);
+  EXPECT_EQ(r.sentenceLength, 17);
+  EXPECT_STREQ(r.sentence, "The whole clause.");
+  ParseSegmentRecord(Record("-3 -5 1 ", {"N" + ff + ff + "a"}, "Negative.").c_str(), r);
+  EXPECT_EQ(r.firstHeaderNumber, -3);
+  EXPECT_EQ(r.sentenceLength, -5);
+  EXPECT_EQ(r.wordCount, 1);
+  EXPECT_STREQ(r.sentence, "Negative.");
+  ParseSegmentRecord(Record("1 0 1 ", {"N" + ff + ff + "a"}, std::string(900, 's')).c_str(), r);
+  EXPECT_EQ(std::string(r.sentence), std::string(599, 's'));
   std::string longHeader = "1 0 1 N" + ff + ff + std::string(3000, 'h') + "\n s";
-  ParseSegmentRecord(longHeader.c_str());
-  EXPECT_EQ(std::string(segmentRecord.translation[1]), std::string(64, 'h'));
+  ParseSegmentRecord(longHeader.c_str(), r);
+  EXPECT_EQ(std::string(r.translation[1]), std::string(64, 'h'));
+  EXPECT_EQ(segmentRecord.wordCount, 7);
+  EXPECT_STREQ(segmentRecord.sentence, "");
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reading the tables of docs/architecture.md that the layering checks hold
+// the code to: the layers with their file patterns, and the rows of any
+// table under a given heading.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Layer {
+  int number;
+  std::string name;
+  std::vector<std::string> patterns;  // paths from the project root; "*" matches within a name
+};
+
+std::string Trim(const std::string& text);
+// The texts written between backticks in cell.
+std::vector<std::string> Quoted(const std::string& cell);
+// The rows of the document's tables as their trimmed cells, the header and
+// separator rows included; with a heading, only those of its section.
+std::vector<std::vector<std::string>> TableRows(const std::filesystem::path& document, std::string_view heading = {});
+// True for a cell that is a whole number.
+bool IsNumber(const std::string& cell);
+
+// The rows of the layer table: | number | name | `pattern`, `pattern` ... |
+std::vector<Layer> ReadLayers(const std::filesystem::path& document);
+// The layer of a file: the one whose matching pattern is the most specific
+// (the longest); null when none matches.
+const Layer* LayerOf(const std::vector<Layer>& layers, const std::string& path);
