@@ -4,8 +4,8 @@
 # and any more that the arguments name.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libncurses-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev tmux
-  zlib1g-dev apertium apertium-eng-spa dict-freedict-spa-eng clang libclang-rt-dev
-  dpkg-dev man-db e2fsprogs espeak-ng "$@")
+  zlib1g-dev libzip-dev libxml2-dev libsqlite3-dev sqlite3 zip unzip apertium apertium-eng-spa dict-freedict-spa-eng
+  clang libclang-rt-dev dpkg-dev man-db e2fsprogs espeak-ng "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

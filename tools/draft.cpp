@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -15,6 +17,7 @@
 #include "draft_apertium.h"
 #include "draft_fit.h"
 #include "draft_freedict.h"
+#include "draft_source.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "source_json.h"
@@ -26,6 +29,8 @@ struct DraftOptions {
   std::string path;
   std::array<std::string, infoTextCount> info;
   bool split = false, timings = false;
+  SourceFormat format = SourceFormat::automatic;
+  int chapter = 0;  // from 1; 0 for every chapter
 };
 
 void Warn(const std::string& message) { std::fprintf(stderr, "qvtool: %s\n", message.c_str()); }
@@ -37,7 +42,8 @@ int Refuse(const std::string& message, int status) {
 void PrintDraftUsage() {
   std::fputs(
       "Usage: qvtool draft [--pair spa-eng] [--title T] [--title2 T] [--author A] [--translator T]\n"
-      "                    [--presenter P] [--split] [--timings] STORY.txt > STORY.json\n",
+      "                    [--presenter P] [--format text|epub|html|srt] [--chapter N] [--split]\n"
+      "                    [--timings] STORY > STORY.json\n",
       stderr);
 }
 
@@ -55,6 +61,17 @@ bool ReadDraftOptions(int argc, char** argv, DraftOptions& options) {
       options.pair = argv[++i];
       continue;
     }
+    if (argument == "--format" && i + 1 < argc) {
+      if (!ParseSourceFormat(argv[++i], options.format)) return false;
+      continue;
+    }
+    if (argument == "--chapter" && i + 1 < argc) {
+      char* end = nullptr;
+      long number = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || number < 1 || number > 9999) return false;
+      options.chapter = static_cast<int>(number);
+      continue;
+    }
     for (int n = 0; n < infoTextCount; ++n) {
       if (infoOptions[n] && argument == infoOptions[n] && i + 1 < argc) {
         options.info[static_cast<size_t>(n)] = argv[++i];
@@ -69,12 +86,13 @@ bool ReadDraftOptions(int argc, char** argv, DraftOptions& options) {
 }
 
 // The source of one Title from the sentences of the paragraphs first to end.
-TitleSource MakeSource(const DraftOptions& options, const Translator& translator, const Draft& draft,
-                       const std::vector<DraftParagraph>& paragraphs, const std::vector<Sentence>& sentences,
-                       size_t first, size_t end) {
+TitleSource MakeSource(const std::array<std::string, infoTextCount>& info, const Translator& translator,
+                       const Draft& draft, const std::vector<DraftParagraph>& paragraphs,
+                       const std::vector<Sentence>& sentences, size_t first, size_t end) {
   TitleSource source;
   for (int i = 0; i < infoTextCount; ++i)
-    source.info[static_cast<size_t>(i)] = ToTitleText(options.info[static_cast<size_t>(i)]);
+    source.info[static_cast<size_t>(i)] =
+        ToTitleText(CutText(info[static_cast<size_t>(i)], static_cast<size_t>(infoTextLimits[static_cast<size_t>(i)])));
   source.info[1] = ToTitleText(translator.language->name);
   source.info[2] = "English";
   source.phrases = draft.phrases;
@@ -93,6 +111,95 @@ TitleSource MakeSource(const DraftOptions& options, const Translator& translator
       source.paragraphs[s.paragraph - first].push_back(segment);
   }
   return source;
+}
+
+// A chapter's text cut into paragraphs and sentences, with the paragraphs
+// where each Title of it begins.
+struct PreparedText {
+  std::vector<DraftParagraph> paragraphs;
+  std::vector<Sentence> sentences;
+  std::vector<size_t> parts;
+  WordReadings readings;  // the analyser's readings of its words
+};
+
+// Normalises and cuts a text, warning of what it changed; false with the
+// message (naming the text as name) when it cannot be drafted.
+bool PrepareText(const std::string& name, const std::string& utf8, bool split, Translator& translator,
+                 PreparedText& prepared, std::string& problem) {
+  std::string text;
+  std::vector<Replacement> replacements;
+  size_t badLine = 0, badColumn = 0;
+  if (!NormaliseText(utf8, text, replacements, badLine, badColumn)) {
+    problem = name + ": line " + std::to_string(badLine) + ", column " + std::to_string(badColumn) +
+              ": not UTF-8 text; save the story as UTF-8";
+    return false;
+  }
+  if (!replacements.empty()) {
+    std::string list;
+    for (const Replacement& r : replacements)
+      list += (list.empty() ? "" : ", ") + r.from + " -> " +
+              (r.to.empty()  ? "nothing"
+               : r.to == " " ? "a blank"
+                             : r.to) +
+              " (" + std::to_string(r.count) + (r.count == 1 ? " time)" : " times)");
+    Warn(name + ": replaced characters that the reader's screen cannot show: " + list);
+  }
+  int brokenWords = 0;
+  std::vector<DraftParagraph>& paragraphs = prepared.paragraphs;
+  paragraphs = CutParagraphs(text, brokenWords);
+  if (paragraphs.empty()) {
+    problem = name + ": the text is empty";
+    return false;
+  }
+  if (brokenWords)
+    Warn(name + ": " + std::to_string(brokenWords) + (brokenWords == 1 ? " word" : " words") + " longer than " +
+         std::to_string(maxWordCharacters) + " characters " + (brokenWords == 1 ? "was" : "were") +
+         " broken into pieces");
+  if (!AnalyseWords(paragraphs, translator, prepared.readings, problem)) return false;
+  const std::set<std::string>& abbreviations = prepared.readings.abbreviations;
+  if (int cut = CutLongParagraphs(paragraphs, abbreviations))
+    Warn(name + ": " + std::to_string(cut) + (cut == 1 ? " paragraph is" : " paragraphs are") +
+         " longer than one Title holds and " + (cut == 1 ? "was" : "were") + " cut at sentence ends");
+  bool marked = false;
+  for (size_t p = 0; p < paragraphs.size(); ++p) {
+    size_t first = 0;
+    for (size_t end : SentenceEnds(paragraphs[p].words, abbreviations)) {
+      prepared.sentences.push_back({p, first, end});
+      first = end;
+    }
+    for (const std::string& word : paragraphs[p].words) {
+      std::string bare = WithoutClosers(word);
+      marked = marked || (!bare.empty() && std::strchr(".!?", bare.back()));
+    }
+  }
+  if (!marked) Warn(name + ": the text has no sentence marks; every paragraph is taken as one sentence");
+  prepared.parts = TitleParts(paragraphs, prepared.sentences);
+  if (prepared.parts.size() > 1 && !split) {
+    std::string where;
+    for (size_t i = 1; i < prepared.parts.size(); ++i)
+      where += (i > 1 ? ", " : "") + std::to_string(paragraphs[prepared.parts[i]].lines[0]);
+    problem = name + ": the text is more than one Title holds (" + std::to_string(maxDisplayLines) + " screen lines, " +
+              std::to_string(maxCount) + " segments); split it into " + std::to_string(prepared.parts.size()) +
+              " parts, before lines " + where + ", or give --split to write the parts as files";
+    return false;
+  }
+  prepared.parts.push_back(paragraphs.size());
+  return true;
+}
+
+// The information texts: the options first, then what the file says, then
+// the file's name for the title.
+std::array<std::string, infoTextCount> InfoTexts(const DraftOptions& options, const DraftSource& source,
+                                                 const SourceChapter& chapter) {
+  std::array<std::string, infoTextCount> info = options.info;
+  if (info[0].empty()) info[0] = source.title;
+  if (info[0].empty()) {
+    std::string name = options.path.substr(options.path.find_last_of('/') + 1);
+    info[0] = name.substr(0, name.rfind('.'));
+  }
+  if (info[3].empty()) info[3] = chapter.title;
+  if (info[4].empty()) info[4] = source.author;
+  return info;
 }
 
 // The words of a Title with the note of unknown words, each with its
@@ -127,107 +234,76 @@ int DraftCommand(int argc, char** argv) {
                         " characters or holds characters code page 437 lacks",
                     2);
   }
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) return Refuse("cannot read " + path, 1);
-  std::string text;
-  std::vector<Replacement> replacements;
-  size_t badLine = 0, badColumn = 0;
-  if (!NormaliseText(std::string(bytes.begin(), bytes.end()), text, replacements, badLine, badColumn))
-    return Refuse(path + ": line " + std::to_string(badLine) + ", column " + std::to_string(badColumn) +
-                      ": not UTF-8 text; save the story as UTF-8",
-                  1);
-  if (!replacements.empty()) {
-    std::string list;
-    for (const Replacement& r : replacements)
-      list += (list.empty() ? "" : ", ") + r.from + " -> " +
-              (r.to.empty()  ? "nothing"
-               : r.to == " " ? "a blank"
-                             : r.to) +
-              " (" + std::to_string(r.count) + (r.count == 1 ? " time)" : " times)");
-    Warn(path + ": replaced characters that the reader's screen cannot show: " + list);
-  }
-  int brokenWords = 0;
-  std::vector<DraftParagraph> paragraphs = CutParagraphs(text, brokenWords);
-  if (paragraphs.empty()) return Refuse(path + ": the text is empty", 1);
-  if (brokenWords)
-    Warn(path + ": " + std::to_string(brokenWords) + (brokenWords == 1 ? " word" : " words") + " longer than " +
-         std::to_string(maxWordCharacters) + " characters " + (brokenWords == 1 ? "was" : "were") +
-         " broken into pieces");
-  Translator translator;
+  DraftSource input;
   std::string problem;
-  if (int status = SetUpTranslator(options.pair, translator, problem)) return Refuse(problem, status);
-  WordReadings readings;
-  if (!AnalyseWords(paragraphs, translator, readings, problem)) return Refuse(problem, 1);
-  const std::set<std::string>& abbreviations = readings.abbreviations;
-  if (int cut = CutLongParagraphs(paragraphs, abbreviations))
-    Warn(path + ": " + std::to_string(cut) + (cut == 1 ? " paragraph is" : " paragraphs are") +
-         " longer than one Title holds and " + (cut == 1 ? "was" : "were") + " cut at sentence ends");
-  std::vector<Sentence> sentences;
-  bool marked = false;
-  for (size_t p = 0; p < paragraphs.size(); ++p) {
-    size_t first = 0;
-    for (size_t end : SentenceEnds(paragraphs[p].words, abbreviations)) {
-      sentences.push_back({p, first, end});
-      first = end;
-    }
-    for (const std::string& word : paragraphs[p].words) {
-      std::string bare = WithoutClosers(word);
-      marked = marked || (!bare.empty() && std::strchr(".!?", bare.back()));
-    }
-  }
-  if (!marked) Warn(path + ": the text has no sentence marks; every paragraph is taken as one sentence");
-  std::vector<size_t> parts = TitleParts(paragraphs, sentences);
-  if (parts.size() > 1 && !options.split) {
-    std::string where;
-    for (size_t i = 1; i < parts.size(); ++i)
-      where += (i > 1 ? ", " : "") + std::to_string(paragraphs[parts[i]].lines[0]);
-    return Refuse(path + ": the text is more than one Title holds (" + std::to_string(maxDisplayLines) +
-                      " screen lines, " + std::to_string(maxCount) + " segments); split it into " +
-                      std::to_string(parts.size()) + " parts, before lines " + where +
-                      ", or give --split to write the parts as files",
+  if (!ReadDraftSource(path, options.format, input, problem)) return Refuse(path + ": " + problem, 1);
+  std::vector<SourceChapter> chapters = input.chapters;
+  if (options.chapter > 0) {
+    if (static_cast<size_t>(options.chapter) > chapters.size())
+      return Refuse(path + ": there is no chapter " + std::to_string(options.chapter) + "; the book has " +
+                        std::to_string(chapters.size()),
+                    1);
+    chapters = {chapters[static_cast<size_t>(options.chapter) - 1]};
+  } else if (chapters.size() > 1 && !options.split) {
+    return Refuse(path + ": the book has " + std::to_string(chapters.size()) +
+                      " chapters; give --split to write one Title each, or --chapter N for one",
                   1);
   }
-
+  Translator translator;
+  if (int status = SetUpTranslator(options.pair, translator, problem)) return Refuse(problem, status);
+  std::vector<PreparedText> prepared(chapters.size());
+  for (size_t c = 0; c < chapters.size(); ++c) {
+    std::string name = chapters.size() > 1 ? path + ", chapter " + std::to_string(c + 1) : path;
+    if (!PrepareText(name, chapters[c].text, options.split, translator, prepared[c], problem))
+      return Refuse(problem, 1);
+  }
   if (!translator.withApertium)
     Warn(std::string("no Apertium pair translates ") + translator.language->name +
          " into English: the draft has word translations from FreeDict only and no sentence translations");
-  Draft draft;
-  if (translator.withApertium) {
-    if (!DraftWithApertium(paragraphs, sentences, readings, translator, draft, problem)) return Refuse(problem, 1);
-  } else {
-    DraftFromFreeDict(paragraphs, sentences, translator, draft);
-  }
-  if (options.info[0].empty()) {
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    options.info[0] = CutText(name.substr(0, name.rfind('.')), infoTextLimits[0]);
-  }
 
   std::string stem = path.substr(path.find_last_of('/') + 1);
   stem = stem.substr(0, stem.rfind('.'));
-  parts.push_back(paragraphs.size());
-  std::vector<TitleSource> sources;
-  std::string unknown;
-  for (size_t part = 0; part + 1 < parts.size(); ++part) {
-    sources.push_back(MakeSource(options, translator, draft, paragraphs, sentences, parts[part], parts[part + 1]));
-    TitleImage image;
-    if (!BuildTitleImage(sources.back(), image, problem))
-      return Refuse(path + ": the draft would not build: " + problem, 1);
-    std::string place = parts.size() > 2 ? "part " + std::to_string(part + 1) + ", " : "";
-    unknown += UnknownWords(sources.back(), draft.unknownNote, place);
-  }
-  if (draft.unknownWords)
-    Warn(path + ": " + std::to_string(draft.unknownWords) + (draft.unknownWords == 1 ? " word is" : " words are") +
-         " not in the dictionary (note 1 says so):" + unknown);
-  for (size_t part = 0; part < sources.size(); ++part) {
-    std::string json = SourceToJson(sources[part]);
-    if (!options.split) {
-      if (PrintResult(json) != 0) return 1;
-      continue;
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+  std::vector<std::string> wrote;
+  for (size_t c = 0; c < chapters.size(); ++c) {
+    const PreparedText& text = prepared[c];
+    Draft draft;
+    if (translator.withApertium) {
+      if (!DraftWithApertium(text.paragraphs, text.sentences, text.readings, translator, draft, problem))
+        return Refuse(problem, 1);
+    } else {
+      DraftFromFreeDict(text.paragraphs, text.sentences, translator, draft);
     }
-    std::string name = stem + "-" + std::to_string(part + 1) + ".json";
-    if (!WriteFileAtomically(name, std::vector<uint8_t>(json.begin(), json.end())))
-      return Refuse("cannot write " + name, 1);
-    Warn("wrote " + name + " from line " + std::to_string(paragraphs[parts[part]].lines[0]) + " of " + path);
+    std::array<std::string, infoTextCount> info = InfoTexts(options, input, chapters[c]);
+    std::string unknown;
+    for (size_t part = 0; part + 1 < text.parts.size(); ++part) {
+      TitleSource source =
+          MakeSource(info, translator, draft, text.paragraphs, text.sentences, text.parts[part], text.parts[part + 1]);
+      TitleImage image;
+      if (!BuildTitleImage(source, image, problem)) return Refuse(path + ": the draft would not build: " + problem, 1);
+      std::string place =
+          chapters.size() > 1 || text.parts.size() > 2 ? "part " + std::to_string(files.size() + 1) + ", " : "";
+      unknown += UnknownWords(source, draft.unknownNote, place);
+      std::string json = SourceToJson(source);
+      std::string name = stem + "-" + std::to_string(files.size() + 1) + ".json";
+      files.push_back({name, std::vector<uint8_t>(json.begin(), json.end())});
+      wrote.push_back("wrote " + name + (chapters[c].title.empty() ? "" : " (" + chapters[c].title + ")") +
+                      " from line " + std::to_string(text.paragraphs[text.parts[part]].lines[0]) + " of " +
+                      (chapters.size() > 1 ? "chapter " + std::to_string(c + 1) + " of " : "") + path);
+    }
+    if (draft.unknownWords)
+      Warn(path + ": " + std::to_string(draft.unknownWords) + (draft.unknownWords == 1 ? " word is" : " words are") +
+           " not in the dictionary (note 1 says so):" + unknown);
+  }
+  if (!options.split) {
+    const std::vector<uint8_t>& json = files[0].second;
+    if (PrintResult(std::string_view(reinterpret_cast<const char*>(json.data()), json.size())) != 0) return 1;
+  } else {
+    std::string failed;
+    int error = 0;
+    if (!WriteFilesAtomically(files, failed, error))
+      return Refuse(WriteFailure(failed, error) + "; no part was written", 1);
+    for (const std::string& line : wrote) Warn(line);
   }
   if (options.timings) {
     double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();

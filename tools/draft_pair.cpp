@@ -20,18 +20,27 @@ const Language languages[] = {
 
 }  // namespace
 
+const Language* FindLanguage(const std::string& codeOrName) {
+  for (const Language& language : languages)
+    if (codeOrName == language.code || codeOrName == language.name) return &language;
+  return nullptr;
+}
+
+std::string FreeDictPath(const Language& language) {
+  return std::string("/usr/share/dictd/freedict-") + language.code + "-eng";
+}
+
 int SetUpTranslator(const std::string& pairName, Translator& translator, std::string& problem) {
   size_t dash = pairName.find('-');
   std::string from = pairName.substr(0, dash), to = dash == std::string::npos ? "" : pairName.substr(dash + 1);
-  for (const Language& language : languages)
-    if (from == language.code) translator.language = &language;
+  translator.language = FindLanguage(from);
   if (!translator.language || to != "eng") {
     problem = "no dictionary for the pair " + pairName +
               ": drafting knows spa-eng, and fra-eng, deu-eng, ita-eng and por-eng with word translations only";
     return 2;
   }
   const Language& language = *translator.language;
-  std::string dictPath = "/usr/share/dictd/freedict-" + from + "-eng";
+  std::string dictPath = FreeDictPath(language);
   if (access((dictPath + ".index").c_str(), R_OK) != 0) {
     problem = std::string("the FreeDict dictionary ") + from + "-eng is not installed: install the Debian package " +
               language.freedictPackage;

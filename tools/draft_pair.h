@@ -16,6 +16,12 @@ struct Language {
   const char* freedictPackage;
 };
 
+// The entry of a language by its code ("spa") or its name ("Spanish"), as
+// a Title's information names it; null for one drafting does not know.
+const Language* FindLanguage(const std::string& codeOrName);
+// Where Debian installs the FreeDict dictionary from a language into English.
+std::string FreeDictPath(const Language& language);
+
 // Everything drafting needs to know about the pair and its dictionaries.
 struct Translator {
   const Language* language = nullptr;

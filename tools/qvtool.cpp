@@ -55,22 +55,35 @@ const CommandHelp commandHelp[] = {
      "Writes a Title of made-up words, for tests and benchmarks.\n"
      "  --lines N  display lines at most (8191, the most a Title holds)\n"
      "  --seed N   the seed of its words (1)\n"},
-    {"draft", "draft [--pair spa-eng] [--title T] [--author A] [--split] STORY.txt > STORY.json",
-     "draft a JSON source from a plain UTF-8 text with Apertium and FreeDict",
-     "Cuts STORY.txt into paragraphs (at blank lines) and sentences, and gives every\n"
+    {"draft", "draft [--pair spa-eng] [--split] [OPTION...] STORY > STORY.json",
+     "draft a source from a text, EPUB, HTML page or subtitles",
+     "Cuts STORY into paragraphs (at blank lines) and sentences, and gives every\n"
      "word its translation, root and phrase and every sentence its translation,\n"
-     "offline. Correct the draft, then build it.\n"
+     "offline, with Apertium and FreeDict. Correct the draft, then build it.\n"
+     "STORY is plain UTF-8 text, an EPUB book (one Title a chapter; its title,\n"
+     "author and chapter titles become the information texts), an HTML page or\n"
+     "SubRip subtitles (.srt), told apart by their content.\n"
      "  --pair PAIR          spa-eng (the default); fra-eng, deu-eng, ita-eng and\n"
      "                       por-eng give word translations only\n"
      "  --title T, --title2 T, --author A, --translator T, --presenter P\n"
      "                       the information texts of the Title\n"
-     "  --split              write a text too long for one Title as STORY-1.json, ...\n"
+     "  --format F           read STORY as text, epub, html or srt\n"
+     "  --chapter N          draft only chapter N of a book\n"
+     "  --split              write a book's chapters, or a text too long for one\n"
+     "                       Title, as STORY-1.json, ... (all of them or none)\n"
      "  --timings            say on standard error where the time went\n"},
-    {"vocab", "vocab FILE.QV1 [--format tsv|csv] [--by-root]", "print the Title's glossary for flash-card programs",
-     "One row per word form with its translation, root, first sentence and that\n"
-     "sentence's translation, tab-separated with the header lines Anki reads.\n"
-     "  --format csv  comma-separated values instead\n"
-     "  --by-root     one row per root\n"},
+    {"vocab", "vocab FILE.QV1 [--apkg DECK.apkg] [--format tsv|csv] [OPTION...]",
+     "print the glossary for Anki, or write an Anki package",
+     "One row per word form, and per phrase, with its translation, root, first\n"
+     "sentence and that sentence's translation, tab-separated with the header lines\n"
+     "Anki's importer reads (note type Basic, a deck named after the Title).\n"
+     "Control characters are shown as the reader shows them.\n"
+     "  --format csv    comma-separated values instead\n"
+     "  --apkg DECK     write an Anki package: the Quorvane note type and a deck\n"
+     "                  of its own; a later export updates the same notes\n"
+     "  --by-root       one row per root, with the root's own translation\n"
+     "  --known FILE    leave out the words and roots of FILE, one a line (the\n"
+     "                  first column of an earlier export serves)\n"},
 };
 
 std::string UsageText() {

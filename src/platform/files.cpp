@@ -230,6 +230,42 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& da
   return error == 0;
 }
 
+bool WriteFilesAtomically(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files,
+                          std::string& failedPath, int& errorNumber) {
+  std::vector<std::string> temporaries;
+  auto removeAll = [&] {
+    for (const std::string& temporary : temporaries) unlink(temporary.c_str());
+  };
+  for (const auto& [path, data] : files) {
+    std::string temporary = path + ".XXXXXX";
+    int fd = IsNonRegularFile(path) ? (errno = EEXIST, -1) : mkstemp(temporary.data());
+    int error = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+      temporaries.push_back(temporary);
+      mode_t mask = umask(0);
+      umask(mask);
+      fchmod(fd, 0666 & ~mask);
+      error = WriteAll(fd, data.data(), data.size());
+      if (error == 0 && fsync(fd) != 0) error = errno;
+      if (close(fd) != 0 && error == 0) error = errno;
+    }
+    if (error != 0) {
+      removeAll();
+      failedPath = path;
+      errorNumber = error;
+      return false;
+    }
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (rename(temporaries[i].c_str(), files[i].first.c_str()) == 0) continue;
+    errorNumber = errno;
+    failedPath = files[i].first;
+    for (size_t j = i; j < temporaries.size(); ++j) unlink(temporaries[j].c_str());
+    return false;
+  }
+  return true;
+}
+
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data) {
   FileStream* file = OpenFileRead(path);
   if (!file) return false;

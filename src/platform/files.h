@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // A read-only stream with its own buffer; reads past the end give short counts.
@@ -41,6 +42,11 @@ WriteAtResult WriteBytesAt(FileStream* stream, const std::string& path, int64_t 
 // rename would replace.
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data, int* errorNumber = nullptr);
 // True when something other than a regular file is at path (links followed).
+// Writes every file or none: each to a temporary beside it, and only when
+// all are written are they renamed into place. False with the path that
+// failed and the error number.
+bool WriteFilesAtomically(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files,
+                          std::string& failedPath, int& errorNumber);
 bool IsNonRegularFile(const std::string& path);
 // True when both paths name one file that is there (the same device and
 // inode, whatever links or names lead to it).

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The pure parts of drafting and of the glossary export: text cutting,
+// The pure parts of drafting: text cutting,
 // character replacement, fitting sentences into records, the Apertium
-// stream, the FreeDict index, and the quoting of table fields.
+// stream and the FreeDict index.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -13,7 +13,6 @@
 #include "draft_freedict.h"
 #include "freedict.h"
 #include "utf8_text.h"
-#include "vocab.h"
 
 using namespace std::string_literals;
 
@@ -300,40 +299,6 @@ TEST(FreeDictDraft, WordsAndTheDictionarysPhrases) {
   EXPECT_EQ(words[0].text, "Je");
   EXPECT_EQ(words[0].notes, std::vector<int>{1});
   EXPECT_EQ(draft.unknownWords, 3);  // Je, reste, la
-}
-
-TEST(Vocabulary, QuotingForTabsQuotesAndLineEnds) {
-  struct Case {
-    const char* field;
-    char separator;
-    const char* quoted;
-  } cases[] = {
-      {"plain, text", '\t', "plain, text"},       {"plain, text", ',', "\"plain, text\""}, {"a\tb", '\t', "\"a\tb\""},
-      {"say \"hi\"", '\t', "\"say \"\"hi\"\"\""}, {"two\nlines", ',', "\"two\nlines\""},   {"", ',', ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(QuoteField(c.field, c.separator), c.quoted) << c.field;
-}
-
-TEST(Vocabulary, OneRowPerFormOrRootWithItsFirstSentence) {
-  TitleSource source;
-  SegmentSource first = MakeSegment("El=the gato=cat duerme.=sleeps", "The cat sleeps.");
-  first.words[2].root = "dormir";
-  SegmentSource second = MakeSegment("el=the gato=cat dormido=asleep Juan=Juan", "the \"sleepy\" cat");
-  second.words[2].root = "dormir";
-  source.paragraphs = {{first, second}};
-  std::vector<VocabularyRow> rows = CollectVocabulary(source, false);
-  ASSERT_EQ(rows.size(), 5u);
-  EXPECT_EQ(rows[0].word, "el");  // small letters: it also stands inside a sentence
-  EXPECT_EQ(rows[2].word, "duerme");
-  EXPECT_EQ(rows[2].root, "dormir");
-  EXPECT_EQ(rows[2].sentence, "El gato duerme.");
-  EXPECT_EQ(rows[4].word, "Juan");
-  EXPECT_EQ(CollectVocabulary(source, true).size(), 4u);
-  std::string tsv = FormatVocabulary(rows, false);
-  EXPECT_EQ(tsv.substr(0, tsv.find('\n', 30) + 1),
-            "#separator:tab\n#html:false\n#columns:Word\tTranslation\tRoot\tSentence\tSentence translation\n");
-  EXPECT_NE(tsv.find("\"the \"\"sleepy\"\" cat\""), std::string::npos);
-  EXPECT_EQ(FormatVocabulary({}, true), "Word,Translation,Root,Sentence,Sentence translation\r\n");
 }
 
 }  // namespace

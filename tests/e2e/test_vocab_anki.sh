@@ -1,0 +1,68 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# qvtool vocab --apkg: the package opened with unzip and sqlite3 holds the
+# note type of its own with its fields and cards, a deck named after the
+# Title and one note per row of the TSV; a second export keeps the notes'
+# identities; --known leaves words out; a package that cannot be written
+# is a message and leaves nothing.
+source "$(dirname "$0")/lib.sh"
+
+QVTOOL=${QVTOOL:-$QV_BUILD/tools/qvtool}
+for package in sqlite3 unzip; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+    fail "the Debian package $package is not installed (scripts/setup.sh installs it)"
+done
+cd "$WORK"
+TITLE="$(samples_dir)/GATOLUNA.QV1"
+[ -f "$TITLE" ] || fail "sample Title $TITLE is missing"
+
+"$QVTOOL" vocab "$TITLE" --apkg cuento.apkg || fail "vocab --apkg"
+"$QVTOOL" vocab "$TITLE" > vocab.tsv || fail "vocab"
+mkdir first && (cd first && unzip -q ../cuento.apkg) || fail "unzip"
+[ -f first/collection.anki2 ] && [ "$(cat first/media)" = "{}" ] || fail "members: $(ls first)"
+db=first/collection.anki2
+q() { sqlite3 -batch -noheader "$1" "$2"; }
+[ "$(q $db "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name" | tr '\n' ' ')" = "cards col graves notes revlog " ] ||
+  fail "tables: $(q $db "SELECT name FROM sqlite_master")"
+[ "$(q $db "SELECT json_extract(models, '\$.' || (SELECT mid FROM notes LIMIT 1) || '.name') FROM col")" = Quorvane ] ||
+  fail "note type: $(q $db "SELECT models FROM col")"
+fields=$(q $db "SELECT group_concat(value ->> 'name', '|') FROM col, json_each(json_extract(models, '\$.' || (SELECT mid FROM notes LIMIT 1) || '.flds'))")
+[ "$fields" = "Word|Translation|Root|Sentence|Sentence translation|Notes" ] || fail "fields: $fields"
+templates=$(q $db "SELECT group_concat((value ->> 'name') || '=' || (value ->> 'qfmt'), '|') FROM col, json_each(json_extract(models, '\$.' || (SELECT mid FROM notes LIMIT 1) || '.tmpls'))")
+[ "$templates" = "Recognise={{Word}}|Recall={{Translation}}" ] || fail "templates: $templates"
+title=$("$QVTOOL" info "$TITLE" | sed -n 's/^Title  *//p')
+[ "$(q $db "SELECT json_extract(decks, '\$.' || (SELECT did FROM cards LIMIT 1) || '.name') FROM col")" = "$title" ] ||
+  fail "deck: $(q $db "SELECT decks FROM col")"
+rows=$(grep -vc '^#' vocab.tsv)
+[ "$(q $db "SELECT count(*) FROM notes")" = "$rows" ] || fail "notes $(q $db "SELECT count(*) FROM notes") for $rows rows"
+first_words=$(grep -v '^#' vocab.tsv | cut -f1 | head -5 | tr '\n' '|')
+[ "$(q $db "SELECT group_concat(sfld, '|') FROM (SELECT n.sfld FROM notes n JOIN cards c ON c.nid = n.id AND c.ord = 0 ORDER BY c.due LIMIT 5)")|" = "$first_words" ] ||
+  fail "first notes: $(q $db "SELECT sfld FROM notes LIMIT 5") against $first_words"
+[ "$(q $db "SELECT count(*) FROM cards WHERE nid NOT IN (SELECT id FROM notes)")" = 0 ] || fail "cards without a note"
+
+# A second export of the same Title: the same notes, the same identities.
+sleep 1
+"$QVTOOL" vocab "$TITLE" --apkg again.apkg || fail "second export"
+mkdir second && (cd second && unzip -q ../again.apkg) || fail "unzip again"
+[ "$(q $db "SELECT id, guid, mid FROM notes ORDER BY id")" = "$(q second/collection.anki2 "SELECT id, guid, mid FROM notes ORDER BY id")" ] ||
+  fail "the identities changed"
+[ "$(q $db "SELECT mod FROM col")" != "$(q second/collection.anki2 "SELECT mod FROM col")" ] || fail "the later export is not newer"
+
+# Known words are left out of either export.
+grep -v '^#' vocab.tsv | cut -f1 | head -3 > known.txt
+"$QVTOOL" vocab "$TITLE" --known known.txt > fewer.tsv || fail "--known"
+[ "$(grep -vc '^#' fewer.tsv)" = $((rows - 3)) ] || fail "--known left $(grep -vc '^#' fewer.tsv) of $rows"
+"$QVTOOL" vocab "$TITLE" --known vocab.tsv --apkg none.apkg || fail "--known with the TSV itself"
+mkdir none && (cd none && unzip -q ../none.apkg) && [ "$(q none/collection.anki2 "SELECT count(*) FROM notes")" = 0 ] ||
+  fail "the TSV as the known list left notes"
+
+# A package that cannot be written: the message, status 1, nothing left.
+mkdir locked
+status=0
+"$QVTOOL" vocab "$TITLE" --apkg missing/dir/deck.apkg 2> err.out || status=$?
+[ "$status" = 1 ] && grep -qx "qvtool: cannot write missing/dir/deck.apkg: No such file or directory" err.out ||
+  fail "unwritable package: $status $(cat err.out)"
+status=0
+"$QVTOOL" vocab "$TITLE" --apkg locked > /dev/null 2> err.out || status=$?
+[ "$status" = 1 ] && grep -q "cannot write locked: " err.out && [ -d locked ] && [ -z "$(ls locked.* 2> /dev/null)" ] ||
+  fail "a folder as the package: $status $(cat err.out)"
+echo "vocab anki: ok"

@@ -1,0 +1,310 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The formats a draft starts from: an EPUB book, a web page and SubRip
+// subtitles made here, each read into exactly the chapters, paragraphs and
+// information it must give; and the books and files that are refused.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+
+#include "draft_source.h"
+#include "epub_book.h"
+#include "subrip.h"
+
+namespace {
+
+const char* const container =
+    "<?xml version=\"1.0\"?><container version=\"1.0\" xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\">"
+    "<rootfiles><rootfile full-path=\"OEBPS/content.opf\" media-type=\"application/oebps-package+xml\"/>"
+    "</rootfiles></container>";
+
+const char* const packageDocument =
+    "<?xml version=\"1.0\"?><package xmlns=\"http://www.idpf.org/2007/opf\" version=\"3.0\">"
+    "<metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>El faro</dc:title>"
+    "<dc:creator>Ana Autora</dc:creator></metadata><manifest>"
+    "<item id=\"nav\" href=\"nav.xhtml\" media-type=\"application/xhtml+xml\" properties=\"nav\"/>"
+    "<item id=\"c2\" href=\"text/two.xhtml\" media-type=\"application/xhtml+xml\"/>"
+    "<item id=\"c1\" href=\"text/one.xhtml\" media-type=\"application/xhtml+xml\"/>"
+    "<item id=\"notes\" href=\"text/notes.xhtml\" media-type=\"application/xhtml+xml\"/>"
+    "</manifest><spine><itemref idref=\"nav\"/><itemref idref=\"c1\"/><itemref idref=\"c2\"/>"
+    "<itemref idref=\"notes\" linear=\"no\"/></spine></package>";
+
+const char* const navigation =
+    "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\"><body>"
+    "<nav epub:type=\"toc\"><ol><li><a href=\"text/one.xhtml\">Uno: la isla</a></li>"
+    "<li><a href=\"text/two.xhtml#start\">Dos: el mar</a></li></ol></nav></body></html>";
+
+const char* const chapterOne =
+    "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\"><body>"
+    "<h1>Uno</h1><p>Hab&#237;a un faro<a epub:type=\"noteref\" href=\"notes.xhtml#n1\">1</a> blanco.</p>"
+    "<aside epub:type=\"footnote\" id=\"n1\"><p>Un faro de piedra.</p></aside>"
+    "<p>El mar   estaba\n tranquilo.</p></body></html>";
+
+const char* const chapterTwo =
+    "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><section><h2>Dos</h2>"
+    "<p>Llegó la noche.</p></section></body></html>";
+
+const char* const notesPage =
+    "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><p>Notas del libro.</p></body></html>";
+
+using Members = std::map<std::string, std::string>;
+
+Members Book() {
+  return {{"mimetype", "application/epub+zip"},   {"META-INF/container.xml", container},
+          {"OEBPS/content.opf", packageDocument}, {"OEBPS/nav.xhtml", navigation},
+          {"OEBPS/text/one.xhtml", chapterOne},   {"OEBPS/text/two.xhtml", chapterTwo},
+          {"OEBPS/text/notes.xhtml", notesPage}};
+}
+
+// A file of the test's own, removed at the end.
+struct TemporaryFile {
+  std::string path;
+  explicit TemporaryFile(const std::string& suffix) {
+    char name[] = "/tmp/qv-source-XXXXXX";
+    int fd = mkstemp(name);
+    close(fd);
+    unlink(name);
+    path = std::string(name) + suffix;
+  }
+  ~TemporaryFile() { unlink(path.c_str()); }
+  void Write(const std::string& bytes) const {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+  }
+};
+
+void WriteZip(const TemporaryFile& file, const Members& members) {
+  int error = 0;
+  zip_t* archive = zip_open(file.path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(archive, nullptr);
+  for (const auto& [name, bytes] : members) {
+    zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+    ASSERT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8), 0) << name;
+  }
+  ASSERT_EQ(zip_close(archive), 0);
+}
+
+// The book of these members, written to a file and read.
+bool ReadBook(const Members& members, EpubBook& book, std::string& problem) {
+  TemporaryFile file(".epub");
+  WriteZip(file, members);
+  return ReadEpub(file.path, book, problem);
+}
+
+TEST(EpubBook, SpineChaptersWithTitlesWithoutNotesOrNavigation) {
+  EpubBook book;
+  std::string problem;
+  ASSERT_TRUE(ReadBook(Book(), book, problem)) << problem;
+  EXPECT_EQ(book.title, "El faro");
+  EXPECT_EQ(book.author, "Ana Autora");
+  ASSERT_EQ(book.chapters.size(), 2u);
+  EXPECT_EQ(book.chapters[0].title, "Uno: la isla");
+  EXPECT_EQ(book.chapters[0].paragraphs,
+            (std::vector<std::string>{"Uno", "Había un faro blanco.", "El mar estaba tranquilo."}));
+  EXPECT_EQ(book.chapters[1].title, "Dos: el mar");
+  EXPECT_EQ(book.chapters[1].paragraphs, (std::vector<std::string>{"Dos", "Llegó la noche."}));
+}
+
+TEST(EpubBook, ChapterTitleFromTheFirstHeadingWithoutANavigationDocument) {
+  Members members = Book();
+  members.erase("OEBPS/nav.xhtml");
+  std::string opf = packageDocument;
+  opf.replace(opf.find("<itemref idref=\"nav\"/>"), 22, "");
+  members["OEBPS/content.opf"] = opf;
+  EpubBook book;
+  std::string problem;
+  ASSERT_TRUE(ReadBook(members, book, problem)) << problem;
+  ASSERT_EQ(book.chapters.size(), 2u);
+  EXPECT_EQ(book.chapters[0].title, "Uno");
+  EXPECT_EQ(book.chapters[1].title, "Dos");
+}
+
+TEST(EpubBook, RefusedBooks) {
+  struct Case {
+    const char* name;
+    std::function<void(Members&)> change;
+    const char* reason;
+  } cases[] = {
+      {"no container", [](Members& m) { m.erase("META-INF/container.xml"); }, "no package document"},
+      {"a container naming no file", [](Members& m) { m.erase("OEBPS/content.opf"); },
+       "not an EPUB book: no package document"},
+      {"a member outside the book", [](Members& m) { m["../evil.txt"] = "x"; }, "lies outside the book"},
+      {"a manifest entry outside the book",
+       [](Members& m) {
+         std::string& opf = m["OEBPS/content.opf"];
+         opf.replace(opf.find("text/one.xhtml"), 14, "../../../etc/passwd");
+       },
+       "lies outside the book"},
+      {"Adobe rights", [](Members& m) { m["META-INF/rights.xml"] = "<rights/>"; }, "protected by DRM"},
+      {"an encrypted chapter",
+       [](Members& m) {
+         m["META-INF/encryption.xml"] =
+             "<encryption xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\" "
+             "xmlns:enc=\"http://www.w3.org/2001/04/xmlenc#\"><enc:EncryptedData><enc:CipherData>"
+             "<enc:CipherReference URI=\"OEBPS/text/one.xhtml\"/></enc:CipherData></enc:EncryptedData></encryption>";
+       },
+       "protected by DRM (OEBPS/text/one.xhtml is encrypted)"},
+      {"a member that unpacks to more than the limit",
+       [](Members& m) { m["OEBPS/text/one.xhtml"] = std::string(maxEpubMemberBytes + 1, ' '); },
+       "OEBPS/text/one.xhtml unpacks to more than 32 MB"},
+      {"chapters without text",
+       [](Members& m) {
+         m["OEBPS/text/one.xhtml"] = "<html><body><img src=\"a.png\"/></body></html>";
+         m["OEBPS/text/two.xhtml"] = "<html><body><script>x()</script></body></html>";
+       },
+       "holds no text"},
+  };
+  for (const Case& c : cases) {
+    Members members = Book();
+    c.change(members);
+    EpubBook book;
+    std::string problem;
+    EXPECT_FALSE(ReadBook(members, book, problem)) << c.name;
+    EXPECT_NE(problem.find(c.reason), std::string::npos) << c.name << ": " << problem;
+  }
+  TemporaryFile notZip(".epub");
+  notZip.Write("This is a plain text.\n");
+  EpubBook book;
+  std::string problem;
+  EXPECT_FALSE(ReadEpub(notZip.path, book, problem));
+  EXPECT_EQ(problem, "not an EPUB book: not a zip archive");
+}
+
+TEST(EpubBook, ObfuscatedFontsAreNoProtection) {
+  Members members = Book();
+  members["OEBPS/font.otf"] = "font";
+  members["META-INF/encryption.xml"] =
+      "<encryption xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\" "
+      "xmlns:enc=\"http://www.w3.org/2001/04/xmlenc#\"><enc:EncryptedData>"
+      "<enc:EncryptionMethod Algorithm=\"http://www.idpf.org/2008/embedding\"/><enc:CipherData>"
+      "<enc:CipherReference URI=\"OEBPS/font.otf\"/></enc:CipherData></enc:EncryptedData></encryption>";
+  EpubBook book;
+  std::string problem;
+  EXPECT_TRUE(ReadBook(members, book, problem)) << problem;
+  EXPECT_EQ(book.chapters.size(), 2u);
+}
+
+TEST(EpubBook, NoEntityOrExternalReferenceIsFetched) {
+  TemporaryFile secret(".txt");
+  secret.Write("SECRET");
+  Members members = Book();
+  members["OEBPS/text/one.xhtml"] = "<?xml version=\"1.0\"?><!DOCTYPE html [<!ENTITY x SYSTEM \"file://" + secret.path +
+                                    "\">]><html><body><p>Antes &x; despu&#233;s.</p></body></html>";
+  std::string opf = packageDocument;
+  opf.insert(opf.find("<package"), "<!DOCTYPE package [<!ENTITY t SYSTEM \"file://" + secret.path + "\">]>");
+  opf.replace(opf.find("El faro"), 7, "&t;");
+  members["OEBPS/content.opf"] = opf;
+  EpubBook book;
+  std::string problem;
+  ASSERT_TRUE(ReadBook(members, book, problem)) << problem;
+  EXPECT_EQ(book.title.find("SECRET"), std::string::npos);
+  for (const std::string& paragraph : book.chapters[0].paragraphs)
+    EXPECT_EQ(paragraph.find("SECRET"), std::string::npos) << paragraph;
+}
+
+TEST(DraftSource, AWebPageGivesItsArticlesText) {
+  TemporaryFile page(".txt");  // the content, not the name, says it is HTML
+  page.Write(
+      "<!DOCTYPE html><html><head><title>Noticias</title><meta name=\"author\" content=\"Luis\">"
+      "<style>p { color: red }</style><script>alert('x')</script></head><body>"
+      "<nav><ul><li><a href=\"/\">Inicio</a></li><li>Deportes</li></ul></nav>"
+      "<form><input name=q><button>Buscar</button></form>"
+      "<h1>El tiempo</h1><p>Ma&ntilde;ana llover&aacute; &amp; har&aacute; fr&iacute;o&nbsp;hoy.</p>"
+      "<div>Texto <b>suelto</b><br>aqu&iacute;.</div><footer>Copyright</footer></body></html>");
+  DraftSource source;
+  std::string problem;
+  ASSERT_TRUE(ReadDraftSource(page.path, SourceFormat::automatic, source, problem)) << problem;
+  EXPECT_EQ(source.format, SourceFormat::html);
+  EXPECT_EQ(source.title, "Noticias");
+  EXPECT_EQ(source.author, "Luis");
+  ASSERT_EQ(source.chapters.size(), 1u);
+  EXPECT_EQ(source.chapters[0].text, "El tiempo\n\nMañana lloverá & hará frío hoy.\n\nTexto suelto aquí.\n\n");
+}
+
+TEST(DraftSource, APagesDeclaredEncoding) {
+  struct Case {
+    const char* page;
+    const char* text;
+  } cases[] = {
+      {"<html><body><p>Mañana</p></body></html>", "Mañana\n\n"},
+      {"<html><head><meta charset=\"iso-8859-1\"></head><body><p>Ma\xf1"
+       "ana</p></body></html>",
+       "Mañana\n\n"},
+      {"<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\"></head>"
+       "<body><p>\x93S\xed\x94</p></body></html>",
+       "“Sí”\n\n"},
+  };
+  for (const Case& c : cases) {
+    TemporaryFile page(".html");
+    page.Write(c.page);
+    DraftSource source;
+    std::string problem;
+    ASSERT_TRUE(ReadDraftSource(page.path, SourceFormat::automatic, source, problem)) << problem;
+    EXPECT_EQ(source.chapters[0].text, c.text) << c.page;
+  }
+}
+
+TEST(DraftSource, SubtitlesGiveCueTextsAndScenes) {
+  TemporaryFile film(".srt");
+  film.Write(
+      "\xEF\xBB\xBF"
+      "1\r\n00:00:01,000 --> 00:00:02,500\r\n<i>¿Dónde</i> estás?\r\n\r\n"
+      "2\r\n00:00:03,000 --> 00:00:04,000\r\nAquí,\r\nen casa.\r\n\r\n"
+      "3\r\n00:00:12,000 --> 00:00:14,000\r\n{\\an8}Otro día.\r\n");
+  DraftSource source;
+  std::string problem;
+  ASSERT_TRUE(ReadDraftSource(film.path, SourceFormat::automatic, source, problem)) << problem;
+  EXPECT_EQ(source.format, SourceFormat::subrip);
+  ASSERT_EQ(source.chapters.size(), 1u);
+  EXPECT_EQ(source.chapters[0].text, "¿Dónde estás? Aquí, en casa.\n\nOtro día.\n\n");
+}
+
+TEST(DraftSource, BrokenTimesAndEmptyPagesAreRefused) {
+  struct Case {
+    const char* suffix;
+    std::string content;
+    const char* reason;
+  } cases[] = {
+      {".srt", "1\n00:00:01,000 --> 00:00:02,500\nBien.\n\n2\n00:00:0x,000 --> 00:00:04,000\nMal.\n",
+       "cue 2: \"00:00:0x,000 --> 00:00:04,000\" is not a SubRip time line"},
+      {".srt", "1\n00:00:05,000 --> 00:00:02,000\nAl revés.\n", "cue 1:"},
+      {".srt", "1\n00:61:00,000 --> 00:62:00,000\nMinutos.\n", "cue 1:"},
+      {".srt", "", "the subtitles hold no text"},
+      {".srt", "1\n00:00:01,000 --> 00:00:02,000\n<i></i>\n", "the subtitles hold no text"},
+      {".html", "<html><body><script>x()</script><nav>Menú</nav></body></html>", "the page holds no text"},
+  };
+  for (const Case& c : cases) {
+    TemporaryFile file(c.suffix);
+    file.Write(c.content);
+    DraftSource source;
+    std::string problem;
+    EXPECT_FALSE(ReadDraftSource(file.path, SourceFormat::automatic, source, problem)) << c.content;
+    EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+  }
+}
+
+TEST(DraftSource, FormatFromContentThenName) {
+  struct Case {
+    const char* head;
+    const char* path;
+    SourceFormat format;
+  } cases[] = {
+      {"PK\x03\x04rest", "book.txt", SourceFormat::epub},
+      {"  <!DOCTYPE HTML>", "page", SourceFormat::html},
+      {"<html><body>", "a.srt", SourceFormat::html},
+      {"1\n00:00:01,000 --> 00:00:02,000\n", "film.txt", SourceFormat::subrip},
+      {"Hola.", "book.EPUB", SourceFormat::epub},
+      {"Hola.", "film.srt", SourceFormat::subrip},
+      {"Hola.", "page.htm", SourceFormat::html},
+      {"<3 Hola.", "story.txt", SourceFormat::text},
+      {"12 monos\n", "story.txt", SourceFormat::text},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SniffSourceFormat(c.head, c.path), c.format) << c.head;
+}
+
+}  // namespace

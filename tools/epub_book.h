@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// EPUB books: the zip container, its package document (title, author,
+// manifest and spine) and the chapters of the spine in reading order.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct EpubChapter {
+  std::string title;                    // from the navigation document, else the first heading
+  std::vector<std::string> paragraphs;  // UTF-8 text
+};
+
+struct EpubBook {
+  std::string title, author;
+  std::vector<EpubChapter> chapters;  // the spine's documents that hold text
+};
+
+// The most a member of the book may unpack to.
+inline constexpr uint64_t maxEpubMemberBytes = 32u << 20;
+
+// True when the bytes start as a zip archive does.
+bool LooksLikeZip(const std::string& head);
+// Reads the book at path; false with the reason: not a zip archive, no
+// package document, a member whose path leaves the book, protected
+// (DRM) content, a member too large, a book without text.
+bool ReadEpub(const std::string& path, EpubBook& book, std::string& problem);
