@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "draft_fit.h"
+#include "draft_phrases.h"
 #include "platform/cp437.h"
 #include "utf8_text.h"
 
@@ -167,7 +168,48 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
 
   std::string analysed, looked, generated;
   if (!Run(translator, translator.pair.analysis, input, analysed, problem)) return false;
-  if (!Run(translator, translator.pair.lexicon, WithoutSurfaces(analysed), looked, problem)) return false;
+  std::vector<StreamChunk> tagged = ParseStream(analysed, true);
+  // A word of a multi-word unit is read alone by the tagger; after a noun of
+  // the unit it is the adjective the analyser offers, as Spanish puts one
+  // after its noun ("baja" in "en voz baja" is "low", not the noun "drop").
+  auto taggedAlone = [&](const std::string& bare) -> std::string {
+    auto inGlossary = glossaryIndex.find(bare);
+    if (inGlossary == glossaryIndex.end()) return "";
+    size_t chunk = sentences.size() + inGlossary->second;
+    if (chunk >= tagged.size() || tagged[chunk].units.size() != 1 || tagged[chunk].units[0].readings.empty()) return "";
+    return tagged[chunk].units[0].readings[0];
+  };
+  std::vector<std::string> partWords;
+  std::string partChunks;
+  for (size_t i = 0; i < sentences.size() && i < tagged.size(); ++i)
+    for (const LexicalUnit& unit : tagged[i].units) {
+      if (unit.surface.find(' ') == std::string::npos || unit.readings.empty() || IsVerb(unit.readings[0])) continue;
+      std::string previous;
+      size_t from = 0;
+      while (from < unit.surface.size()) {
+        size_t to = std::min(unit.surface.find(' ', from), unit.surface.size());
+        std::string bare = BareWord(unit.surface.substr(from, to - from));
+        from = to + 1;
+        bool afterNoun = PartHasTag(taggedAlone(previous), "n");
+        previous = bare;
+        auto offered = readings.readings.find(bare);
+        if (!afterNoun || offered == readings.readings.end() || PartHasTag(taggedAlone(bare), "adj") ||
+            std::find(partWords.begin(), partWords.end(), bare) != partWords.end())
+          continue;
+        for (const std::string& reading : offered->second)
+          if (PartHasTag(reading, "adj")) {
+            partWords.push_back(bare);
+            partChunks += "^" + reading + "$ " + '\0';
+            break;
+          }
+      }
+    }
+  // Each stage ends its output with an empty chunk of its own; the part
+  // chunks come straight after the last real one.
+  std::string lexiconInput = WithoutSurfaces(analysed);
+  while (!lexiconInput.empty() && (lexiconInput.back() == '\0' || lexiconInput.back() == '\n')) lexiconInput.pop_back();
+  lexiconInput += '\0' + partChunks;
+  if (!Run(translator, translator.pair.lexicon, lexiconInput, looked, problem)) return false;
   // Only the sentences go on to be translated, not the glossary.
   size_t cut = 0;
   for (size_t n = 0; n < sentences.size() && cut != std::string::npos; ++n) {
@@ -175,7 +217,7 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
     if (cut != std::string::npos) ++cut;
   }
   if (cut == std::string::npos) cut = looked.size();
-  std::vector<StreamChunk> tagged = ParseStream(analysed, true), lexicon = ParseStream(looked, false);
+  std::vector<StreamChunk> lexicon = ParseStream(looked, false);
   auto chunkGloss = [&](size_t chunk, const std::string& text, std::vector<PlacedUnit>& placed) {
     const StreamChunk* lex = chunk < lexicon.size() ? &lexicon[chunk] : nullptr;
     if (chunk >= tagged.size() || !lex || !PlaceUnits(tagged[chunk], lex, text, placed)) placed.clear();
@@ -203,10 +245,13 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
     const PlacedUnit* group = nullptr;
     std::string grouping;  // the source words of a word grouping, and its pronominal lemma
     std::string pronominal;
+    size_t span = 0;  // the dictionary phrase it is part of, from 1; 0 for none
     bool name = false;
   };
   std::vector<std::vector<WordGlosses>> glosses(sentences.size());
   std::vector<std::vector<PlacedUnit>> placements(sentences.size());
+  std::vector<std::vector<WordSpan>> spans;
+  std::unordered_map<const PlacedUnit*, std::string> unitTails;  // the word a unit reaches on to, glossed
   for (size_t i = 0; i < sentences.size(); ++i) {
     const Sentence& s = sentences[i];
     const std::vector<std::string>& words = paragraphs[s.paragraph].words;
@@ -246,7 +291,13 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
         for (size_t k = 0; k < wordStarts.size() - 1; ++k) index += wordStarts[k] >= multiword->start ? 1 : 0;
         if (index < multiword->parts.size()) word.own = GlossOf({multiword->parts[index]}, bare, context, inflections);
       } else if (multiword || placed.empty()) {
-        if (inGlossary != glossaryIndex.end()) word.own = glossary[inGlossary->second];
+        auto part = std::find(partWords.begin(), partWords.end(), bare);
+        size_t partChunk = sentences.size() + glossaryWords.size() + static_cast<size_t>(part - partWords.begin());
+        if (multiword && part != partWords.end() && partChunk < lexicon.size() && !lexicon[partChunk].units.empty()) {
+          word.own = GlossOf({&lexicon[partChunk].units[0]}, bare, context, inflections);
+        } else if (inGlossary != glossaryIndex.end()) {
+          word.own = glossary[inGlossary->second];
+        }
       } else {
         word.own = GlossOf(parts, bare, context, inflections);
       }
@@ -260,6 +311,14 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       if (HasLetterOrDigit(words[w])) sentenceStart = false;
       glosses[i].push_back(word);
     }
+    // The word a unit stands in whole, or none (past the last).
+    auto wordHolding = [&](const PlacedUnit& unit) {
+      size_t w = 0;
+      while (w < glosses[i].size() &&
+             !(wordStarts[w] <= unit.start && unit.end <= wordStarts[w] + words[s.first + w].size()))
+        ++w;
+      return w;
+    };
     // Words the dictionary translates alone as they stand before a noun
     // ("no" is "no") that mean something else before a verb.
     static const struct {
@@ -272,11 +331,24 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       if (verb >= placed.size() || !IsVerb(SourceOf(placed[verb]))) continue;
       for (const auto& row : beforeVerbGlosses) {
         if (PartLemma(SourceOf(placed[u])) != row.lemma) continue;
-        for (size_t w = 0; w < glosses[i].size(); ++w)
-          if (wordStarts[w] <= placed[u].start && placed[u].end <= wordStarts[w] + words[s.first + w].size() &&
-              !glosses[i][w].group)
-            glosses[i][w].own.pieces = {{{{row.beforeVerb, -1}}}};
+        size_t w = wordHolding(placed[u]);
+        if (w < glosses[i].size() && !glosses[i][w].group) glosses[i][w].own.pieces = {{{{row.beforeVerb, -1}}}};
       }
+    }
+    // "haber" with no participle after it says that something exists: "había
+    // un faro" is "there was a lighthouse", not "had".
+    for (size_t u = 0; u < placed.size(); ++u) {
+      std::string source = SourceOf(placed[u]);
+      if (!PartHasTag(source, "vbhaver") || !PartHasTag(source, "p3") || !PartHasTag(source, "sg")) continue;
+      std::string next = u + 1 < placed.size() ? SourceOf(placed[u + 1]) : "";
+      if (PartHasTag(next, "pp")) continue;
+      bool plural = PartHasTag(next, "pl");
+      std::string gloss = PartHasTag(source, "pri")   ? (plural ? "there are" : "there is")
+                          : PartHasTag(source, "fti") ? "there will be"
+                          : PartHasTag(source, "cni") ? "there would be"
+                                                      : (plural ? "there were" : "there was");
+      size_t w = wordHolding(placed[u]);
+      if (w < glosses[i].size() && !glosses[i][w].group) glosses[i][w].own.pieces = {{{{gloss, -1}}}};
     }
     // A reflexive "se" and its verb, the clitics between them, as one word grouping.
     for (size_t u = 0; u + 1 < placed.size(); ++u) {
@@ -285,6 +357,11 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       size_t verb = u + 1;
       while (verb < placed.size() && PartHasTag(SourceOf(placed[verb]), "prn")) ++verb;
       if (verb >= placed.size() || !IsVerb(SourceOf(placed[verb]))) continue;
+      // "se había ido": the grouping reaches the participle, whose verb "se" belongs to.
+      std::string personSource = SourceOf(placed[verb]);
+      if (PartHasTag(personSource, "vbhaver") && verb + 1 < placed.size() &&
+          PartHasTag(SourceOf(placed[verb + 1]), "pp"))
+        ++verb;
       std::string verbSource = SourceOf(placed[verb]);
       // The tagger may have chosen the plain verb ("levantar"); the
       // analyser's pronominal reading names what "se" makes of it.
@@ -307,15 +384,55 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
         free = free && (!glosses[i][w].group || glosses[i][w].group == &placed[verb]);
       if (!free) continue;
       Gloss& se = glosses[i][firstWord].own;
-      se.pieces = {{{{ReflexivePronoun(verbSource), -1}}}};
+      se.pieces = {{{{ReflexivePronoun(personSource), -1}}}};
       se.unknown = false;
       std::string grouping;
       for (size_t w = firstWord; w <= lastWord; ++w)
-        grouping += (w > firstWord ? " " : "") + BareWord(words[s.first + w]);
+        grouping += (w > firstWord ? " " : "") + LowerCase(BareWord(words[s.first + w]));
       for (size_t w = firstWord; w <= lastWord; ++w) {
         glosses[i][w].group = &placed[verb];
         glosses[i][w].grouping = grouping;
         glosses[i][w].pronominal = pronominalLemma;
+      }
+    }
+    // An adverb of several words before "de" or "que" makes a preposition or
+    // a conjunction of them: "al lado de", "un poco de", "cada vez que".
+    static const struct {
+      const char* word;
+      const char* gloss;
+    } unitLinks[] = {{"de", "of"}, {"que", "that"}};
+    for (size_t w = 1; w < glosses[i].size(); ++w) {
+      const PlacedUnit* unit = glosses[i][w - 1].group;
+      if (!unit || !glosses[i][w - 1].grouping.empty() || glosses[i][w].group || EndsClause(words[s.first + w - 1]) ||
+          !PartHasTag(SourceOf(*unit), "adv") || unit->end != wordStarts[w - 1] + words[s.first + w - 1].size())
+        continue;
+      for (const auto& link : unitLinks)
+        if (words[s.first + w] == link.word) {
+          glosses[i][w].group = unit;
+          unitTails[unit] = link.gloss;
+        }
+    }
+    // Runs of words that FreeDict has as one headword, where no word grouping
+    // and no unit reaching beyond the run holds them.
+    std::vector<std::string> sentenceWords(words.begin() + static_cast<long>(s.first),
+                                           words.begin() + static_cast<long>(s.end));
+    spans.push_back(DictionaryPhrases(sentenceWords, translator.dict));
+    for (size_t k = 0; k < spans[i].size(); ++k) {
+      const WordSpan& span = spans[i][k];
+      size_t spanStart = wordStarts[span.first],
+             spanEnd = wordStarts[span.end - 1] + sentenceWords[span.end - 1].size();
+      // A unit of the pair that is the whole run keeps the pair's translation.
+      const PlacedUnit* unit = glosses[i][span.first].group;
+      bool free = !(unit && unit->start == spanStart && unit->end == spanEnd);
+      for (size_t w = span.first; w < span.end; ++w) {
+        const WordGlosses& word = glosses[i][w];
+        free = free &&
+               (!word.group || (word.grouping.empty() && word.group->start >= spanStart && word.group->end <= spanEnd));
+      }
+      if (!free) continue;
+      for (size_t w = span.first; w < span.end; ++w) {
+        glosses[i][w].span = k + 1;
+        glosses[i][w].group = nullptr;
       }
     }
   }
@@ -375,7 +492,21 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
         glossed.own.translation = BareWord(text);
       }
       WordSource word = MakeWord(text, glossed.own, translator, draft);
-      if (glossed.group && !glossed.grouping.empty()) {
+      if (glossed.span) {
+        if (w == 0 || glosses[i][w - 1].span != glossed.span) {
+          const WordSpan& span = spans[i][glossed.span - 1];
+          std::vector<std::string> parts;
+          for (size_t k = span.first; k < span.end; ++k) {
+            Gloss part = glosses[i][k].own;
+            FinishGloss(part, inflections, maxTranslationLength);
+            parts.push_back(part.translation.substr(0, part.translation.find(", ")));
+          }
+          phrase = PhraseNumber(
+              draft, CutText(span.headword + ": " + PhraseMeaning(translator.dict, span.headword, parts), 64),
+              sentenceNumbers);
+        }
+        word.phrase = phrase;
+      } else if (glossed.group && !glossed.grouping.empty()) {
         // The verb's own gloss says what the grouping means.
         if (glossed.group != lastGroup) {
           size_t verbWord = w;
@@ -387,6 +518,13 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
           Gloss verb = glosses[i][verbWord].unit.pieces.empty() ? glosses[i][verbWord].own : glosses[i][verbWord].unit;
           FinishGloss(verb, inflections, maxTranslationLength);
           std::string first = verb.translation.substr(0, verb.translation.find(", "));
+          // A compound tense: the participle after "haber" ("se había ido": "had gone").
+          for (size_t k = verbWord + 1; k < glosses[i].size() && glosses[i][k].group == glossed.group; ++k) {
+            Gloss participle = glosses[i][k].own;
+            FinishGloss(participle, inflections, maxTranslationLength);
+            if (participle.infinitive)
+              first += " " + participle.translation.substr(0, participle.translation.find(", "));
+          }
           if (verb.unknown || first.empty()) first = FromFreeDict(translator.dict, {glossed.pronominal});
           std::string meaning = glossed.pronominal.empty() ? first : first + " (" + glossed.pronominal + ")";
           phrase = PhraseNumber(draft, CutText("%" + glossed.grouping + ": " + meaning, 64), sentenceNumbers);
@@ -396,6 +534,8 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
         if (glossed.group != lastGroup) {
           FinishGloss(glossed.unit, inflections, maxTranslationLength);
           std::string text = glossed.unit.translation;
+          auto tail = unitTails.find(glossed.group);
+          if (tail != unitTails.end()) text += " " + tail->second;
           if (glossed.unit.infinitive) text += " (" + glossed.unit.lemma + ")";
           phrase = glossed.unit.translation.empty() ? 0 : PhraseNumber(draft, CutText(text, 64), sentenceNumbers);
         }

@@ -126,7 +126,9 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
       gloss.infinitive = IsVerb(source) && !gloss.root.empty();
     }
     // A verb with its own "se" after it ("sentarse") has the pronominal verb as its root.
-    if (i > 0 && gloss.infinitive && PartHasTag(source, "ref") && PartHasTag(source, "enc") && lemma == "se")
+    bool pronominal = gloss.root.size() > 2 && gloss.root.compare(gloss.root.size() - 2, 2, "se") == 0;
+    if (i > 0 && gloss.infinitive && !pronominal && PartHasTag(source, "ref") && PartHasTag(source, "enc") &&
+        lemma == "se")
       gloss.root += "se";
     if (unit.readings.size() < 2) continue;
     const std::string& target = unit.readings[1];

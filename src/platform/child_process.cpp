@@ -38,7 +38,7 @@ bool Executable(const std::string& path) {
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
   int discard = open("/dev/null", O_WRONLY);
-  if (input < 0 || discard < 0 || dup2(input, STDIN_FILENO) < 0 || dup2(discard, STDOUT_FILENO) < 0 ||
+  if (discard < 0 || dup2(input, STDIN_FILENO) < 0 || dup2(discard, STDOUT_FILENO) < 0 ||
       dup2(discard, STDERR_FILENO) < 0)
     _exit(127);
   // Nothing else of the reader's stays open in the child.
@@ -87,8 +87,9 @@ int StartChild(const std::string& program, const std::vector<std::string>& argum
   // Both sides set the group, so that it exists before any kill names it.
   setpgid(pid, pid);
   children.push_back(pid);
-  // The text goes into the socket's buffer at once; a child that is gone
-  // already makes the send fail, never the reader end.
+  // The text goes into the socket's buffer at once (what does not fit is
+  // left out); a child that is gone already makes the send fail, never the
+  // reader end.
   fcntl(ends[0], F_SETFL, O_NONBLOCK);
   size_t sent = 0;
   while (sent < text.size()) {
@@ -105,11 +106,23 @@ bool ChildRunning(int pid) {
   return pid > 0 && std::find(children.begin(), children.end(), pid) != children.end();
 }
 
-void EndChild(int pid) {
-  if (pid <= 0 || std::find(children.begin(), children.end(), pid) == children.end()) return;
+namespace {
+
+// A child sent SIGKILL ends at once, so waiting for it is bounded; once
+// waited for it is gone, and the caller may count on that.
+void KillAndWait(int pid) {
   kill(-pid, SIGKILL);
   kill(pid, SIGKILL);
-  ReapChildren();
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  children.erase(std::remove(children.begin(), children.end(), pid), children.end());
+}
+
+}  // namespace
+
+void EndChild(int pid) {
+  if (pid <= 0 || std::find(children.begin(), children.end(), pid) == children.end()) return;
+  KillAndWait(pid);
 }
 
 void ReapChildren() {
@@ -125,11 +138,7 @@ void ReapChildren() {
 }
 
 void EndAllChildren() {
-  for (int pid : children) {
-    kill(-pid, SIGKILL);
-    kill(pid, SIGKILL);
-  }
-  ReapChildren();
+  while (!children.empty()) KillAndWait(children.back());
 }
 
 void ResetChildProcessState() {

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "display/reader_state.h"
 #include "display/status_message.h"
@@ -26,9 +27,14 @@ struct SpeechNotices {
 
 SpeechNotices notices;
 
+// The Title's "from" language, within its field.
+std::string_view Language() {
+  const TitleInfo& info = titleStore.info;
+  return std::string_view(info.fromLanguage, strnlen(info.fromLanguage, sizeof info.fromLanguage));
+}
+
 std::string LanguageShown() {
-  std::string language(titleStore.info.fromLanguage,
-                       strnlen(titleStore.info.fromLanguage, sizeof titleStore.info.fromLanguage));
+  std::string language(Language());
   size_t first = language.find_first_not_of(' ');
   if (first == std::string::npos) return "(none)";
   return language.substr(first, language.find_last_not_of(' ') - first + 1);
@@ -41,7 +47,7 @@ void TellOnce(bool& told, const std::string& text) {
 }
 
 void SpeakText(const std::string& text) {
-  SpeechOutcome outcome = Speak(titleStore.info.fromLanguage, text, speechSettings.wordsPerMinute);
+  SpeechOutcome outcome = Speak(Language(), text, speechSettings.wordsPerMinute);
   if (outcome == SpeechOutcome::speaking) return;
   Beep();
   switch (outcome) {

@@ -29,8 +29,13 @@ write_settings 27 62 23 79 126
 
 t() { tmux -L "$SOCKET" "$@"; }
 
+# What make_unwritable made so, to be put back before the work folder goes.
+unwritable=()
+
 cleanup() {
   t kill-server 2>/dev/null || true
+  local path
+  for path in "${unwritable[@]}"; do make_writable "$path"; done
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -40,6 +45,18 @@ fail() {
   echo "--- screen ---" >&2
   screen_text >&2 || true
   exit 1
+}
+
+# make_unwritable PATH: a file or folder that nothing may write to. Root
+# writes whatever the mode says, so an immutable file stops it; without
+# root, or on a file system without that flag, the mode does.
+make_unwritable() {
+  chattr +i "$1" 2>/dev/null || { chmod a-w "$1" && [ ! -w "$1" ]; } || fail "cannot make $1 unwritable here"
+  unwritable+=("$1")
+}
+make_writable() {
+  chattr -i "$1" 2>/dev/null || true
+  chmod u+w "$1" 2>/dev/null || true
 }
 
 # new_terminal COMMAND: ends the terminal of the last start and runs COMMAND

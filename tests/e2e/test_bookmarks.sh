@@ -11,9 +11,6 @@ cp "$(samples_dir)/GATOLUNA.QV1" "$TITLE"
 ORIGINAL="$WORK/original.QV1"
 cp "$TITLE" "$ORIGINAL"
 
-# An immutable file would outlive the work folder's removal.
-trap 'chattr -i "$TITLE" 2>/dev/null || true; cleanup' EXIT
-
 # The four bytes at offset 66, as unsigned numbers.
 bookmark_bytes() { od -An -t u1 -j 66 -N 4 "$TITLE" | tr -s ' ' | sed 's/^ //; s/ $//'; }
 # The offsets (counted from 1, as cmp does) of every byte that differs from the original.
@@ -121,10 +118,7 @@ quit_zuz
 
 # A file that cannot be written: the box as ever, F goes to the new place
 # while the Title stays loaded, and the file keeps the old bookmark.
-# Root writes whatever the mode says: an immutable file stops it; without
-# root, or without that flag, the mode does.
-chattr +i "$TITLE" 2>/dev/null || { chmod a-w "$TITLE" && [ ! -w "$TITLE" ]; } ||
-  fail "cannot make the Title unwritable here"
+make_unwritable "$TITLE"
 start_zuz "$TITLE"
 open_title
 go_to "3-2"
@@ -135,6 +129,6 @@ expect_location "3-3"
 keys f
 expect_location "3-2"
 quit_zuz
-chattr -i "$TITLE" 2>/dev/null || true
+make_writable "$TITLE"
 cmp -s "$(samples_dir)/GATOLUNA.QV1" "$ORIGINAL" || fail "the build's sample Title changed"
 echo "bookmarks: ok"

@@ -138,9 +138,8 @@ keys y
 # A settings folder that cannot be written: the message on row 1, one key,
 # and the old file whole.
 folder=$(dirname "$SETTINGS")
-trap 'chattr -i "$folder" 2>/dev/null; cleanup' EXIT
 cp "$SETTINGS" "$WORK/before"
-chattr +i "$folder" || fail "chattr +i does not work here"
+make_unwritable "$folder"
 start_zuz
 expect_screen "Welcome to Quorvane (tm)"
 keys Escape
@@ -149,11 +148,13 @@ keys k
 expect_screen "SET KEY REPEAT SPEED"
 type_text "1"
 keys Enter
-expect_row 1 "error 1 opening qv.cfg...press a key"
+# The error number: 1 where the folder is immutable, 13 where its mode forbids the write.
+expect_row 1 " opening qv.cfg...press a key"
+row 1 | grep -Eq '^error (1|13) opening qv\.cfg\.\.\.press a key' || fail "message row: $(row 1)"
 keys x
-wait_gone "error 1 opening"
+wait_gone "opening qv.cfg"
 expect_row 25 "Esc=Menu"
-chattr -i "$folder"
+make_writable "$folder"
 cmp -s "$SETTINGS" "$WORK/before" || fail "the old settings file changed"
 [ "$(ls "$folder")" = qv.cfg ] || fail "left in the settings folder: $(ls "$folder")"
 keys q

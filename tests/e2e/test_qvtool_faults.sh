@@ -45,9 +45,10 @@ printf '{"phrases": ["x"], "paragraphs": [[{"words": [{"text": "a", "phrase": 1e
 expect_failure "phrase.json: not valid JSON" "$QVTOOL" build phrase.json out.QV1
 [ ! -e out.QV1 ] || fail "a failed build wrote out.QV1"
 
-# A device node and a pipe stay what they are.
+# A device node and a pipe stay what they are. Making a device node needs
+# root; otherwise the name leads to the machine's own null device.
 mkfifo pipe
-mknod null c 1 3 || fail "cannot make a device node (the tests run as root)"
+mknod null c 1 3 2>/dev/null || ln -s /dev/null null
 for target in pipe null; do
   expect_failure "cannot write $target: it is there and is not a regular file" "$QVTOOL" build tiny.json "$target"
   expect_failure "cannot write $target" "$QVTOOL" generate "$target" --lines 20

@@ -158,6 +158,26 @@ expect_arguments "$damaged" "-v es -s 160 -b 1 --stdin "
 [ "$(cat "$SPEECH")" = $'3\3770x garbage' ] || fail "the damaged speech.cfg was changed"
 rm -f "$SPEECH"
 
+# The reading keys' help page lists R and V; F1 on SPEECH SPEED explains it.
+open_sample GATOLUNA
+keys F1
+expect_screen "THE BASICS - page 1 of 4"
+keys NPage
+expect_screen "THE BASICS - page 2 of 4"
+expect_screen "R / V            read the segment / say the word aloud"
+keys Escape
+wait_gone "THE BASICS"
+keys Escape
+expect_row 1 "GENERAL"
+keys Up
+sleep 0.2
+keys F1
+expect_screen "SPEECH SPEED"
+expect_screen "80 to 450 words a minute"
+keys Escape
+wait_gone "80 to 450"
+keys Escape
+
 # Without the program, and without a sound output: a beep, and the reason
 # once on row 25 until the next key.
 start_with "PATH=$WORK/runtime"

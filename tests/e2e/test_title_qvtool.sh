@@ -111,6 +111,14 @@ usage_case info
 usage_case text a.QV1 b.QV1
 usage_case build gatoluna.json
 usage_case build "$QV_SOURCE/samples/gatoluna.json" o.QV1 --lines-per-block 0
+usage_case build "$QV_SOURCE/samples/gatoluna.json" o.QV1 --lines-per-block 32768
+usage_case build "$QV_SOURCE/samples/gatoluna.json" o.QV1 --segments-per-block 32768
+# The largest block counts are taken, and the Title reads.
+"$QVTOOL" build "$QV_SOURCE/samples/gatoluna.json" widest.QV1 --lines-per-block 32767 --segments-per-block 32767 ||
+  fail "build with 32767 lines and segments a block"
+"$QVTOOL" info widest.QV1 | grep -q "^Line blocks *1 of 32767 lines" || fail "lines per block: $("$QVTOOL" info widest.QV1)"
+"$QVTOOL" info widest.QV1 | grep -q "^Segment blocks *1 of 32767 segments" || fail "segments per block"
+"$QVTOOL" check widest.QV1 > /dev/null || fail "check of the Title of 32767 lines a block"
 usage_case generate o.QV1 --lines many
 "$QVTOOL" --help | grep -q '^  generate OUT.QV1' || fail "--help"
 file_case() {

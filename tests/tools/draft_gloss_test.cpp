@@ -165,10 +165,25 @@ TEST_F(DraftGlosses, ReflexiveSeGoesWithItsVerb) {
   });
 }
 
+TEST_F(DraftGlosses, PhrasesReachAsFarAsTheyGo) {
+  Check({
+      {"Vive al lado de la playa.", "de", Field::samePhrase, "lado", nullptr},  // an adverb's "de"
+      {"Vive al lado de la playa.", "de", Field::phrase, "at the side of", nullptr},
+      {"Cada vez que llueve, canta.", "que", Field::samePhrase, "vez", nullptr},
+      {"Lo dijo otra vez.", "vez.", Field::samePhrase, "otra", nullptr},  // a FreeDict headword
+      {"Lo dijo otra vez.", "vez.", Field::phrase, "otra vez: afresh, again, all over again", nullptr},
+      {"Llegó por fin a casa.", "fin", Field::phrase, "at last", nullptr},  // the pair's own unit stays
+      {"Ella se había ido.", "ido.", Field::samePhrase, "se", nullptr},     // a compound tense
+      {"Ella se había ido.", "se", Field::phrase, "%se había ido: had gone", nullptr},
+      {"Comió pan, de la casa.", "de", Field::phrase, "", nullptr},  // no phrase across a comma
+  });
+}
+
 TEST_F(DraftGlosses, PartsOfAUnitAreNotUnknown) {
   Check({
       {"Lo dijo en voz baja.", "baja.", Field::phrase, "in a low voice", nullptr},
       {"Lo dijo en voz baja.", "voz", Field::note, "no", nullptr},
+      {"Lo dijo en voz baja.", "baja.", Field::translation, "low, short", "drop"},  // the adjective after its noun
       {"Se lo dije ayer.", "lo", Field::translation, "him", "the"},
   });
 }
@@ -179,6 +194,16 @@ TEST_F(DraftGlosses, ModalsKeepTheirTense) {
       {"Quería dormir.", "Quería", Field::translation, "wanted to", nullptr},
       {"Mañana podré ir.", "podré", Field::translation, "will be able to", nullptr},
       {"Él duerme.", "duerme.", Field::translation, "sleeps", nullptr},
+  });
+}
+
+TEST_F(DraftGlosses, WordsReadInTheirSentence) {
+  Check({
+      {"No había un faro.", "había", Field::translation, "there was", "had"},
+      {"Había árboles.", "Había", Field::translation, "there were", nullptr},
+      {"Él había llegado.", "había", Field::translation, "had", nullptr},
+      {"No duerme.", "No", Field::translation, "not", nullptr},  // "no" before a verb
+      {"No, gracias.", "No,", Field::translation, "no", nullptr},
   });
 }
 

@@ -10,6 +10,7 @@
 #include "cp437_text.h"
 #include "draft_cutting.h"
 #include "draft_fit.h"
+#include "draft_freedict.h"
 #include "freedict.h"
 #include "utf8_text.h"
 #include "vocab.h"
@@ -36,6 +37,26 @@ TEST(DraftText, ParagraphsEndAtBlankLinesAndLongWordsBreak) {
   EXPECT_EQ(paragraphs[1].words[3].size(), 150u - 2 * 71);
   EXPECT_EQ(broken, 1);
   EXPECT_TRUE(CutParagraphs(" \n\n \n", broken).empty());
+}
+
+// A word of 71 characters, the longest a display line holds, is kept whole
+// and counts as no broken word (no warning); one of 72 is broken in two.
+TEST(DraftText, AWordOf71CharactersIsKeptWhole) {
+  const struct {
+    size_t length;
+    std::vector<size_t> pieces;
+    int broken;
+  } cases[] = {{70, {70}, 0}, {71, {71}, 0}, {72, {71, 1}, 1}, {142, {71, 71}, 1}, {143, {71, 71, 1}, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    int broken = 0;
+    std::vector<DraftParagraph> paragraphs = CutParagraphs("Una " + std::string(c.length, 'x') + " larga.\n", broken);
+    ASSERT_EQ(paragraphs.size(), 1u);
+    std::vector<size_t> pieces;
+    for (size_t w = 1; w + 1 < paragraphs[0].words.size(); ++w) pieces.push_back(paragraphs[0].words[w].size());
+    EXPECT_EQ(pieces, c.pieces);
+    EXPECT_EQ(broken, c.broken);
+  }
 }
 
 TEST(DraftText, ParagraphsLongerThanATitleAreCutAtSentenceEnds) {
@@ -255,6 +276,30 @@ TEST(FreeDictIndex, NumbersLookUpAndBadLines) {
   EXPECT_EQ(LookUpFreeDict(dict, "perro"), "");
   EXPECT_FALSE(ParseFreeDictIndex("casa\tA\n", dict, problem));
   EXPECT_NE(problem.find("index line 1"), std::string::npos);
+}
+
+TEST(FreeDictDraft, WordsAndTheDictionarysPhrases) {
+  Translator translator;
+  std::string problem;
+  translator.dict.text = "maison /m/\nhouse\nparce que /p/\nbecause\n";
+  ASSERT_TRUE(ParseFreeDictIndex("maison\tA\tR\nparce que\tR\tW\n", translator.dict, problem)) << problem;
+  int broken = 0;
+  std::vector<DraftParagraph> paragraphs = CutParagraphs("Je reste parce que la maison.", broken);
+  std::vector<Sentence> sentences = {{0, 0, paragraphs[0].words.size()}};
+  Draft draft;
+  DraftFromFreeDict(paragraphs, sentences, translator, draft);
+  ASSERT_EQ(draft.sentenceWords.size(), 1u);
+  const std::vector<WordSource>& words = draft.sentenceWords[0];
+  ASSERT_EQ(words.size(), 6u);
+  EXPECT_EQ(words[5].translation, "house");
+  EXPECT_EQ(words[2].phrase, 1);
+  EXPECT_EQ(words[3].phrase, 1);
+  EXPECT_EQ(words[4].phrase, 0);
+  EXPECT_EQ(draft.phrases, std::vector<std::string>{"parce que: because"});
+  // A word neither knows stays, with note 1 and no translation.
+  EXPECT_EQ(words[0].text, "Je");
+  EXPECT_EQ(words[0].notes, std::vector<int>{1});
+  EXPECT_EQ(draft.unknownWords, 3);  // Je, reste, la
 }
 
 TEST(Vocabulary, QuotingForTabsQuotesAndLineEnds) {

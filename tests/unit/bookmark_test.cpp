@@ -22,6 +22,7 @@
 #include "title/bookmarks.h"
 #include "title/chooser.h"
 #include "title_support.h"
+#include "unwritable.h"
 
 namespace {
 
@@ -68,22 +69,6 @@ std::vector<uint8_t> WithBookmark(std::vector<uint8_t> bytes, int segment, int w
   bytes[68] = static_cast<uint8_t>(word);
   bytes[69] = static_cast<uint8_t>(word >> 8);
   return bytes;
-}
-
-bool Chattr(const std::string& flag, const std::string& path) {
-  std::string command = "chattr " + flag + " '" + path + "' 2>/dev/null";
-  return std::system(command.c_str()) == 0;
-}
-
-// Root writes whatever the mode says: an immutable file stops it. Without
-// root, or where the file system has no such flag, the mode does.
-bool MakeUnwritable(const std::string& path) {
-  return Chattr("+i", path) || (chmod(path.c_str(), 0444) == 0 && access(path.c_str(), W_OK) != 0);
-}
-
-void MakeWritable(const std::string& path) {
-  Chattr("-i", path);
-  chmod(path.c_str(), 0644);
 }
 
 class Bookmark : public TitleTest {

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "platform/audio_output.h"
@@ -88,6 +89,40 @@ TEST(EndAllChildren, EndsEveryChildStillRunning) {
   EndAllChildren();
   EXPECT_TRUE(AwaitChildEnd(first, std::chrono::seconds(5)));
   EXPECT_TRUE(AwaitChildEnd(second, std::chrono::seconds(5)));
+}
+
+// Whichever way the program ends, its children end with it: at a normal
+// exit through the exit hook, by a signal through the parent death signal.
+TEST(ChildProcessDeathTest, NoChildOutlivesTheProgram) {
+  const std::pair<const char*, void (*)()> ways[] = {
+      {"exit", [] { std::exit(0); }},
+      {"SIGTERM", [] { std::raise(SIGTERM); }},
+      {"SIGKILL", [] { std::raise(SIGKILL); }},
+      {"abort", [] { std::abort(); }},
+  };
+  for (const auto& [name, end] : ways) {
+    SCOPED_TRACE(name);
+    ScratchFolder folder;
+    std::string pidFile = folder.File("child.pid");
+    EXPECT_EXIT(
+        {
+          int pid = StartChild("/bin/sleep", {"sleep", "60"}, "");
+          // Once the child runs the program, its set-up is done.
+          std::string comm = "/proc/" + std::to_string(pid) + "/comm";
+          auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+          while (ReadText(comm) != "sleep\n" && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          std::ofstream(pidFile) << pid;
+          end();
+        },
+        [](int) { return true; }, "");
+    int child = std::atoi(ReadText(pidFile).c_str());
+    ASSERT_GT(child, 0);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (ProcessAlive(child) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(ProcessAlive(child));
+  }
 }
 
 // A socket a sound server would listen on.

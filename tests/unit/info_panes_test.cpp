@@ -24,7 +24,9 @@ FixtureTitle PanesTitle() {
                  "Fourth" + mark,
                  "one two three four five six seven eight nine ten eleven",
                  std::string(45, 'z') + mark,
-                 std::string(33, 'n') + mark};
+                 std::string(33, 'n') + mark,
+                 std::string(41, 'f') + mark,
+                 std::string(40, 'g') + " h" + mark};
   title.words[{1, 1}] = {"abcdefghijklmnopqrstuvwxyz012345", 1, {1, 2}, "abcdefghijklmnopqrstu", 'Y'};
   title.words[{1, 2}] = {"abcdefghijklmnopqrstuvwxyz0123456789ABCD", 1, {}, "abcdefghijklmnopqrstuv", 'Y'};
   title.words[{1, 3}] = {"third", 0, {}, "abcdefghijklmnopqrstuvw", 'R'};
@@ -34,6 +36,7 @@ FixtureTitle PanesTitle() {
   title.words[{2, 2}] = {"", 3, {0, 2, 3, 4}, "", 'R'};
   title.words[{2, 3}] = {"", 0, {0, 5, 6}, "", 'R'};
   title.words[{3, 1}].notes = {7};
+  title.words[{3, 2}].notes = {0, 8, 9};
   title.sentences[1] = std::string(75, 'x') + " yy " + std::string(40, 'q') + " " + std::string(40, 'r') + " end";
   title.sentences[2] = "ab " + std::string(76, 'L') + " cd";
   title.sentences[3] = "Short sentence.";
@@ -203,6 +206,44 @@ TEST_F(InfoPanesTest, NotesLinesHoldAtMost41Characters) {
   EXPECT_EQ(notesLineCount, 4);
   NotesPageDown();
   EXPECT_EQ(ScreenText(22, 3, 44), Padded("zzzz", 42));
+}
+
+// The record's sentence length decides how much of its text is shown.
+TEST_F(InfoPanesTest, TheSentenceLengthCutsTheText) {
+  const struct {
+    int length;
+    const char* shown;
+  } cases[] = {{5, "Short"}, {6, "Short "}, {0, ""}, {-3, ""}, {15, "Short sentence."}, {400, "Short sentence."}};
+  GoTo(3, 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    segmentRecord.sentenceLength = c.length;
+    ShowSentencePane(1);
+    EXPECT_EQ(ScreenText(17, 3, 78), Padded(c.shown, 76));
+  }
+}
+
+// A run of exactly 41 characters fills its line; one of 40 and a space and
+// a letter breaks before the letter.
+TEST_F(InfoPanesTest, ANotesLineOfExactly41CharactersIsWhole) {
+  GoTo(3, 2);
+  EXPECT_EQ(ScreenText(22, 3, 44), Padded(std::string(41, 'f'), 42));
+  EXPECT_EQ(ScreenText(23, 3, 44), Padded(std::string(40, 'g'), 42));
+  EXPECT_EQ(ScreenText(24, 3, 44), Padded("h", 42));
+  EXPECT_EQ(notesLineCount, 3);
+}
+
+// With exactly three lines M has no page to go to: the page and the
+// indicators stay as they are.
+TEST_F(InfoPanesTest, MoreWithExactlyThreeNoteLinesStays) {
+  GoTo(2, 1);
+  ASSERT_EQ(notesLineCount, 3);
+  NotesPageDown();
+  EXPECT_EQ(ScreenText(22, 3, 44), Padded("First note line.", 42));
+  EXPECT_EQ(ScreenText(24, 3, 44), Padded("and third", 42));
+  EXPECT_EQ(ScreenText(25, 29, 43), std::string(15, '\xC4'));
+  NotesPageUp();
+  EXPECT_EQ(ScreenText(22, 3, 44), Padded("First note line.", 42));
 }
 
 TEST_F(InfoPanesTest, HiddenPanesAreShadedAndComeBackAtOnce) {

@@ -448,35 +448,25 @@ TEST_F(ReadingLoopTest, TheLoopActsOnTheMenusResults) {
   }
 }
 
-// R and V with a stand-in synthesiser first on PATH, which writes down its
-// arguments and what it read and then stays until it is ended.
+// R and V with a stand-in synthesiser first on PATH and a sound server
+// named.
 class ReadingSpeechTest : public ReadingLoopTest {
  protected:
   void SetUp() override {
     ReadingLoopTest::SetUp();
     std::snprintf(titleStore.info.fromLanguage, sizeof titleStore.info.fromLanguage, "Spanish");
     ResetSpeechKeysState();
-    setenv("PATH", (standIn.path.string() + ":/usr/bin:/bin").c_str(), 1);
+    setenv("PATH", standIn.Path().c_str(), 1);
     setenv("PULSE_SERVER", "unix:/nowhere", 1);
     setenv("XDG_RUNTIME_DIR", runtime.path.string().c_str(), 1);
-    standIn.Write(speechProgram, "#!/bin/sh\ncat > \"$0.in\"\nprintf '%s ' \"$@\" > \"$0.args\"\nexec sleep 30\n",
-                  0755);
   }
   void TearDown() override {
     StopSpeech();
     ReadingLoopTest::TearDown();
   }
-  // What the stand-in heard last, once it was started with arguments.
-  std::string Heard() const {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (ReadText(standIn.File("espeak-ng.args")).empty() && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::string heard = ReadText(standIn.File("espeak-ng.in"));
-    std::filesystem::remove(standIn.File("espeak-ng.args"));
-    return heard;
-  }
+  std::string Heard() const { return standIn.Heard().text; }
   static std::string Notice() { return ScreenText(25, 3, 44); }
-  ScratchFolder standIn;
+  StandInSynthesiser standIn;
   ScratchFolder runtime;
   // Put back after the test; each set-up sets them anew.
   ScopedVariable path{"PATH", std::getenv("PATH") ? std::optional<std::string>(std::getenv("PATH")) : std::nullopt};
@@ -541,7 +531,7 @@ TEST_F(ReadingSpeechTest, WhyNothingIsSpokenIsSaidOnceOnRowTwentyFive) {
   }
 }
 
-TEST_F(ReadingSpeechTest, PunctuationAloneOrNoTitleOnlyBeeps) {
+TEST_F(ReadingSpeechTest, PunctuationAloneNoTitleOrAnEmptyTitleOnlyBeeps) {
   FixtureTitle title;
   title.lines = {"... !", "Fin."};
   title.segmentWords = {2, 1};
@@ -555,6 +545,11 @@ TEST_F(ReadingSpeechTest, PunctuationAloneOrNoTitleOnlyBeeps) {
   titleOpen = 0;
   Run({{{Key('r'), Key('v')}, [] { EXPECT_EQ(Notice().find("voice"), std::string::npos); }}});
   EXPECT_EQ(HeadlessBellCount(), 4);
+  // A Title without a segment.
+  OpenFixtureTitle(FixtureTitle{});
+  Run({{{Key('r'), Key('v')}, [] { EXPECT_EQ(Notice().find("voice"), std::string::npos); }}});
+  EXPECT_EQ(HeadlessBellCount(), 6);
+  EXPECT_FALSE(standIn.Started());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "shell/read_settings.h"
 #include "shell/settings.h"
+#include "unwritable.h"
 
 namespace {
 
@@ -45,10 +46,6 @@ class ScopedVariable {
   bool hadValue = false;
   std::string oldValue;
 };
-
-bool Chattr(const std::string& flag, const std::string& path) {
-  return std::system(("chattr " + flag + " '" + path + "' 2>/dev/null").c_str()) == 0;
-}
 
 }  // namespace
 
@@ -214,15 +211,19 @@ TEST_F(SettingsTest, AWriteThatFailsSaysSoOnRowOneAndKeepsTheOldFile) {
   std::string folder = std::filesystem::path(SettingsPath()).parent_path().string();
   std::string old = schemeTwo + "0050 0050 0151 ";
   WriteFileBytes(SettingsPath(), old);
-  if (!Chattr("+i", folder)) GTEST_SKIP() << "chattr +i is not available here";
+  ASSERT_TRUE(MakeUnwritable(folder)) << "cannot make the settings folder unwritable here";
   settings.keyDelay = 1;
   SetAttributeText(settings.attributeText, borderLinesText, 3);
   ClearWindow();
   ScriptRecorder recorder;
   WriteSettings();
-  Chattr("-i", folder);
+  MakeWritable(folder);
   ASSERT_EQ(recorder.waits.size(), 1u);
-  EXPECT_EQ(recorder.waits[0].Text(1, 1, 37), "error 1 opening qv.cfg...press a key ");
+  // The error number: 1 where the folder is immutable, 13 where its mode forbids the write.
+  std::string message = recorder.waits[0].Text(1, 1, 38);
+  EXPECT_TRUE(message == "error 1 opening qv.cfg...press a key  " ||
+              message == "error 13 opening qv.cfg...press a key ")
+      << message;
   EXPECT_EQ(recorder.waits[0].Text(2), std::string(80, ' '));
   EXPECT_EQ(ReadFileBytes(SettingsPath()), old);
   EXPECT_EQ(std::filesystem::directory_iterator(folder)->path().filename(), "qv.cfg");

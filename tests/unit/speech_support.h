@@ -18,6 +18,8 @@
 #include <thread>
 
 #include "platform/child_process.h"
+#include "speech/speech.h"
+#include "title_support.h"
 
 // Sets (or, given nullopt, unsets) a variable until the end of the scope.
 class ScopedVariable {
@@ -43,14 +45,7 @@ class ScopedVariable {
   std::optional<std::string> previous;
 };
 
-struct ScratchFolder {
-  std::filesystem::path path;
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qv-speech-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~ScratchFolder() { std::filesystem::remove_all(path); }
-  std::string File(const std::string& name) const { return (path / name).string(); }
+struct ScratchFolder : TemporaryFolder {
   // A file with the given text and mode.
   std::string Write(const std::string& name, const std::string& text, mode_t mode = 0644) const {
     std::string file = File(name);
@@ -84,3 +79,32 @@ inline bool ProcessAlive(int pid) {
   char state = text[close + 2];
   return state != 'Z' && state != 'X';
 }
+
+// What a stand-in synthesiser was given: its arguments, each followed by a
+// blank, and its standard input.
+struct HeardText {
+  std::string arguments;
+  std::string text;
+};
+
+// A stand-in espeak-ng in a folder of its own, to be put first on PATH: it
+// reads its standard input, writes down what it was given, and stays until
+// it is ended.
+struct StandInSynthesiser {
+  ScratchFolder folder;
+  StandInSynthesiser() {
+    folder.Write(speechProgram, "#!/bin/sh\ncat > \"$0.in\"\nprintf '%s ' \"$@\" > \"$0.args\"\nexec sleep 30\n", 0755);
+  }
+  std::string Path() const { return folder.path.string() + ":/usr/bin:/bin"; }
+  bool Started() const { return std::filesystem::exists(folder.File("espeak-ng.args")); }
+  // What the last one started was given, once it has read it all; the
+  // record is then cleared for the next.
+  HeardText Heard() const {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!Started() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    HeardText heard{ReadText(folder.File("espeak-ng.args")), ReadText(folder.File("espeak-ng.in"))};
+    std::filesystem::remove(folder.File("espeak-ng.args"));
+    return heard;
+  }
+};

@@ -209,24 +209,14 @@ TEST_F(SpeechSettingsFileTest, AFolderInThePlaceOfTheFileIsAnError) {
   EXPECT_EQ(speechSettings.wordsPerMinute, builtInSpeechSpeed);
 }
 
-// A stand-in synthesiser first on PATH that writes down how it was called.
+// Requests to speak with a stand-in synthesiser first on PATH and a sound
+// server named.
 class SpeakTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder.Write(speechProgram, "#!/bin/sh\ncat > \"$0.in\"\nprintf '%s ' \"$@\" > \"$0.args\"\nexec sleep 30\n", 0755);
-  }
   void TearDown() override { StopSpeech(); }
-  std::string Arguments() const { return ReadText(folder.File("espeak-ng.args")); }
-  // The text the stand-in read, once it has read it all.
-  std::string Heard() const {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (Arguments().empty() && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return ReadText(folder.File("espeak-ng.in"));
-  }
-  ScratchFolder folder;
+  StandInSynthesiser standIn;
   ScratchFolder runtime;
-  ScopedVariable path{"PATH", folder.path.string() + ":/usr/bin:/bin"};
+  ScopedVariable path{"PATH", standIn.Path()};
   ScopedVariable server{"PULSE_SERVER", "unix:/nowhere"};
   ScopedVariable runtimeFolder{"XDG_RUNTIME_DIR", runtime.path.string()};
 };
@@ -234,8 +224,9 @@ class SpeakTest : public ::testing::Test {
 TEST_F(SpeakTest, StartsTheVoiceOfTheLanguageAtTheSpeedWithTheTextOnItsInput) {
   EXPECT_EQ(Speak("Espa\xA4ol", "Hola, ni\xC3\xB1o.", 210), SpeechOutcome::speaking);
   EXPECT_TRUE(Speaking());
-  EXPECT_EQ(Heard(), "Hola, ni\xC3\xB1o.");
-  EXPECT_EQ(Arguments(), "-v es -s 210 -b 1 --stdin ");
+  HeardText heard = standIn.Heard();
+  EXPECT_EQ(heard.text, "Hola, ni\xC3\xB1o.");
+  EXPECT_EQ(heard.arguments, "-v es -s 210 -b 1 --stdin ");
   StopSpeech();
   EXPECT_FALSE(Speaking());
   EXPECT_EQ(SpeechProcess(), 0);
@@ -244,9 +235,10 @@ TEST_F(SpeakTest, StartsTheVoiceOfTheLanguageAtTheSpeedWithTheTextOnItsInput) {
 TEST_F(SpeakTest, ASecondRequestEndsTheFirst) {
   ASSERT_EQ(Speak("Spanish", "uno", 160), SpeechOutcome::speaking);
   int first = SpeechProcess();
-  Heard();
+  standIn.Heard();
   ASSERT_EQ(Speak("Spanish", "dos", 160), SpeechOutcome::speaking);
   EXPECT_NE(SpeechProcess(), first);
+  EXPECT_EQ(standIn.Heard().text, "dos");
   EXPECT_TRUE(AwaitChildEnd(first, std::chrono::seconds(5)));
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (ProcessAlive(first) && std::chrono::steady_clock::now() < deadline)
@@ -257,7 +249,7 @@ TEST_F(SpeakTest, ASecondRequestEndsTheFirst) {
 TEST_F(SpeakTest, SaysWhyNothingIsSpoken) {
   ASSERT_EQ(Speak("Spanish", "uno", 160), SpeechOutcome::speaking);
   int running = SpeechProcess();
-  Heard();
+  standIn.Heard();
   // Whatever the outcome, the speech before it has ended.
   EXPECT_EQ(Speak("Klingon", "uno", 160), SpeechOutcome::noVoice);
   EXPECT_TRUE(AwaitChildEnd(running, std::chrono::seconds(5)));
@@ -273,7 +265,7 @@ TEST_F(SpeakTest, SaysWhyNothingIsSpoken) {
   }
   ScopedVariable noProgram("PATH", runtime.path.string());
   EXPECT_EQ(Speak("Spanish", "uno", 160), SpeechOutcome::noProgram);
-  EXPECT_EQ(Arguments(), "-v es -s 160 -b 1 --stdin ");  // from the first request alone
+  EXPECT_FALSE(standIn.Started());  // no child for any of them
 }
 
 class StatusMessageTest : public HeadlessTest {};

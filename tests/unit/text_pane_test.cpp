@@ -3,6 +3,7 @@
 // across line ends and blank lines, the ends of the Title, clicks, and Titles
 // with awkward lines.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -233,6 +234,26 @@ TEST_F(TextPaneTest, ClicksSelectTheWordUnderOrLeftOfTheClick) {
     ExpectPane(c.line);
     ExpectAt(c.segment, c.word, c.cursorColumn);
   }
+}
+
+// A damaged first line can leave the reader at segment 1 word 1 with the
+// cursor on a later token of the line: there is no word before to step back
+// to, and a click left of the cursor must still come back, at 1-1. Run in a
+// child with an alarm, so that an endless walk fails in bounded time.
+TEST_F(TextPaneTest, AClickLeftOfTheCursorOnADamagedFirstLineReturns) {
+  Open(PaneTitle());
+  NextWord(0);
+  NextWord(0);
+  ASSERT_EQ(readerState.cursorColumn, 14);
+  readerState.currentWord = 1;
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        GoToClickedWord(3, 7);
+        std::_Exit(readerState.currentSegment == 1 && readerState.currentWord == 1 && readerState.cursorLine == 0 ? 0
+                                                                                                                  : 2);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST_F(TextPaneTest, AClickOnABlankRowDoesNothing) {

@@ -367,3 +367,27 @@ TEST_F(TitleLoad, LineStartsStayWithinTheirText) {
 }
 
 }  // namespace
+
+namespace {
+
+// The phrase text at its largest, 65534 bytes with the line ends, loads with
+// its last phrase whole; one byte more is refused when the Title is written.
+TEST_F(TitleLoad, APhraseTextOfTheLargestSizeLoads) {
+  TitleSource source = SmallTitleSource();
+  source.phrases.assign(1008, std::string(63, 'p'));
+  std::string last = "last phrase.";
+  source.phrases.push_back(last);
+  ASSERT_EQ(1008 * 65 + last.size() + 2, 65534u);
+  PrepareTitle(folder, "PHRASES.QV1", source);
+  ASSERT_EQ(LoadWithKey(), 1);
+  EXPECT_EQ(titleStore.phraseCount, 1009);
+  EXPECT_EQ(PhraseLine(1009), last);
+  EXPECT_EQ(PhraseLine(1008), std::string(63, 'p'));
+
+  source.phrases.back() += "!";
+  std::string problem;
+  EXPECT_FALSE(WriteTitleFile(folder.File("MORE.QV1"), source, problem));
+  EXPECT_EQ(problem, "the phrase texts take more than 65534 bytes");
+}
+
+}  // namespace

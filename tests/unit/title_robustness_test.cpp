@@ -67,47 +67,67 @@ TEST_F(TitleDamage, SampleCutAtEveryLength) {
   EXPECT_EQ(LoadBytes(sample), 1);
 }
 
+// Each patched file's own outcome: whether the reader loads it (and then
+// reads every line and segment), and what qvtool's reader says of it.
 TEST_F(TitleDamage, WrongCountsOffsetsAndSizes) {
   uint32_t t = TableOffset();
   uint16_t lineBlocks = static_cast<uint16_t>(good[t + 20] | good[t + 21] << 8);
   size_t segmentFields = t + 26 + 4 * size_t{lineBlocks};
+  uint32_t segmentBlockSize = good[segmentFields + 6] | good[segmentFields + 7] << 8;
+  uint32_t fileSize = static_cast<uint32_t>(good.size());
   struct Patch {
     const char* name;
     size_t at;
     int size;
     uint32_t value;
+    int loads;
+    const char* problem;  // of qvtool's reader; empty: it reads the file
   };
   const Patch patches[] = {
-      {"table offset past the end", 70, 4, 0x7FFFFFFF},
-      {"table offset into the header", 70, 4, 10},
-      {"display lines beyond the table", t + 0, 2, 500},
-      {"display lines above 32767", t + 0, 2, 40000},
-      {"no display lines", t + 0, 2, 0},
-      {"note lines beyond the text", t + 2, 2, 300},
-      {"phrases beyond the text", t + 4, 2, 300},
-      {"segments beyond the blocks", t + 6, 2, 30000},
-      {"no segments", t + 6, 2, 0},
-      {"note text larger than stated", t + 12, 4, 5},
-      {"note text of 4 GiB", t + 12, 4, 0xFFFFFFFF},
-      {"phrase text smaller", t + 16, 2, 3},
-      {"phrase text beyond 65534", t + 16, 2, 0xFFFF},
-      {"no lines per block", t + 18, 2, 0},
-      {"more lines per block", t + 18, 2, 7},
-      {"line blocks too small", t + 24, 2, 4},
-      {"line block offset past the end", t + 26, 4, 0x00FFFFFF},
-      {"line block offset at another block", t + 26, 4, t + 34 + 4},
-      {"no segments per block", segmentFields, 2, 0},
-      {"more segment blocks than stored", segmentFields + 2, 2, 9},
-      {"segment blocks too small", segmentFields + 6, 2, 10},
-      {"block sizes together too large", segmentFields + 6, 2, 32760},
-      {"segment block offset past the end", segmentFields + 8, 4, 0x7FFFFFFF},
+      {"table offset past the end", 70, 4, 0x7FFFFFFF, 0, "the table-area offset lies outside the file"},
+      {"table offset into the header", 70, 4, 10, 0, "the count of lines per block is 0"},
+      {"display lines beyond the table", t + 0, 2, 500, 0, "the line table is not 4000 bytes"},
+      {"display lines above 32767", t + 0, 2, 40000, 0, "the count of display lines is beyond 32767"},
+      {"no display lines", t + 0, 2, 0, 0, "the count of display lines is 0"},
+      // The reader shows a note or phrase past the text as empty.
+      {"note lines beyond the text", t + 2, 2, 300, 1, "the note text is not 300 lines in 67 bytes"},
+      {"phrases beyond the text", t + 4, 2, 300, 1, "the phrase text is not 300 lines in 33 bytes"},
+      {"segments beyond the blocks", t + 6, 2, 30000, 0, "the segment blocks cannot hold all segments"},
+      {"no segments", t + 6, 2, 0, 0, "the count of segments is 0"},
+      {"note text larger than stated", t + 12, 4, 5, 0, "the note text is not 3 lines in 5 bytes"},
+      {"note text of 4 GiB", t + 12, 4, 0xFFFFFFFF, 0,
+       "the note text of 4294967295 bytes is larger than the file can hold"},
+      {"phrase text smaller", t + 16, 2, 3, 0, "the phrase text is not 2 lines in 3 bytes"},
+      {"phrase text beyond 65534", t + 16, 2, 0xFFFF, 0, "the phrase text is larger than 65534 bytes"},
+      {"no lines per block", t + 18, 2, 0, 0, "the count of lines per block is 0"},
+      {"more lines per block", t + 18, 2, 7, 1, ""},
+      {"line blocks too small", t + 24, 2, 4, 0, "line block 0 is longer than 4 bytes"},
+      {"line and segment block sizes together 32767", t + 24, 2, 32767 - segmentBlockSize, 1, ""},
+      {"line and segment block sizes together 32768", t + 24, 2, 32768 - segmentBlockSize, 0,
+       "a line block and a segment block together are larger than 32767 bytes"},
+      {"line block offset past the end", t + 26, 4, 0x00FFFFFF, 0, "a block offset lies outside the file"},
+      {"line block offset at the file's end", t + 26, 4, fileSize, 0, "a block offset lies outside the file"},
+      {"line block offset at another block", t + 26, 4, t + 34 + 4, 0, "line block 0 is longer than 140 bytes"},
+      {"no segments per block", segmentFields, 2, 0, 0, "the count of segments per block is 0"},
+      {"more segment blocks than stored", segmentFields + 2, 2, 9, 0, "a block offset lies outside the file"},
+      {"segment blocks too small", segmentFields + 6, 2, 10, 0, "segment block 0 is longer than 10 bytes"},
+      {"block sizes together too large", segmentFields + 6, 2, 32760, 0,
+       "a line block and a segment block together are larger than 32767 bytes"},
+      {"segment block offset past the end", segmentFields + 8, 4, 0x7FFFFFFF, 0,
+       "a block offset lies outside the file"},
+      {"segment block offset at the file's end", segmentFields + 8, 4, fileSize, 0,
+       "a block offset lies outside the file"},
   };
   for (const Patch& patch : patches) {
     SCOPED_TRACE(patch.name);
     std::vector<uint8_t> bytes = good;
     for (int i = 0; i < patch.size; ++i)
       bytes[patch.at + static_cast<size_t>(i)] = static_cast<uint8_t>(patch.value >> (8 * i));
-    LoadBytes(bytes);
+    EXPECT_EQ(LoadBytes(bytes), patch.loads);
+    TitleImage image;
+    std::string problem;
+    EXPECT_EQ(ReadTitleImage(folder.File("BAD.QV1"), image, problem), *patch.problem == '\0');
+    EXPECT_EQ(problem, patch.problem);
   }
   EXPECT_EQ(LoadBytes(good), 1);
 }

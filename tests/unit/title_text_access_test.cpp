@@ -151,6 +151,14 @@ std::string Record(const std::string& header, const std::vector<std::string>& en
   return record + "\n " + sentence;
 }
 
+// A header of size bytes whose second word's translation "ab" ends it: the
+// first word's note list fills the room before.
+std::string HeaderOfSize(size_t size) {
+  const std::string ff = "\xFF";
+  std::string start = "1 0 2 N" + ff, end = ff + "x\2N" + ff + ff + "ab";
+  return start + std::string(size - start.size() - end.size(), '1') + end;
+}
+
 TEST(ParseSegmentRecord, Cases) {
   const std::string ff = "\xFF";
   struct Case {
@@ -231,6 +239,18 @@ TEST(ParseSegmentRecord, Cases) {
        "w",
        "",
        "N"},
+      {"negative phrase and note numbers",
+       Record("12 0 1 ", {"Y-7" + ff + "-2 4 -32768" + ff + "w"}, ""),
+       1,
+       1,
+       -7,
+       {-2, 4, -32768, 0},
+       "w",
+       "",
+       "Y"},
+      {"a negative word count is no words", Record("13 0 -2 ", {"N" + ff + ff + "a"}, ""), 1, 0, 0, {0}, "", "", ""},
+      {"a header of 1203 bytes keeps its last byte", HeaderOfSize(1203) + "\n s", 2, 2, 0, {0}, "ab", "", "N"},
+      {"a header of 1204 bytes loses its last byte", HeaderOfSize(1204) + "\n s", 2, 2, 0, {0}, "a", "", "N"},
   };
   // The record parsed into is the caller's; the reader's own stays as it was.
   segmentRecord = SegmentRecord{};
@@ -254,6 +274,11 @@ TEST(ParseSegmentRecord, Cases) {
   EXPECT_EQ(r.firstHeaderNumber, 1);
   EXPECT_EQ(r.sentenceLength, 17);
   EXPECT_STREQ(r.sentence, "The whole clause.");
+  ParseSegmentRecord(Record("-3 -5 1 ", {"N" + ff + ff + "a"}, "Negative.").c_str(), r);
+  EXPECT_EQ(r.firstHeaderNumber, -3);
+  EXPECT_EQ(r.sentenceLength, -5);
+  EXPECT_EQ(r.wordCount, 1);
+  EXPECT_STREQ(r.sentence, "Negative.");
   ParseSegmentRecord(Record("1 0 1 ", {"N" + ff + ff + "a"}, std::string(900, 's')).c_str(), r);
   EXPECT_EQ(std::string(r.sentence), std::string(599, 's'));
   std::string longHeader = "1 0 1 N" + ff + ff + std::string(3000, 'h') + "\n s";

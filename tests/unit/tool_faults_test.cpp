@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <functional>
 
+#include "dialog_support.h"
 #include "source_json.h"
 #include "title_check.h"
 #include "title_support.h"
@@ -111,7 +113,11 @@ TEST_F(ToolFaults, QuotedKeysAndValuesAreCut) {
 TEST_F(ToolFaults, OutputThatIsNotARegularFileIsRefused) {
   std::string fifo = folder.File("fifo"), device = folder.File("null"), directory = folder.File("dir");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  ASSERT_EQ(mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)), 0) << "the tests run as root";
+  // Making a device node needs root; otherwise the name leads to the
+  // machine's own null device.
+  if (mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
+    ASSERT_EQ(symlink("/dev/null", device.c_str()), 0);
+  }
   std::filesystem::create_directory(directory);
   TitleSource source;
   source.paragraphs = {{MakeSegment("a", "")}};
@@ -225,6 +231,43 @@ TEST_F(ToolFaults, CheckRefusesMoreDisplayLinesThanTheFormatAllows) {
   std::vector<std::string> faults = CheckTitleImage(image);
   ASSERT_EQ(faults.size(), 1u);
   EXPECT_EQ(faults[0], "its source would not build: paragraphs: the text takes 8193 display lines, more than 8191");
+}
+
+}  // namespace
+
+namespace {
+
+// The reader takes a line-table word number of 0 as 1; so do dump and vocab,
+// which print the same as for the Title that stores 1 there.
+TEST_F(ToolFaults, LineTableWordZeroIsWordOne) {
+  TitleImage image;
+  std::string problem;
+  ASSERT_TRUE(BuildTitleImage(SmallTitleSource(), image, problem)) << problem;
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(WriteTitleImage(image, bytes, problem)) << problem;
+  std::string onePath = WriteRawFile(folder.File("ONE.QV1"), bytes);
+  int zeroed = 0;
+  for (LineEntry& entry : image.lineTable) {
+    if (entry.textMark != noTextMark && entry.lineWord == 1) {
+      entry.lineWord = 0;
+      ++zeroed;
+    }
+  }
+  ASSERT_GT(zeroed, 0);
+  ASSERT_TRUE(WriteTitleImage(image, bytes, problem)) << problem;
+  std::string zeroPath = WriteRawFile(folder.File("ZERO.QV1"), bytes);
+  auto run = [this](const std::string& command, const std::string& path) {
+    std::string out = folder.File("out.txt");
+    int status = std::system(
+        (std::string(QV_BINARY_DIR) + "/tools/qvtool " + command + " '" + path + "' > '" + out + "' 2>&1").c_str());
+    return std::to_string(status) + ": " + ReadFileBytes(out);
+  };
+  for (const char* command : {"dump", "vocab", "text"}) {
+    SCOPED_TRACE(command);
+    std::string withOne = run(command, onePath);
+    EXPECT_EQ(withOne.substr(0, 3), "0: ");
+    EXPECT_EQ(run(command, zeroPath), withOne);
+  }
 }
 
 }  // namespace
