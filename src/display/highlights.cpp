@@ -57,10 +57,10 @@ void StepRight() {
 // Every cell of the text area in regularText; under the mouse cursor the
 // saved cell takes it, the cursor itself stays as drawn.
 void ClearTextArea() {
-  constexpr int width = paneWindowRight - paneTextLeft + 1;
-  constexpr int height = paneBottomRow - paneTopRow + 1;
-  unsigned char cells[width * height * 2];
-  ReadRect({paneTextLeft, paneTopRow, paneWindowRight, paneBottomRow}, cells);
+  constexpr Rect pane = {paneTextLeft, paneTopRow, paneWindowRight, paneBottomRow};
+  constexpr int width = pane.right - pane.left + 1;
+  unsigned char cells[RectBytes(pane)];
+  ReadRect(pane, cells);
   for (int row = paneTopRow; row <= paneBottomRow; ++row) {
     for (int column = paneTextLeft; column <= paneWindowRight; ++column) {
       unsigned char& attribute = cells[((row - paneTopRow) * width + column - paneTextLeft) * 2 + 1];
@@ -71,7 +71,7 @@ void ClearTextArea() {
       }
     }
   }
-  WriteRect({paneTextLeft, paneTopRow, paneWindowRight, paneBottomRow}, cells);
+  WriteRect(pane, cells);
 }
 
 }  // namespace

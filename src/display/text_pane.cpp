@@ -28,7 +28,7 @@ int LastLine() { return titleStore.displayLineCount - 1; }
 // Moves the rows of columns 3..78 one down (a blank row comes in at the top)
 // or one up (a blank row comes in at the bottom).
 void ShiftPaneRows(bool down) {
-  SetWindow({paneTextLeft, paneTopRow, paneTextRight, paneBottomRow});
+  SetWindow(paneTextArea);
   SelectRegularText();
   GotoXY(1, 1);
   if (down) {

@@ -2,6 +2,8 @@
 // The original-language text pane and the word cursor.
 #pragma once
 
+#include "platform/console.h"
+
 void RedrawTextPane();
 void ScrollBack();
 int ScrollForward();  // 0 when nothing moved
@@ -22,6 +24,8 @@ constexpr int paneTopRow = 2;
 constexpr int paneBottomRow = 12;
 constexpr int paneCursorRow = 7;
 constexpr int paneIndentColumn = 8;  // first column of an indented line
+// The cells text is written and scrolled in, and clicked to choose a word.
+constexpr Rect paneTextArea = {paneTextLeft, paneTopRow, paneTextRight, paneBottomRow};
 
 // A cell showing a space, or the mouse cursor over a space.
 bool IsBlankCell(int column, int row);

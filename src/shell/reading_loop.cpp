@@ -274,15 +274,13 @@ const ClickArea clickAreas[] = {
     {{29, 25, 34, 25}, anyButton, UpNotesKey},
 };
 
-constexpr Rect textArea = {paneTextLeft, paneTopRow, paneTextRight, paneBottomRow};
-
 // A left click in the text area goes to the word where the button came up;
 // every other click acts at the area it began in. False when the click is in
 // no area.
 bool DispatchClick() {
   int buttons = inputEvent.buttons;
   int releaseColumn = mouseState.column + 1, releaseRow = mouseState.row + 1;
-  if (buttons == 1 && Contains(textArea, releaseColumn, releaseRow)) {
+  if (buttons == 1 && Contains(paneTextArea, releaseColumn, releaseRow)) {
     inputEvent.keyCode = 0;
     GoToClickedWord(releaseColumn, releaseRow);
     return true;
