@@ -162,7 +162,7 @@ void SetCursorShape(CursorShape shape) { cursorShape = shape; }
 CursorShape CurrentCursorShape() { return cursorShape; }
 
 void ResetConsole() {
-  console = {1, 1, screenColumns, screenRows, 7, 1, 1};
+  console = {{1, 1, screenColumns, screenRows}, 7, 1, 1};
   ClearWindow();
   cursorShape = CursorShape::Normal;
 }
