@@ -28,6 +28,16 @@ write_settings() {
 # at the first run's scheme choice; a first-run test removes the file.
 write_settings 27 62 23 79 126
 
+# package_installed NAME: the Debian package NAME is installed
+package_installed() { [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]; }
+# require_packages NAME...: fails naming the first that is not installed
+require_packages() {
+  local package
+  for package in "$@"; do
+    package_installed "$package" || fail "the Debian package $package is not installed (scripts/setup.sh installs it)"
+  done
+}
+
 t() { tmux -L "$SOCKET" "$@"; }
 
 # What make_unwritable made so, to be put back before the work folder goes.

@@ -6,10 +6,7 @@
 source "$(dirname "$0")/reading_lib.sh"
 
 QVTOOL=${QVTOOL:-$QV_BUILD/tools/qvtool}
-for package in apertium apertium-eng-spa dict-freedict-spa-eng; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-    fail "the Debian package $package is not installed (scripts/setup.sh installs it)"
-done
+require_packages apertium apertium-eng-spa dict-freedict-spa-eng
 cd "$WORK"
 
 cat > story.txt <<'EOF'
@@ -123,7 +120,7 @@ refused "no dictionary for the pair spa-xyz" --pair spa-xyz story.txt
 status=0
 "$QVTOOL" draft --pair xyz-eng story.txt > /dev/null 2> err.out || status=$?
 [ "$status" = 2 ] || fail "unknown pair: status $status"
-if ! dpkg-query -W -f='${Status}' dict-freedict-fra-eng 2>/dev/null | grep -q "install ok installed"; then
+if ! package_installed dict-freedict-fra-eng; then
   status=0
   "$QVTOOL" draft --pair fra-eng story.txt > /dev/null 2> err.out || status=$?
   [ "$status" = 2 ] && grep -q "apt-get install .*dict-freedict-fra-eng" err.out || fail "fra-eng: $status $(cat err.out)"

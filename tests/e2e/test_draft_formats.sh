@@ -5,10 +5,7 @@
 source "$(dirname "$0")/reading_lib.sh"
 
 QVTOOL=${QVTOOL:-$QV_BUILD/tools/qvtool}
-for package in apertium apertium-eng-spa dict-freedict-spa-eng zip; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-    fail "the Debian package $package is not installed (scripts/setup.sh installs it)"
-done
+require_packages apertium apertium-eng-spa dict-freedict-spa-eng zip
 cd "$WORK"
 
 mkdir -p book/META-INF book/OEBPS

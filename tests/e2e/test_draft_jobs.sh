@@ -6,10 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 
 QVTOOL=${QVTOOL:-$QV_BUILD/tools/qvtool}
-for package in apertium apertium-eng-spa dict-freedict-spa-eng; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-    fail "the Debian package $package is not installed (scripts/setup.sh installs it)"
-done
+require_packages apertium apertium-eng-spa dict-freedict-spa-eng
 cd "$WORK"
 
 # Three copies of the sample story: some 4,500 words, many chunks a part.

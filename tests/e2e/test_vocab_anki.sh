@@ -7,10 +7,7 @@
 source "$(dirname "$0")/lib.sh"
 
 QVTOOL=${QVTOOL:-$QV_BUILD/tools/qvtool}
-for package in sqlite3 unzip; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-    fail "the Debian package $package is not installed (scripts/setup.sh installs it)"
-done
+require_packages sqlite3 unzip
 cd "$WORK"
 TITLE="$(samples_dir)/GATOLUNA.QV1"
 [ -f "$TITLE" ] || fail "sample Title $TITLE is missing"
