@@ -20,8 +20,6 @@ void OpenLargestTitle() {
   if (LoadTitle() != 1) std::abort();
   loopState.firstPass = 0;
   RestartDisplay();
-  // The scan's end waits for Esc on its message box.
-  SetHeadlessExhaustedHandler([] { HeadlessKey(27); });
 }
 
 void SearchNotFound(benchmark::State& state, char kind, const char* text) {
@@ -32,12 +30,15 @@ void SearchNotFound(benchmark::State& state, char kind, const char* text) {
   ReadSearchMarks();
   for (auto _ : state) {
     GotoXY(readerState.cursorColumn, paneCursorRow);
+    // The scan's end waits for Esc on its message box: the key is there
+    // before, as a scripted answer to a wait with none would be counted
+    // as never taken over many repetitions.
+    HeadlessKey(27);
     SearchCommand('?');
   }
   if (readerState.currentSegment != 1 || readerState.currentWord != 1) std::abort();
   state.counters["segments"] = titleStore.segmentCount;
   state.counters["lines"] = titleStore.displayLineCount;
-  SetHeadlessExhaustedHandler(nullptr);
   CloseTitle();
 }
 

@@ -6,6 +6,7 @@
 #include "search/word_search.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -92,16 +93,81 @@ void ShowMessage(int left, int textColumn, const char* text) {
   WaitForEsc();
 }
 
-// The blank-separated words of a line, in order.
-std::vector<std::string_view> SplitWords(std::string_view line) {
-  std::vector<std::string_view> words;
+// The blank-separated words of a line, in order, into words.
+void SplitWords(std::string_view line, std::vector<std::string_view>& words) {
+  words.clear();
   size_t at = 0;
   while ((at = line.find_first_not_of(' ', at)) != std::string_view::npos) {
     size_t end = std::min(line.find(' ', at), line.size());
     words.push_back(line.substr(at, end - at));
     at = end;
   }
-  return words;
+}
+
+using CompareKeys = std::array<unsigned char, 256>;
+
+// Each byte as the matches compare it, accents folded and then capitals:
+// two bytes a match takes as one have the same key.
+const CompareKeys& Keys() {
+  static const CompareKeys keys = [] {
+    CompareKeys table{};
+    for (int c = 0; c < 256; ++c) {
+      std::string folded(1, static_cast<char>(c));
+      FoldAccents(folded);
+      table[static_cast<size_t>(c)] = static_cast<unsigned char>(UpperCaseCp437(static_cast<unsigned char>(folded[0])));
+    }
+    return table;
+  }();
+  return keys;
+}
+
+// What every hit holds in a row, as keys: the word, or the core between
+// the marks; no keys when any word can be a hit. The bytes whose key is the
+// first (a letter's two cases) are looked for with memchr.
+struct HitPattern {
+  std::string keys;
+  std::string firstBytes;
+  std::vector<size_t> next;  // where each first byte is next in the text looked at
+};
+
+HitPattern PatternOfSearch() {
+  HitPattern hit;
+  hit.keys = s.matchMode == wholeWord ? s.searchText : s.matchMode == anyWord ? std::string() : s.searchCore;
+  const CompareKeys& keys = Keys();
+  for (char& c : hit.keys) c = static_cast<char>(keys[static_cast<unsigned char>(c)]);
+  if (!hit.keys.empty())
+    for (int c = 0; c < 256; ++c)
+      if (keys[static_cast<size_t>(c)] == static_cast<unsigned char>(hit.keys[0]))
+        hit.firstBytes += static_cast<char>(c);
+  hit.next.resize(hit.firstBytes.size());
+  return hit;
+}
+
+// Whether some word of text can be a hit: a hit is a part of its word, so
+// the text holds the hit's keys in a row. Most lines and records are
+// passed over so, without being split into words.
+bool MayHoldHit(std::string_view text, HitPattern& hit) {
+  size_t n = hit.keys.size();
+  if (n == 0) return true;
+  if (text.size() < n) return false;
+  const CompareKeys& keys = Keys();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* wanted = reinterpret_cast<const unsigned char*>(hit.keys.data());
+  const size_t starts = text.size() - n + 1;  // the places a hit can begin
+  auto find = [&](size_t i, size_t from) {
+    const void* place = std::memchr(bytes + from, hit.firstBytes[i], starts - from);
+    hit.next[i] = place ? static_cast<size_t>(static_cast<const unsigned char*>(place) - bytes) : starts;
+  };
+  for (size_t i = 0; i < hit.next.size(); ++i) find(i, 0);
+  for (;;) {
+    size_t first = static_cast<size_t>(std::min_element(hit.next.begin(), hit.next.end()) - hit.next.begin());
+    size_t at = hit.next[first];
+    if (at >= starts) return false;
+    size_t k = 1;
+    while (k < n && keys[bytes[at + k]] == wanted[k]) ++k;
+    if (k == n) return true;
+    find(first, at + 1);
+  }
 }
 
 // The position count words after (segment, word), on across segments and
@@ -283,7 +349,8 @@ void WordSearch() {
   // The cursor's row as shown: its words and the one under the cursor.
   std::string rowText;
   for (int column = 3; column <= 79; ++column) rowText += static_cast<char>(CellCharacter(column, rememberedRow));
-  std::vector<std::string_view> words = SplitWords(rowText);
+  std::vector<std::string_view> words;
+  SplitWords(rowText, words);
   // Without a word at the cursor the rest of its row is not looked at.
   size_t next = words.size();
   int index = 1;
@@ -301,6 +368,7 @@ void WordSearch() {
   if (s.searchOriginLine.word == 0) s.searchOriginLine.word = index;
 
   ShowWorking();
+  HitPattern hit = PatternOfSearch();
   int line = readerState.cursorLine;
   int lineCount = titleStore.displayLineCount;
   int linesPassed = 0;
@@ -312,8 +380,14 @@ void WordSearch() {
         break;
       }
       line = line + 1 >= lineCount ? 0 : line + 1;
-      FetchLine(line);
-      words = SplitWords(std::string_view(currentLine, strnlen(currentLine, sizeof currentLine)));
+      std::string_view text;
+      if (!ViewLine(line, text)) ReportDamagedBlock();
+      // The series' first line is looked at word by word for its origin.
+      if (line == s.searchOriginLine.line || MayHoldHit(text, hit)) {
+        SplitWords(text, words);
+      } else {
+        words.clear();
+      }
       next = 0;
       j = 1;
       continue;
@@ -338,19 +412,35 @@ void WordSearch() {
 void RootSearch() {
   int segment = s.resumePosition.segment;
   FetchSegment(segment);
+  int wordCount = segmentRecord.wordCount;
   int k = s.resumePosition.word + 1;
   ShowWorking();
+  HitPattern hit = PatternOfSearch();
+  SegmentBlockView block;
+  bool blockMayHold = true;
   int segmentCount = titleStore.segmentCount;
   int segmentsPassed = 0;
   ScanEnd end;
   for (;;) {
-    if (k > segmentRecord.wordCount) {
+    if (k > wordCount) {
       if (auto stop = EndBetweenUnits(segmentsPassed, segmentCount)) {
         end = *stop;
         break;
       }
       segment = segment + 1 > segmentCount || segment < 1 ? 1 : segment + 1;
-      FetchSegment(segment);
+      // A root is a part of its record, so a block or a record without the
+      // hit's keys is passed over unread, unless the series began in it. A
+      // damaged block is fetched, which reports it.
+      if (segment < block.firstSegment || segment > block.lastSegment) {
+        blockMayHold = !ViewSegmentBlock(segment, block) || MayHoldHit(block.bytes, hit);
+      }
+      std::string_view record;
+      wordCount = 0;
+      if (segment == s.searchOrigin.segment ||
+          (blockMayHold && (!ViewSegment(segment, record) || MayHoldHit(record, hit)))) {
+        FetchSegment(segment);
+        wordCount = segmentRecord.wordCount;
+      }
       k = 1;
       continue;
     }

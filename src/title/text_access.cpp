@@ -9,7 +9,7 @@
 #include "title/title.h"
 
 SegmentRecord segmentRecord;
-char currentLine[600];
+char currentLine[lineTextSize + 1];
 
 namespace {
 
@@ -24,14 +24,47 @@ constexpr uint8_t wordSeparator = 2;
 constexpr uint8_t rootSeparator = 1;
 constexpr uint8_t fieldEnd = 0xFF;
 
-// The string after n NUL-terminated strings from the start of a slot; the
-// slot always ends in a NUL, so the result is a string (empty once the slot
-// runs out).
-const char* SkipStrings(BlockCache& cache, int slot, int n) {
-  const char* place = reinterpret_cast<const char*>(SlotData(cache, slot));
-  const char* last = place + cache.slotSize - 1;
+// The last display line found, so that a later line of the same slot is
+// read on from there: reading the lines in order would otherwise walk each
+// block from its start once a line.
+struct LinePlace {
+  int loadCount = -1;  // the Title load it belongs to
+  int line = -1;       // the display line
+  int stored = 0;      // its number among the lines with text
+  int block = -1;
+  int slot = -1;
+  int index = 0;  // its number in the block
+  const char* text = nullptr;
+};
+
+LinePlace lastLine;
+
+// The string after n NUL-terminated strings from place, in a slot that ends
+// at last with a NUL, so the result is a string (empty once the slot runs
+// out).
+const char* SkipStrings(const char* place, const char* last, int n) {
   for (int i = 0; i < n && place < last; ++i) place += std::strlen(place) + 1;
   return std::min(place, last);
+}
+
+const char* SkipStrings(BlockCache& cache, int slot, int n) {
+  const char* place = reinterpret_cast<const char*>(SlotData(cache, slot));
+  return SkipStrings(place, place + cache.slotSize - 1, n);
+}
+
+// The number of display line n among the lines with text, n having text.
+int StoredLine(const TitleStore& t, int n) {
+  const LinePlace& p = lastLine;
+  if (p.loadCount == titleLoadCount && p.line < n && n - p.line <= t.linesPerBlock) {
+    int stored = p.stored;
+    for (int i = p.line + 1; i <= n; ++i) stored += t.lineTable[static_cast<size_t>(i)].textMark != noTextMark;
+    return stored;
+  }
+  int group = n / t.linesPerBlock;
+  int before = t.noTextBefore[static_cast<size_t>(group)];
+  for (int i = group * t.linesPerBlock; i <= n; ++i)
+    before += t.lineTable[static_cast<size_t>(i)].textMark == noTextMark;
+  return n - before;
 }
 
 // A signed decimal number from [place, end), kept in 16 bits like the
@@ -79,6 +112,42 @@ void ParseWordEntry(const uint8_t* place, const uint8_t* end, int i, SegmentReco
   const uint8_t* rootMark = std::find(place, end, rootSeparator);
   CopyField(r.translation[i], translationSize, place, rootMark);
   if (rootMark < end) CopyField(r.root[i], rootSize, rootMark + 1, end);
+}
+
+// Display line n in its block's slot: "" outside the Title or without
+// text, nullptr when its block is damaged.
+const char* LineAt(int n) {
+  TitleStore& t = titleStore;
+  if (!titleOpen || n < 0 || n >= t.displayLineCount || t.lineTable[static_cast<size_t>(n)].textMark == noTextMark)
+    return "";
+  int stored = StoredLine(t, n);
+  int b = stored / t.linesPerBlock;
+  if (b >= t.lineBlockCount) return "";
+  int slot = FindSlot(t.lineCache, t.lineBlockOffsets, b);
+  if (slot < 0) return nullptr;
+  int index = stored - b * t.linesPerBlock;
+  LinePlace& p = lastLine;
+  const char* line = nullptr;
+  if (p.loadCount == titleLoadCount && p.block == b && p.slot == slot && p.index <= index) {
+    const char* start = reinterpret_cast<const char*>(SlotData(t.lineCache, slot));
+    line = SkipStrings(p.text, start + t.lineCache.slotSize - 1, index - p.index);
+  } else {
+    line = SkipStrings(t.lineCache, slot, index);
+  }
+  p = {titleLoadCount, n, stored, b, slot, index, line};
+  return line;
+}
+
+// The first string of segment n's raw record in its block's slot, as
+// LineAt answers.
+const char* SegmentAt(int n) {
+  TitleStore& t = titleStore;
+  if (!titleOpen || n < 1 || n > t.segmentCount) return "";
+  int m = n - 1;
+  int b = m / t.segmentsPerBlock;
+  int slot = FindSlot(t.segmentCache, t.segmentBlockOffsets, b);
+  if (slot < 0) return nullptr;
+  return SkipStrings(t.segmentCache, slot, 2 * (m - b * t.segmentsPerBlock));
 }
 
 }  // namespace
@@ -130,6 +199,7 @@ int FindSlot(BlockCache& cache, const std::vector<uint32_t>& offsets, int b) {
     }
   }
   uint8_t* slot = SlotData(cache, chosen);
+  lastLine = LinePlace{};
   long length = blockUnreadable;
   if (SeekAbsolute(titleStore.file, offsets[static_cast<size_t>(b)]))
     length = ExpandBlock(titleStore.file, slot, cache.slotSize - 1);
@@ -153,42 +223,44 @@ void ReportDamagedBlock() {
 void ResetTextAccessState() {
   segmentRecord = SegmentRecord{};
   currentLine[0] = '\0';
+  lastLine = LinePlace{};
   blockFaultHandler = nullptr;
 }
 
+bool ViewLine(int n, std::string_view& text) {
+  const char* line = LineAt(n);
+  text = line ? std::string_view(line, strnlen(line, lineTextSize)) : std::string_view();
+  return line != nullptr;
+}
+
 bool FetchLine(int n) {
-  TitleStore& t = titleStore;
-  currentLine[0] = '\0';
-  if (!titleOpen || n < 0 || n >= t.displayLineCount || t.lineTable[static_cast<size_t>(n)].textMark == noTextMark)
-    return true;
-  int group = n / t.linesPerBlock;
-  int before = t.noTextBefore[static_cast<size_t>(group)];
-  for (int i = group * t.linesPerBlock; i <= n; ++i)
-    before += t.lineTable[static_cast<size_t>(i)].textMark == noTextMark;
-  int stored = n - before;
-  int b = stored / t.linesPerBlock;
-  if (b >= t.lineBlockCount) return true;
-  int slot = FindSlot(t.lineCache, t.lineBlockOffsets, b);
-  if (slot < 0) return Fault();
-  const char* line = SkipStrings(t.lineCache, slot, stored - b * t.linesPerBlock);
-  std::strncpy(currentLine, line, sizeof currentLine - 1);
+  const char* line = LineAt(n);
+  std::strncpy(currentLine, line ? line : "", sizeof currentLine - 1);
   currentLine[sizeof currentLine - 1] = '\0';
+  return line ? true : Fault();
+}
+
+bool ViewSegment(int n, std::string_view& record) {
+  const char* raw = SegmentAt(n);
+  record = raw ? std::string_view(raw) : std::string_view();
+  return raw != nullptr;
+}
+
+bool ViewSegmentBlock(int n, SegmentBlockView& view) {
+  TitleStore& t = titleStore;
+  view = SegmentBlockView{};
+  if (!titleOpen || n < 1 || n > t.segmentCount) return true;
+  int b = (n - 1) / t.segmentsPerBlock;
+  int slot = FindSlot(t.segmentCache, t.segmentBlockOffsets, b);
+  if (slot < 0) return false;
+  view.bytes = std::string_view(reinterpret_cast<const char*>(SlotData(t.segmentCache, slot)), t.segmentCache.slotSize);
+  view.firstSegment = b * t.segmentsPerBlock + 1;
+  view.lastSegment = std::min((b + 1) * t.segmentsPerBlock, t.segmentCount);
   return true;
 }
 
 bool FetchSegment(int n) {
-  TitleStore& t = titleStore;
-  if (!titleOpen || n < 1 || n > t.segmentCount) {
-    ParseSegmentRecord("", segmentRecord);
-    return true;
-  }
-  int m = n - 1;
-  int b = m / t.segmentsPerBlock;
-  int slot = FindSlot(t.segmentCache, t.segmentBlockOffsets, b);
-  if (slot < 0) {
-    ParseSegmentRecord("", segmentRecord);
-    return Fault();
-  }
-  ParseSegmentRecord(SkipStrings(t.segmentCache, slot, 2 * (m - b * t.segmentsPerBlock)), segmentRecord);
-  return true;
+  const char* raw = SegmentAt(n);
+  ParseSegmentRecord(raw ? raw : "", segmentRecord);
+  return raw ? true : Fault();
 }

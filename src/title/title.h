@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -121,7 +122,8 @@ extern int titleOpen;
 // its positions belong to.
 extern int titleLoadCount;
 extern SegmentRecord segmentRecord;
-extern char currentLine[600];
+constexpr size_t lineTextSize = 599;  // the longest display line kept
+extern char currentLine[lineTextSize + 1];
 extern std::string titleDirectory;    // the folder the chooser lists
 extern std::string titleFileName;     // the chosen file, relative to titleDirectory
 extern std::string programDirectory;  // the folder of the running program
@@ -165,6 +167,23 @@ const char* PhraseLine(int n);
 // handler set with SetBlockFaultHandler has been called.
 bool FetchLine(int n);     // 0 <= n < displayLineCount
 bool FetchSegment(int n);  // 1 <= n <= segmentCount
+// The text FetchLine copies to currentLine and the raw record FetchSegment
+// reads, where they stand in their block's slot: valid until the next fetch
+// of the same kind or load. False for a damaged block, without calling the
+// handler: a scan that meets it fetches, and the fetch reports it. Lines
+// viewed in order are found from the one before, not from their block's
+// start.
+bool ViewLine(int n, std::string_view& text);
+bool ViewSegment(int n, std::string_view& record);
+// The bytes of the slot that holds segment n's block (every raw record of
+// the block, and NULs after them) and the segments the block holds; all
+// empty outside the Title or for a damaged block.
+struct SegmentBlockView {
+  std::string_view bytes;
+  int firstSegment = 0;
+  int lastSegment = 0;
+};
+bool ViewSegmentBlock(int n, SegmentBlockView& view);
 // The reader's answer to a damaged block met while reading; none by default.
 void SetBlockFaultHandler(void (*handler)());
 // Calls that handler, for a damaged block the caller met itself.

@@ -5,6 +5,8 @@
 // boxes, and the searches reached from the reading loop.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "shell/input.h"
 #include "shell/reading_loop.h"
 #include "shell/settings.h"
+#include "title/expander.h"
 #include "title_support.h"
 
 namespace {
@@ -191,19 +194,31 @@ class WordSearchTest : public TitleTest {
 
 }  // namespace
 
-TEST_F(WordSearchTest, WordSearchMatchModes) {
+// The match modes with punctuation, case and folded accents; a letter's
+// other case or accent earlier in the same line, a part of a word, and
+// hits at the end of a line and of the Title.
+std::vector<SeriesCase> WordSearchCases() {
   const std::string exclamationLa = invertedExclamation + "La!";
-  std::vector<SeriesCase> cases = {
+  return {
       {"la", {"La", "la,", exclamationLa}},
       {"LA", {"La", "la,", exclamationLa}},
       {"la*", {"La", "la,", exclamationLa, "Lado"}},
       {"*la", {"La", "la,", exclamationLa, "isla"}},
       // Inside a word the case counts.
       {"*la*", {"la,", "isla", "palabra"}},
+      {"LADO", {"Lado"}},
+      {"*ado", {"Lado"}},
+      {"lad", {}},
+      {"*abr*", {"palabra"}},
+      {"palabra", {"palabra"}},
       // The inverted question mark is dropped only at the end of a word.
       {invertedQuestion + "Qu" + eAcute + "?", {invertedQuestion + "Qu" + eAcute + "?"}},
       {"Qu" + eAcute, {}},
       {eAcute + "xito", {capitalEAcute + "xito", capitalEAcute + "XITO", eAcute + "xito"}},
+      {capitalEAcute + "XITO", {capitalEAcute + "xito", capitalEAcute + "XITO", eAcute + "xito"}},
+      {"*XITO", {capitalEAcute + "xito", capitalEAcute + "XITO", eAcute + "xito"}},
+      {"*" + eAcute + "x*", {capitalEAcute + "xito", eAcute + "xito"}},
+      {"xito", {}},
       // Only some capitals fold: not the U umlaut, but the O umlaut and the
       // small c cedilla (to its capital) do.
       {uUmlaut + "ber", {}},
@@ -211,30 +226,109 @@ TEST_F(WordSearchTest, WordSearchMatchModes) {
       {oUmlaut + "l", {capitalOUmlaut + "l"}},
       {capitalCCedilla + "A", {cCedilla + "a"}},
       {"A" + nTilde + "O", {"a" + nTilde + "o"}},
+      {"relleno30", {"relleno30"}},
       {"fin", {"fin"}},
+      {"FIN*", {"fin"}},
       {"*", WordsAfterTheFirst(false)},
       {"**", WordsAfterTheFirst(false)},
       {"!!!", {}},
+      {"la isla", {}},
       {std::string(searchTextSize, 'a'), {}},
   };
-  ExpectSeries('W', cases);
 }
 
-TEST_F(WordSearchTest, RootSearchMatchModes) {
+std::vector<SeriesCase> RootSearchCases() {
   const std::string exclamationLa = invertedExclamation + "La!";
-  std::vector<SeriesCase> cases = {
+  return {
       {"el", {"La", "la,", exclamationLa}},
       {"EL", {"La", "la,", exclamationLa}},
       {"*do", {"Lado"}},
       {"*o*", {"Lado", capitalEAcute + "xito", capitalEAcute + "XITO", eAcute + "xito", "a" + nTilde + "o"}},
       {oUmlaut + "l", {capitalOUmlaut + "l"}},
+      {capitalEAcute + "XITO", {capitalEAcute + "xito", capitalEAcute + "XITO", eAcute + "xito"}},
+      {"QU" + capitalEAcute, {invertedQuestion + "Qu" + eAcute + "?"}},
+      {"isl", {}},
       // The last segment is looked at before the scan wraps to the first.
       {"fin", {"fin"}},
       {"*", WordsAfterTheFirst(true)},
       {"**", WordsAfterTheFirst(false)},
       {"relleno1", {}},
+      // Text of the records that is no root: a sentence, a translation.
+      {"sentence", {}},
+      {"t", {}},
   };
-  ExpectSeries('R', cases);
+}
+
+TEST_F(WordSearchTest, WordSearchMatchModes) { ExpectSeries('W', WordSearchCases()); }
+
+TEST_F(WordSearchTest, RootSearchMatchModes) { ExpectSeries('R', RootSearchCases()); }
+
+// Small blocks, as few held as the cache takes (one line block, two
+// segment blocks): every hit is found across block boundaries, with blocks
+// expanded again as the scan reaches them.
+TEST_F(WordSearchTest, TheSameHitsThroughSmallBlocksHeldFewAtATime) {
+  struct Layout {
+    int linesPerBlock, segmentsPerBlock;
+  };
+  for (Layout layout : {Layout{2, 2}, Layout{1, 1}}) {
+    SCOPED_TRACE(std::to_string(layout.linesPerBlock) + " lines, " + std::to_string(layout.segmentsPerBlock) +
+                 " segments a block");
+    TitleSource source = SourceOf(SearchParagraphs());
+    source.linesPerBlock = layout.linesPerBlock;
+    source.segmentsPerBlock = layout.segmentsPerBlock;
+    SetMemoryBudget(64LL << 20);
+    Open("SMALL.QV1", source);
+    SetMemoryBudget(20000 + titleStore.lineBlockSize + titleStore.segmentBlockSize + 1);
+    Open("SMALL.QV1", source);
+    ASSERT_EQ(titleStore.lineCache.slotCount, 1);
+    ASSERT_GE(titleStore.lineBlockCount, 3);
+    ASSERT_GE(titleStore.segmentBlockCount, 2);
+    ExpectSeries('W', WordSearchCases());
+    ExpectSeries('R', RootSearchCases());
+  }
+}
+
+int faultsReported = 0;
+
+// A block damaged on disk after the load, met by a scan that expands it
+// again: the block fault handler hears of it, as from a fetch, and the scan
+// goes on over the block as empty.
+TEST_F(WordSearchTest, ADamagedBlockMetByAScanIsReported) {
+  TitleSource source = SyntheticTitleSource(1000, 3);
+  source.linesPerBlock = 1;
+  source.segmentsPerBlock = 1;
+  Open("DAMAGED.QV1", source);
+  ASSERT_GT(std::filesystem::file_size(folder.File("DAMAGED.QV1")), 256u * 1024);
+  SetMemoryBudget(20000 + titleStore.lineBlockSize + titleStore.segmentBlockSize + 1);
+  Open("DAMAGED.QV1", source);
+  ASSERT_EQ(titleStore.lineCache.slotCount, 1);
+  ASSERT_LT(titleStore.segmentCache.slotCount, titleStore.segmentBlockCount);
+  // The last line block and the last segment block: codes whose chain
+  // never ends.
+  std::vector<int> codes = {97, 300, 97};
+  codes.insert(codes.end(), 41, 97);
+  codes.insert(codes.end(), {257, 97, 257, 4095});
+  std::vector<uint8_t> undefined = PackCodes(codes);
+  {
+    std::fstream file(folder.File("DAMAGED.QV1"), std::ios::binary | std::ios::in | std::ios::out);
+    for (uint32_t offset : {titleStore.lineBlockOffsets.back(), titleStore.segmentBlockOffsets.back()}) {
+      file.seekp(offset);
+      file.write(reinterpret_cast<const char*>(undefined.data()), static_cast<std::streamsize>(undefined.size()));
+    }
+  }
+  // The first line block is read again, from the file as it is now.
+  // A line block before them is read again, and with it the file as it is
+  // now: the Title is larger than the stream's window.
+  ASSERT_TRUE(FetchLine(0));
+  SetBlockFaultHandler([] { ++faultsReported; });
+  for (char kind : {'W', 'R'}) {
+    faultsReported = 0;
+    GoToLocation(1, 1);
+    std::vector<std::string> waits = Command(kind, {Typed("zzz")});
+    ASSERT_EQ(waits.size(), 2u) << kind;
+    EXPECT_TRUE(Shows(waits[1], "Not Found! - Press ESC")) << waits[1];
+    EXPECT_GE(faultsReported, 1) << kind;
+  }
 }
 
 TEST_F(WordSearchTest, ThePromptProposesTheWordAndASeriesNeverTestsItsOrigin) {
