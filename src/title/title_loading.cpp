@@ -26,8 +26,12 @@ namespace {
 // A load takes a step for every block; showing each one would cost a
 // terminal write a block, so a step is shown when this long has passed.
 constexpr int64_t spinnerShowInterval = 30;
+// Reading the clock costs more than a step's drawing, so it is read every
+// few steps: a few blocks take microseconds, well within the interval.
+constexpr int stepsBetweenClockReads = 8;
 int64_t spinnerShownAt = 0;
 bool spinnerShown = false;
+int stepsSinceClockRead = 0;
 
 void SpinnerStep() {
   ServicePendingSignals();  // a long load still ends at once on a signal
@@ -35,6 +39,8 @@ void SpinnerStep() {
   GotoXY(15, 24);
   WriteChar(static_cast<unsigned char>(spinner[loadingSpinnerStep]));
   loadingSpinnerStep = (loadingSpinnerStep + 1) % 4;
+  if (spinnerShown && ++stepsSinceClockRead < stepsBetweenClockReads) return;
+  stepsSinceClockRead = 0;
   int64_t now = MonotonicMilliseconds();
   if (spinnerShown && now - spinnerShownAt < spinnerShowInterval) return;
   spinnerShown = true;
@@ -108,6 +114,7 @@ void ResetLoadingState() {
   loadingSpinnerStep = 0;
   spinnerShownAt = 0;
   spinnerShown = false;
+  stepsSinceClockRead = 0;
 }
 
 int LoadTitle() {
@@ -119,6 +126,7 @@ int LoadTitle() {
   observer.infoRead = DrawLoadingScreen;
   observer.progress = SpinnerStep;
   spinnerShown = false;
+  stepsSinceClockRead = 0;
   std::string path = JoinPath(titleDirectory, titleFileName);
   LoadFailure failure;
   switch (LoadTitleStore(path, observer, &failure)) {

@@ -202,20 +202,25 @@ LoadOutcome LoadSteps(const std::string& path) {
   offset = FilePosition(t.file);
   if (ReadStatus status = ExpandText(t.file, lineBytes, lineTableSize); status != ReadStatus::ok)
     return Failed(status, lineTableBlock, offset);
-  int storedLines = 0;
-  for (int i = 0; i < t.displayLineCount; ++i) {
-    t.lineTable[static_cast<size_t>(i)] =
-        DecodeLineEntry(reinterpret_cast<const uint8_t*>(lineBytes.data()) + size_t(i) * lineEntrySize);
-    storedLines += t.lineTable[static_cast<size_t>(i)].textMark != noTextMark;
-  }
-  if (storedLines > t.linesPerBlock * t.lineBlockCount) return LoadOutcome::notReadable;
-
-  int groups = std::max((t.displayLineCount + t.linesPerBlock - 1) / t.linesPerBlock, t.lineBlockCount);
+  // The entries, the lines with text and, for each group of L entries,
+  // the no-text entries before it, in one pass.
+  const int lineCount = t.displayLineCount, perGroup = t.linesPerBlock;
+  int groups = std::max((lineCount + perGroup - 1) / perGroup, t.lineBlockCount);
   t.noTextBefore.assign(static_cast<size_t>(groups) + 1, 0);
-  for (int i = 0; i < t.displayLineCount; ++i)
-    t.noTextBefore[static_cast<size_t>(i / t.linesPerBlock) + 1] +=
-        t.lineTable[static_cast<size_t>(i)].textMark == noTextMark;
-  for (size_t g = 1; g < t.noTextBefore.size(); ++g) t.noTextBefore[g] += t.noTextBefore[g - 1];
+  const auto* entries = reinterpret_cast<const uint8_t*>(lineBytes.data());
+  LineEntry* decoded = t.lineTable.data();
+  int noText = 0;
+  size_t group = 0;
+  for (int i = 0; i < lineCount; ++group) {
+    for (int end = std::min(i + perGroup, lineCount); i < end; ++i) {
+      decoded[i] = DecodeLineEntry(entries + size_t(i) * lineEntrySize);
+      noText += decoded[i].textMark == noTextMark;
+    }
+    t.noTextBefore[group + 1] = noText;
+  }
+  // Groups past the last entry have every no-text entry before them.
+  std::fill(t.noTextBefore.begin() + static_cast<std::ptrdiff_t>(group) + 1, t.noTextBefore.end(), noText);
+  if (lineCount - noText > t.linesPerBlock * t.lineBlockCount) return LoadOutcome::notReadable;
 
   SizeCaches(t);
   if (t.lineCache.slotCount == 0 || t.segmentCache.slotCount == 0) {
