@@ -119,6 +119,20 @@ std::string SenseBefore(const std::string& source, const std::string& next) {
   return "";
 }
 
+// The sense a verb has in the preterite, where English uses another verb
+// for the moment something began: "supo" is "found out", "conoció" "met";
+// empty for other verbs and tenses.
+std::vector<std::string> PreteriteTargets(const std::string& source) {
+  static const struct {
+    const char* lemma;
+    const char* targets[2];
+  } rows[] = {{"saber", {"find# out<vblex>", "learn<vblex>"}}, {"conocer", {"meet<vblex>", "get# to know<vblex>"}}};
+  if (!PartHasTag(source, "ifi")) return {};
+  for (const auto& row : rows)
+    if (PartLemma(source) == row.lemma && IsVerb(source)) return {row.targets[0], row.targets[1]};
+  return {};
+}
+
 // English's word for a Spanish quantity of things one counts, first: the
 // dictionary gives "mucho" as "a lot of" in every number, where before a
 // plural English says "many" ("muchos barcos": "many boats"), and "pocos"
@@ -145,7 +159,8 @@ bool LemmaAmong(const std::string& reading, const char* lemmas) {
 // What a Spanish word that joins others means by what stands beside it,
 // where the dictionary has one sense for every use: a relative "que" after a
 // comma opens a clause that English begins with "who" or "which", never
-// "that" ("Julián, que era": "who"); "para" before an infinitive is "to" ("para
+// "that" ("Julián, que era": "who"), and "quien" after its noun is "who",
+// not the dictionary's "the one who" ("una niña quien": "who"); "para" before an infinitive is "to" ("para
 // encender": "to light"); "cada" before a noun is "every" ("cada noche");
 // "en" after "pensar" is "about" ("pensó en su madre"); "a" before an
 // article and a number is "at" ("a las siete", "a los noventa"); "un" and
@@ -165,6 +180,8 @@ std::vector<std::string> SensesBeside(const std::string& source, const GlossCont
     bool laterNotAmong;  // the word after the next is none of laterLemmas
     const char* senses[2];
   } rows[] = {{"que", "rel", nullptr, "cm", nullptr, nullptr, nullptr, nullptr, false, {"who", "which"}},
+              {"quien", "rel", nullptr, "n", nullptr, nullptr, nullptr, nullptr, false, {"who", "whom"}},
+              {"quien", "rel", nullptr, "cm", nullptr, nullptr, nullptr, nullptr, false, {"who", "whom"}},
               {"para", "pr", nullptr, nullptr, "inf", nullptr, nullptr, nullptr, false, {"to", "in order to"}},
               {"cada", "det", nullptr, nullptr, "n", nullptr, nullptr, nullptr, false, {"every", "each"}},
               {"en", "pr", "pensar", nullptr, nullptr, nullptr, nullptr, nullptr, false, {"about", "of"}},
@@ -332,18 +349,29 @@ std::vector<std::string> ReferentSenses(const std::string& source, const GlossCo
 // Spanish names a part of the body with the article where English says
 // whose it is ("le dolía el pecho": "his chest", "abrió los ojos": "his
 // eyes"): before such a noun the article's owner is the last person named,
-// in brackets after it ("the (his)"). Empty for any other article or noun, or
-// where no person was named.
+// in brackets after it ("the (his)"). Where "de" names the owner after the
+// noun ("la mano de su madre"), or the noun is no part of a body, or no
+// person was named, empty. Nouns that are as often something else ("la
+// lengua": a language, "la muñeca": a doll) are not among them.
 std::string OwnerArticle(const std::string& source, const GlossContext& context) {
   static const char* const bodyParts =
       "|cara|mano|pie|pierna|brazo|cabeza|ojo|boca|nariz|oreja|oído|pelo|cabello|diente|dedo|pecho|espalda|hombro|"
-      "rodilla|cuello|corazón|estómago|frente|labio|lengua|garganta|uña|piel|hueso|sangre|respiración|mejilla|"
-      "tobillo|muñeca|codo|puño|barbilla|ceja|pestaña|";
+      "rodilla|cuello|corazón|estómago|labio|garganta|uña|piel|hueso|respiración|mejilla|tobillo|codo|puño|"
+      "barbilla|ceja|pestaña|";
   if (context.referent.empty() || context.language != "eng" || LowerCase(PartLemma(source)) != "el" ||
       !PartHasTag(source, "det") || !PartHasTag(source, "def") || !PartHasTag(context.followedBy, "n") ||
-      !LemmaAmong(context.followedBy, bodyParts))
+      !LemmaAmong(context.followedBy, bodyParts) || PartLemma(context.followedLater) == "de")
     return "";
   return context.referent == "f" ? "the (her)" : "the (his)";
+}
+
+// English's word for a Spanish demonstrative the bilingual dictionary gives
+// wrongly or not at all: "ese" is "that" as "aquel" is ("esa noche": "that
+// night"), where the dictionary has "this"; as a pronoun too ("ese es
+// mío"). Empty for any other word.
+std::string Demonstrative(const std::string& source) {
+  if (!PartHasTag(source, "dem") || LowerCase(PartLemma(source)) != "ese") return "";
+  return PartHasTag(source, "pl") ? "those" : "that";
 }
 
 // Whether a source reading is a pronoun joined to its verb that stands for
@@ -446,6 +474,11 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
         ownSe && i == 0 && !PartHasTag(source, "pron") && context.language == "eng"
             ? PronominalTargets(lemma, context.dict)
             : std::vector<std::string>{};
+    std::string demonstrative = context.language == "eng" ? Demonstrative(source) : "";
+    if (!demonstrative.empty()) {
+      gloss.pieces.push_back({{{demonstrative, -1}}});
+      continue;
+    }
     if (unit.readings.size() < 2 && pronominalTargets.empty()) continue;
     const std::string& target = pronominalTargets.empty() ? unit.readings[1] : pronominalTargets[0];
     if (!target.empty() && target[0] == '@') {
@@ -480,7 +513,10 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
       continue;
     }
     GlossPiece piece;
+    std::vector<std::string> preterite =
+        i == 0 && context.pair == "spa-eng" ? PreteriteTargets(source) : std::vector<std::string>{};
     std::vector<std::string> targets = !pronominalTargets.empty() ? pronominalTargets
+                                       : !preterite.empty()       ? preterite
                                        : HasSenses(source)        ? RankedTargets(unit, lemma, context.dict)
                                                                   : std::vector<std::string>{target};
     // A pronoun joined to the verb ("escucharlo") follows it first.

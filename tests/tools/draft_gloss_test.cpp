@@ -194,6 +194,7 @@ TEST_F(DraftGlosses, OwnerAndPersonAreTheLastNamed) {
       {"Tenía la cara roja.", "la", Field::translation, "the (his)", nullptr},
       {"La niña abrió los ojos.", "los", Field::translation, "the (her)", nullptr},
       {"La niña abrió la puerta.", "la", Field::translation, "the", nullptr},
+      {"La niña tomó la mano de su madre.", "la", Field::translation, "the", nullptr},
       {"La niña le dio la mano.", "le", Field::translation, "(to) him, (to) her", nullptr},
       {"El abuelo le enseñaba a leer.", "le", Field::translation, "(to) her, (to) him", "him/her"},
       {"Ella se levantó.", "se", Field::translation, "herself", "itself"},
@@ -228,6 +229,10 @@ TEST_F(DraftGlosses, JoiningWordsByTheirNeighbours) {
       {"Caminó hasta las rocas.", "hasta", Field::translation, "as far as, to", nullptr},
       {"Esperó hasta la noche.", "hasta", Field::translation, "until", nullptr},
       {"Miró hacia el mar.", "hacia", Field::translation, "towards, to", nullptr},
+      {"Fue una niña quien encendió la luz.", "quien", Field::translation, "who, whom", "the one"},
+      {"Esa noche llovió.", "Esa", Field::translation, "that", "this"},
+      {"Esos barcos son viejos.", "Esos", Field::translation, "those", nullptr},
+      {"Este barco es grande.", "Este", Field::translation, "this", nullptr},
   });
 }
 
@@ -255,12 +260,19 @@ TEST_F(DraftGlosses, PartsOfAUnitAreNotUnknown) {
   });
 }
 
-TEST_F(DraftGlosses, ModalsKeepTheirTense) {
+// Verbs keep their tense and person: modals, verbs of several words English
+// may part ("move away"), and the verbs English says otherwise in the
+// preterite ("supo": "found out").
+TEST_F(DraftGlosses, VerbsKeepTheirTense) {
   Check({
       {"No podía dormir.", "podía", Field::translation, "could", nullptr},
       {"Quería dormir.", "Quería", Field::translation, "wanted to", nullptr},
       {"Mañana podré ir.", "podré", Field::translation, "(I) will be able to", nullptr},
       {"Él duerme.", "duerme.", Field::translation, "sleeps", nullptr},
+      {"El barco se alejó del muelle.", "alejó", Field::translation, "moved away", nullptr},
+      {"Luego supo la verdad.", "supo", Field::translation, "found out, learnt", "knew"},
+      {"Sabía la verdad.", "Sabía", Field::translation, "knew", nullptr},
+      {"Conoció a Julián en el puerto.", "Conoció", Field::translation, "met, got to know", nullptr},
   });
 }
 
