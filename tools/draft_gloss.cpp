@@ -349,7 +349,8 @@ std::vector<std::string> ReferentSenses(const std::string& source, const GlossCo
 // Spanish names a part of the body with the article where English says
 // whose it is ("le dolía el pecho": "his chest", "abrió los ojos": "his
 // eyes"): before such a noun the article's owner is the last person named,
-// in brackets after it ("the (his)"). Where "de" names the owner after the
+// in brackets after it ("the (his)"), or the first or second person of the
+// verb before it ("abrí los ojos": "the (my)"). Where "de" names the owner after the
 // noun ("la mano de su madre"), or the noun is no part of a body, or no
 // person was named, empty. Nouns that are as often something else ("la
 // lengua": a language, "la muñeca": a doll) are not among them.
@@ -358,10 +359,16 @@ std::string OwnerArticle(const std::string& source, const GlossContext& context)
       "|cara|mano|pie|pierna|brazo|cabeza|ojo|boca|nariz|oreja|oído|pelo|cabello|diente|dedo|pecho|espalda|hombro|"
       "rodilla|cuello|corazón|estómago|labio|garganta|uña|piel|hueso|respiración|mejilla|tobillo|codo|puño|"
       "barbilla|ceja|pestaña|";
-  if (context.referent.empty() || context.language != "eng" || LowerCase(PartLemma(source)) != "el" ||
-      !PartHasTag(source, "det") || !PartHasTag(source, "def") || !PartHasTag(context.followedBy, "n") ||
+  if (context.language != "eng" || LowerCase(PartLemma(source)) != "el" || !PartHasTag(source, "det") ||
+      !PartHasTag(source, "def") || !PartHasTag(context.followedBy, "n") ||
       !LemmaAmong(context.followedBy, bodyParts) || PartLemma(context.followedLater) == "de")
     return "";
+  // After a verb of the first or second person, the body is its subject's.
+  const std::string& verb = context.precededBy;
+  bool plural = PartHasTag(verb, "pl");
+  if (IsVerb(verb) && PartHasTag(verb, "p1")) return plural ? "the (our)" : "the (my)";
+  if (IsVerb(verb) && PartHasTag(verb, "p2")) return "the (your)";
+  if (context.referent.empty()) return "";
   return context.referent == "f" ? "the (her)" : "the (his)";
 }
 

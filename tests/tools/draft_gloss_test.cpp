@@ -195,6 +195,8 @@ TEST_F(DraftGlosses, OwnerAndPersonAreTheLastNamed) {
       {"La niña abrió los ojos.", "los", Field::translation, "the (her)", nullptr},
       {"La niña abrió la puerta.", "la", Field::translation, "the", nullptr},
       {"La niña tomó la mano de su madre.", "la", Field::translation, "the", nullptr},
+      {"Abrí los ojos.", "los", Field::translation, "the (my)", nullptr},
+      {"Te lavas las manos.", "las", Field::translation, "the (your)", nullptr},
       {"La niña le dio la mano.", "le", Field::translation, "(to) him, (to) her", nullptr},
       {"El abuelo le enseñaba a leer.", "le", Field::translation, "(to) her, (to) him", "him/her"},
       {"Ella se levantó.", "se", Field::translation, "herself", "itself"},
