@@ -90,31 +90,43 @@ std::string AgreeingRoot(const std::string& source, const std::vector<std::strin
   return "";
 }
 
-// The sense a verb has before what follows it where the dictionary gives
-// another for the verb alone: "hacer" straight before a noun or an
+// The sense a verb has beside what stands around it where the dictionary
+// gives another for the verb alone: "hacer" straight before a noun or an
 // infinitive makes something ("hacía ruido": "made noise", "hacía girar":
 // "made turn"), where alone it is "do"; a verb whose English takes its
-// object after a preposition has it before a noun, a name, a determiner or
-// a pronoun joined to it ("miró el mar": "looked at", "escucharlo": "listen
-// to it"); "seguir" before a gerund goes on doing ("siguió subiendo": "kept
-// (on) climbing"). A determiner after "hacer" may begin its subject as well as its
+// object after a preposition has it before a noun, a name, a determiner, a
+// pronoun joined to it or one before it ("miró el mar": "looked at",
+// "escucharlo": "listen to it", "la esperaba": "waited for"), and before the
+// "a" that brings a person ("miró a su abuelo": "looked"; "a" is "at");
+// "seguir" before a gerund goes on doing ("siguió subiendo": "kept (on)
+// climbing"); "saber" before an infinitive knows how ("sabía nadar": "knew
+// (how to)"); "contar" to someone a pronoun names tells ("le contó":
+// "told"). A determiner after "hacer" may begin its subject as well as its
 // object ("como hacía su abuelo"), so it says nothing there. Empty where no
 // row holds; a preposition after the verb is not inflected ("look at":
 // "looked at").
-std::string SenseBefore(const std::string& source, const std::string& next) {
+std::string SenseBeside(const std::string& source, const std::string& next, const std::string& previous) {
+  enum Before { none, object, dative };
   static const struct {
     const char* lemma;
     const char* sense;
     const char* nextTags[4];
-  } rows[] = {{"hacer", "make", {"n", "inf"}},
-              {"mirar", "look at", {"n", "np", "det", "enc"}},
-              {"escuchar", "listen to", {"n", "np", "det", "enc"}},
-              {"esperar", "wait for", {"n", "np", "det", "enc"}},
-              {"seguir", "keep (on)", {"ger"}}};
+    Before before;  // or after such a pronoun
+  } rows[] = {{"hacer", "make", {"n", "inf"}, none},
+              {"mirar", "look at", {"n", "np", "det", "enc"}, object},
+              {"escuchar", "listen to", {"n", "np", "det", "enc"}, object},
+              {"esperar", "wait for", {"n", "np", "det", "enc"}, object},
+              {"seguir", "keep (on)", {"ger"}, none},
+              {"saber", "know (how to)", {"inf"}, none},
+              {"contar", "tell", {}, dative}};
+  bool pronoun = PartHasTag(previous, "prn") && PartHasTag(previous, "pro") && !PartHasTag(previous, "ref");
+  // "le", "les", "me", "te", "nos", "os": to whom, where "lo" and "la" are whom.
+  bool toWhom = pronoun && (PartHasTag(previous, "mf") || PartHasTag(previous, "p1") || PartHasTag(previous, "p2"));
   for (const auto& row : rows) {
     if (PartLemma(source) != row.lemma || !IsVerb(source)) continue;
     for (const char* tag : row.nextTags)
       if (tag && PartHasTag(next, tag)) return row.sense;
+    if ((row.before == object && pronoun && !toWhom) || (row.before == dative && toWhom)) return row.sense;
   }
   return "";
 }
@@ -162,7 +174,8 @@ bool LemmaAmong(const std::string& reading, const char* lemmas) {
 // "that" ("Julián, que era": "who"), and "quien" after its noun is "who",
 // not the dictionary's "the one who" ("una niña quien": "who"); "para" before an infinitive is "to" ("para
 // encender": "to light"); "cada" before a noun is "every" ("cada noche");
-// "en" after "pensar" is "about" ("pensó en su madre"); "a" before an
+// "en" after "pensar" is "about" ("pensó en su madre"), "a" after "mirar"
+// "at" ("miró a su abuelo"); "a" before an
 // article and a number is "at" ("a las siete", "a los noventa"); "un" and
 // "una" before "día" or "vez" count them, "one" ("un día"); "de" after
 // "cambiar" is part of the verb ("cambió de dirección": "changed
@@ -185,6 +198,7 @@ std::vector<std::string> SensesBeside(const std::string& source, const GlossCont
               {"para", "pr", nullptr, nullptr, "inf", nullptr, nullptr, nullptr, false, {"to", "in order to"}},
               {"cada", "det", nullptr, nullptr, "n", nullptr, nullptr, nullptr, false, {"every", "each"}},
               {"en", "pr", "pensar", nullptr, nullptr, nullptr, nullptr, nullptr, false, {"about", "of"}},
+              {"a", "pr", "mirar", nullptr, nullptr, nullptr, nullptr, nullptr, false, {"at", "to"}},
               {"a", "pr", nullptr, nullptr, "def", nullptr, "num", nullptr, false, {"at", "to"}},
               {"uno", "det", nullptr, nullptr, "n", "|vez|día|", nullptr, nullptr, false, {"one", "a"}},
               {"de", "pr", "cambiar", nullptr, nullptr, nullptr, nullptr, nullptr, false, {"(of)", "of"}},
@@ -529,13 +543,18 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
     // A pronoun joined to the verb ("escucharlo") follows it first.
     const std::string& next =
         parts.size() > 1 && !parts[1]->readings.empty() ? parts[1]->readings[0] : context.followedBy;
-    std::string sense = i == 0 && context.pair == "spa-eng" ? SenseBefore(source, next) : "";
+    std::string sense = i == 0 && context.pair == "spa-eng" ? SenseBeside(source, next, context.precededBy) : "";
     if (!sense.empty()) {
       gloss.particle = sense.find(' ') == std::string::npos ? "" : sense.substr(sense.find(' '));
       targets = {sense.substr(0, sense.find(' ')) + target.substr(target.find('<'))};
     }
+    // English has the gerund after "without" ("sin decir nada": "without saying").
+    std::string formSource = source;
+    if (i == 0 && context.pair == "spa-eng" && LowerCase(PartLemma(context.precededBy)) == "sin" &&
+        PartHasTag(context.precededBy, "pr") && formSource.find("<inf>") != std::string::npos)
+      formSource.replace(formSource.find("<inf>"), 5, "<ger>");
     for (const std::string& t : targets) {
-      Inflection inflection = EnglishInflection(t, source);
+      Inflection inflection = EnglishInflection(t, formSource);
       if (!inflection.phrase.empty()) {
         piece.senses.emplace_back(inflection.phrase, -1);
       } else {

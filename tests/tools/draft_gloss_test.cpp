@@ -308,6 +308,12 @@ TEST_F(DraftGlosses, WordsReadInTheirSentence) {
       {"Miró el mar.", "Miró", Field::translation, "looked at", nullptr},    // the object after English's preposition
       {"Siguió subiendo la escalera.", "Siguió", Field::translation, "kept (on)", nullptr},
       {"Siguió el camino.", "Siguió", Field::translation, "followed", "kept"},
+      {"Sabía nadar.", "Sabía", Field::translation, "knew (how to)", nullptr},
+      {"Le contó una historia.", "contó", Field::translation, "told", nullptr},
+      {"Contó las monedas.", "Contó", Field::translation, "counted, explained", "told"},
+      {"Ella lo esperaba en el muelle.", "esperaba", Field::translation, "waited for", nullptr},
+      {"Miró a su abuelo.", "a", Field::translation, "at, to", nullptr},
+      {"Se fue sin decir nada.", "decir", Field::translation, "saying, telling", nullptr},
       {"Quiero escucharlo.", "escucharlo.", Field::translation, "listen to it", nullptr},
       {"Esperó el barco.", "Esperó", Field::translation, "waited for", nullptr},
       {"Esperó mucho.", "Esperó", Field::translation, "expected, waited, hoped", nullptr},  // no object
