@@ -41,8 +41,21 @@ std::vector<std::string> SplitAtMarks(const std::string& text) {
   return pieces;
 }
 
+// The chunks of an output between flush marks.
+std::vector<std::string> SplitAtFlushes(const std::string& output) {
+  std::vector<std::string> chunks;
+  for (size_t start = 0; start < output.size();) {
+    size_t end = std::min(output.find('\0', start), output.size());
+    chunks.push_back(output.substr(start, end - start));
+    start = end + 1;
+  }
+  return chunks;
+}
+
 // Asks the pair's generator for the forms, all in one run; a form it cannot
-// make is left empty.
+// make is left empty. A verb of several words that the generator does not
+// have whole ("move# away", whose words English may part) is its first word's
+// form with the others after it ("moved away").
 bool Inflect(Translator& translator, Inflections& inflections, std::string& problem) {
   const std::vector<std::string>* generator = nullptr;
   for (const std::vector<std::string>& command : translator.pair.generation)
@@ -50,15 +63,20 @@ bool Inflect(Translator& translator, Inflections& inflections, std::string& prob
       generator = &command;
   if (!generator || inflections.requests.empty()) return true;
   std::string input, output;
-  for (const std::string& request : inflections.requests) input += "^" + request + "$" + '\0';
+  for (const std::string& request : inflections.requests)
+    input += "^" + request + "$" + '\0' + "^" + request.substr(0, request.find('#')) + "$" + '\0';
   if (!Run(translator, {*generator}, input, output, problem)) return false;
-  size_t start = 0;
-  while (start < output.size() && inflections.forms.size() < inflections.requests.size()) {
-    size_t end = std::min(output.find('\0', start), output.size());
-    std::string form = output.substr(start, end - start);
+  std::vector<std::string> answers = SplitAtFlushes(output);
+  for (size_t r = 0; r < inflections.requests.size(); ++r) {
+    const std::string& request = inflections.requests[r];
+    size_t tail = request.find('#');
     // "#" marks a form the generator does not have.
-    inflections.forms.push_back(form.find_first_of("#*@\\") == std::string::npos ? Trim(form) : "");
-    start = end + 1;
+    auto known = [](const std::string& form) { return form.find_first_of("#*@\\") == std::string::npos; };
+    std::string whole = 2 * r < answers.size() ? answers[2 * r] : "#",
+                head = 2 * r + 1 < answers.size() ? answers[2 * r + 1] : "#";
+    inflections.forms.push_back(known(whole)                               ? Trim(whole)
+                                : tail != std::string::npos && known(head) ? Trim(head) + request.substr(tail + 1)
+                                                                           : "");
   }
   return true;
 }
@@ -104,7 +122,8 @@ std::string SourceOf(const PlacedUnit& unit) {
 
 }  // namespace
 
-std::string SentenceChunk(const std::vector<std::string>& words, size_t first, size_t end, std::string& plain) {
+std::string SentenceChunk(const std::vector<std::string>& words, size_t first, size_t end, std::string& plain,
+                          const std::set<std::string>* abbreviations) {
   std::string chunk;
   plain.clear();
   for (size_t w = first; w < end; ++w) {
@@ -112,7 +131,14 @@ std::string SentenceChunk(const std::vector<std::string>& words, size_t first, s
       chunk += EndsClause(words[w - 1]) ? "[] " : " ";
       plain += ' ';
     }
-    chunk += EscapeStream(words[w]);
+    std::string stopped = WithoutClosers(words[w]);
+    size_t stop = stopped.find_last_not_of('.') + 1;
+    if (abbreviations && w + 1 == end && stop > 0 && stop < stopped.size() &&
+        !abbreviations->count(WithoutOpeners(stopped))) {
+      chunk += EscapeStream(words[w].substr(0, stop)) + "[~]" + EscapeStream(words[w].substr(stop));
+    } else {
+      chunk += EscapeStream(words[w]);
+    }
     plain += words[w];
   }
   // The tagger drops a sentence mark that ends its input; a blank after it keeps it.
@@ -138,15 +164,14 @@ bool AnalyseWords(const std::vector<DraftParagraph>& paragraphs, Translator& tra
   words = WordReadings{};
   if (translator.pair.analysis.empty()) return true;
   // Every distinct word without its punctuation, and the words with a full
-  // stop inside a paragraph, which may end a sentence or be shortened words.
+  // stop, which may end a sentence or be shortened words.
   std::vector<std::string> candidates;
   std::set<std::string> seen;
   for (const DraftParagraph& paragraph : paragraphs)
     for (size_t w = 0; w < paragraph.words.size(); ++w) {
       std::string bare = BareWord(paragraph.words[w]), stopped = WithoutOpeners(WithoutClosers(paragraph.words[w]));
       if (!bare.empty() && seen.insert(bare).second) candidates.push_back(bare);
-      if (w + 1 < paragraph.words.size() && stopped.size() > 1 && stopped.back() == '.' && seen.insert(stopped).second)
-        candidates.push_back(stopped);
+      if (stopped.size() > 1 && stopped.back() == '.' && seen.insert(stopped).second) candidates.push_back(stopped);
     }
   if (candidates.empty()) return true;
   std::string input, output;
@@ -157,7 +182,15 @@ bool AnalyseWords(const std::vector<DraftParagraph>& paragraphs, Translator& tra
     const std::vector<LexicalUnit>& units = chunks[c].units;
     if (units.empty() || units[0].surface != candidates[c] || units[0].readings.empty()) continue;
     words.readings[candidates[c]] = units[0].readings;
-    if (candidates[c].back() == '.' && units[0].readings[0][0] != '*') words.abbreviations.insert(candidates[c]);
+  }
+  // A word the analyser reads with its full stop is a shortened one
+  // ("Sr."), unless it is also a word without it ("mar.", shortened "marzo",
+  // is far more often "mar" ending a sentence).
+  for (const std::string& candidate : candidates) {
+    auto stopped = words.readings.find(candidate), alone = words.readings.find(BareWord(candidate));
+    if (candidate.back() == '.' && stopped != words.readings.end() && stopped->second[0][0] != '*' &&
+        (alone == words.readings.end() || alone->second.empty() || alone->second[0][0] == '*'))
+      words.abbreviations.insert(candidate);
   }
   return true;
 }
@@ -167,7 +200,8 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
   std::string input;
   std::vector<std::string> plains(sentences.size());
   for (size_t i = 0; i < sentences.size(); ++i)
-    input += SentenceChunk(paragraphs[sentences[i].paragraph].words, sentences[i].first, sentences[i].end, plains[i]);
+    input += SentenceChunk(paragraphs[sentences[i].paragraph].words, sentences[i].first, sentences[i].end, plains[i],
+                           &readings.abbreviations);
   // Every distinct word alone, for the words of a multi-word unit, which
   // the analysis of the sentence joins.
   std::vector<std::string> glossaryWords;
