@@ -93,13 +93,19 @@ alternate ours_expand peer_expand
 alternate ours_text peer_text
 
 # The searches' peer: grep over the largest Title's text, a word it lacks,
-# less grep on an empty file. grep counts 0 lines with status 1.
+# less grep on an empty file. grep counts 0 lines with status 1. The text
+# is UTF-8, so grep folds the case of accented letters as ours does only in
+# a UTF-8 locale, whatever the caller's. Its search is the difference of
+# two short processes, so it takes five times the runs.
 "$qvtool" text "$work/LARGEST.QV1" >"$work/LARGEST.txt"
 : >"$work/empty.txt"
 text_bytes=$(wc -c <"$work/LARGEST.txt")
-grep_word() { grep -c -i -w zzz "$work/LARGEST.txt" || [ $? -eq 1 ]; }
-grep_empty() { grep -c -i -w zzz "$work/empty.txt" || [ $? -eq 1 ]; }
+grep_word() { LC_ALL=C.UTF-8 grep -c -i -w zzz "$work/LARGEST.txt" || [ $? -eq 1 ]; }
+grep_empty() { LC_ALL=C.UTF-8 grep -c -i -w zzz "$work/empty.txt" || [ $? -eq 1 ]; }
+saved_runs=$runs
+runs=$((runs * 5))
 alternate grep_word grep_empty
+runs=$saved_runs
 grep_search=$(awk -v a="$(ms grep_word)" -v b="$(ms grep_empty)" 'BEGIN {printf "%.3f", a - b}')
 
 # The benchmarks, interleaved at random, 15 times; the medians and the
