@@ -11,7 +11,8 @@
 # Whole processes are timed alternately, RUNS times each, and the medians
 # compared; their spread is the middle half of the runs (first to third
 # quartile). The in-process figures are Google Benchmark medians of 15
-# repetitions, their spread the coefficient of variation. grep is timed as
+# repetitions, their spread the coefficient of variation; a load against
+# the expansion alone is the median of ratios of the two run side by side. grep is timed as
 # a whole process less the same process on an empty file, which leaves its
 # search, as the benchmark times ours.
 #
@@ -110,7 +111,7 @@ grep_search=$(awk -v a="$(ms grep_word)" -v b="$(ms grep_empty)" 'BEGIN {printf 
 
 # The benchmarks, interleaved at random, 15 times; the medians and the
 # coefficients of variation are kept.
-"$benchmarks" --benchmark_filter='ExpandBlockInMemory/16384|ExpandBlockFromFile/16384|LoadLargest|ExpandLargestBlocksAlone|LoadWords|WordStepWords|BM_WordStep$|WordStepTerminalBytes|WordSearchNotFound$|RootSearchNotFound' \
+"$benchmarks" --benchmark_filter='ExpandBlockInMemory/16384|ExpandBlockFromFile/16384|LoadLargest|ExpandLargestBlocksAlone|LoadOverExpansionAlone|LoadWords|WordStepWords|BM_WordStep$|WordStepTerminalBytes|WordSearchNotFound$|RootSearchNotFound' \
   --benchmark_repetitions=15 --benchmark_report_aggregates_only=true --benchmark_enable_random_interleaving=true \
   2>/dev/null >"$work/bench.txt"
 # A field of a median row: the time in the unit given, or a counter.
@@ -133,8 +134,14 @@ value() {
       }
     }' "$work/bench.txt"
 }
-# The coefficient of variation of a benchmark's time, "cv N %".
+# The coefficient of variation of a benchmark's time, "cv N %", or of one
+# of its counters.
 cv() { awk -v name="$1_cv" '$1 == name {printf "cv %.1f %%", $2; exit}' "$work/bench.txt"; }
+counter_cv() {
+  awk -v name="$1_cv" -v field="$2" '$1 == name {
+    for (i = 1; i <= NF; i++) if (index($i, field "=") == 1) {v = substr($i, length(field) + 2); sub(/%.*/, "", v); printf "cv %.1f %%", v; exit}
+  }' "$work/bench.txt"
+}
 
 expand16=$(value BM_ExpandBlockInMemory/16384 bytes_per_second)
 expand16file=$(value BM_ExpandBlockFromFile/16384 bytes_per_second)
@@ -142,6 +149,7 @@ expand_blocks=$(value BM_ExpandLargestBlocksAlone bytes_per_second)
 load_headless=$(value BM_LoadLargestHeadless time ms)
 load_terminal=$(value BM_LoadLargestTerminal time ms)
 load_alone=$(value BM_ExpandLargestBlocksAlone time ms)
+load_over_alone=$(value BM_LoadOverExpansionAlone load_over_expansion)
 step=$(value BM_WordStep time us)
 step_bytes=$(value BM_WordStepTerminalBytes median_bytes_per_step)
 load1k=$(value BM_LoadWords/1000 time ms)
@@ -235,8 +243,10 @@ row "qvtool draft, $draft_words words, 4 processors (--jobs 1 / --jobs 4)" "$(ra
 row "qvtool draft, time per 1,000 words (--jobs 4 / --jobs 1)" "$(ratio "$draft_four" "$draft_words") s" "$(ratio "$draft_one" "$draft_words") s" "-" "-" "-" "-"
 r=$(ratio "$load_terminal" "$load_headless")
 row "LoadTitle, largest, pseudo-terminal / headless" "$load_terminal ms" "$load_headless ms" "$r" "<= 1.15" "$(met "$r" '<=' 1.15)" "$(cv BM_LoadLargestTerminal) / $(cv BM_LoadLargestHeadless)"
-r=$(ratio "$load_headless" "$load_alone")
-row "LoadTitle, largest, headless / expansion alone" "$load_headless ms" "$load_alone ms" "$r" "<= 1.1" "$(met "$r" '<=' 1.1)" "$(cv BM_LoadLargestHeadless) / $(cv BM_ExpandLargestBlocksAlone)"
+# The ratio of a load to the expansion alone is the paired one: the two
+# side by side in each iteration, the median of their ratios.
+r=$(awk -v v="$load_over_alone" 'BEGIN {printf "%.2f", v}')
+row "LoadTitle, largest, headless / expansion alone (paired in each iteration)" "$load_headless ms" "$load_alone ms" "$r" "<= 1.1" "$(met "$load_over_alone" '<=' 1.1)" "$(counter_cv BM_LoadOverExpansionAlone load_over_expansion) (paired)"
 r=$(ratio "$step" 10)
 row "Word step, headless" "$step us" "10 us" "$r" "< 1" "$(met "$r" '<=' 1)" "$(cv BM_WordStep)"
 r=$(ratio "$step_bytes" 150)

@@ -8,6 +8,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -93,51 +95,108 @@ void BM_LoadLargestTerminal(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLargestTerminal)->Unit(benchmark::kMillisecond);
 
-// Every block of the largest Title expanded from the file's bytes in
-// memory into buffers of their sizes, and nothing else: what a load cannot
-// do without.
-void BM_ExpandLargestBlocksAlone(benchmark::State& state) {
-  std::string path = GeneratedTitle(0);
+// The largest Title's file in memory, its table area, and room for each
+// of its blocks expanded.
+struct LargestBlocks {
   std::vector<uint8_t> bytes;
+  TableArea table;
+  size_t textStart = 0;  // where the note text's block begins
+  std::vector<uint8_t> text;
+  std::vector<uint8_t> slots;
+};
+
+LargestBlocks ReadLargestBlocks() {
+  LargestBlocks blocks;
+  std::string path = GeneratedTitle(0);
   FileStream* file = OpenFileRead(path);
   TitleHeader header;
   std::array<std::string, infoTextCount> texts;
-  TableArea table;
   std::string problem;
-  if (!ReadWholeFile(path, bytes) || ReadTitleHeader(file, header, texts) != ReadStatus::ok ||
-      !SeekAbsolute(file, header.tableOffset) || !ReadTableArea(file, table, problem))
+  if (!ReadWholeFile(path, blocks.bytes) || ReadTitleHeader(file, header, texts) != ReadStatus::ok ||
+      !SeekAbsolute(file, header.tableOffset) || !ReadTableArea(file, blocks.table, problem))
     std::abort();
-  size_t textStart = static_cast<size_t>(FilePosition(file));
+  blocks.textStart = static_cast<size_t>(FilePosition(file));
   CloseFile(file);
-  std::vector<uint8_t> text(std::max<size_t>(table.noteTextSize, size_t{table.displayLineCount} * lineEntrySize) + 1);
-  std::vector<uint8_t> slots((table.lineBlockOffsets.size() + 1) * (table.lineBlockSize + 1) +
-                             (table.segmentBlockOffsets.size() + 1) * (table.segmentBlockSize + 1));
+  const TableArea& table = blocks.table;
+  blocks.text.resize(std::max<size_t>(table.noteTextSize, size_t{table.displayLineCount} * lineEntrySize) + 1);
+  blocks.slots.resize((table.lineBlockOffsets.size() + 1) * (table.lineBlockSize + 1) +
+                      (table.segmentBlockOffsets.size() + 1) * (table.segmentBlockSize + 1));
+  return blocks;
+}
+
+// Every block expanded from the file's bytes in memory into buffers of
+// their sizes, and nothing else: what a load cannot do without. Returns
+// the bytes expanded.
+int64_t ExpandLargestBlocks(LargestBlocks& blocks) {
+  const TableArea& table = blocks.table;
+  const std::vector<uint8_t>& bytes = blocks.bytes;
+  size_t at = blocks.textStart, bytesRead = 0;
+  int64_t expanded = 0;
+  for (size_t room :
+       {size_t{table.noteTextSize}, size_t{table.phraseTextSize}, size_t{table.displayLineCount} * lineEntrySize}) {
+    expanded += ExpandBlockInMemory(bytes.data() + at, bytes.size() - at, blocks.text.data(), std::max<size_t>(room, 1),
+                                    &bytesRead);
+    at += bytesRead - 1;
+  }
+  uint8_t* slot = blocks.slots.data();
+  for (uint32_t offset : table.lineBlockOffsets) {
+    expanded +=
+        ExpandBlockInMemory(bytes.data() + offset, bytes.size() - offset, slot, table.lineBlockSize, &bytesRead);
+    slot += table.lineBlockSize + 1;
+  }
+  for (uint32_t offset : table.segmentBlockOffsets) {
+    expanded +=
+        ExpandBlockInMemory(bytes.data() + offset, bytes.size() - offset, slot, table.segmentBlockSize, &bytesRead);
+    slot += table.segmentBlockSize + 1;
+  }
+  return expanded;
+}
+
+void BM_ExpandLargestBlocksAlone(benchmark::State& state) {
+  LargestBlocks blocks = ReadLargestBlocks();
   int64_t expanded = 0;
   for (auto _ : state) {
-    size_t at = textStart, bytesRead = 0;
-    expanded = 0;
-    for (size_t room :
-         {size_t{table.noteTextSize}, size_t{table.phraseTextSize}, size_t{table.displayLineCount} * lineEntrySize}) {
-      expanded +=
-          ExpandBlockInMemory(bytes.data() + at, bytes.size() - at, text.data(), std::max<size_t>(room, 1), &bytesRead);
-      at += bytesRead - 1;
-    }
-    uint8_t* slot = slots.data();
-    for (uint32_t offset : table.lineBlockOffsets) {
-      expanded +=
-          ExpandBlockInMemory(bytes.data() + offset, bytes.size() - offset, slot, table.lineBlockSize, &bytesRead);
-      slot += table.lineBlockSize + 1;
-    }
-    for (uint32_t offset : table.segmentBlockOffsets) {
-      expanded +=
-          ExpandBlockInMemory(bytes.data() + offset, bytes.size() - offset, slot, table.segmentBlockSize, &bytesRead);
-      slot += table.segmentBlockSize + 1;
-    }
+    expanded = ExpandLargestBlocks(blocks);
     benchmark::DoNotOptimize(expanded);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * expanded);
 }
 BENCHMARK(BM_ExpandLargestBlocksAlone)->Unit(benchmark::kMillisecond);
+
+// A load headless and the expansion alone side by side in every iteration,
+// in turn first, so that both meet the machine as it is at that moment: the
+// median of the iterations' ratios is what a load costs over the expansion
+// it cannot do without, steadier on a busy machine than two medians taken
+// apart.
+void BM_LoadOverExpansionAlone(benchmark::State& state) {
+  InstallPresenter(CreateHeadlessPresenter());
+  UseTitle(GeneratedTitle(0));
+  LargestBlocks blocks = ReadLargestBlocks();
+  using Clock = std::chrono::steady_clock;
+  auto load = [] {
+    Clock::time_point start = Clock::now();
+    QueueKey({' ', false, false});
+    if (LoadTitle() != 1) std::abort();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  };
+  auto expand = [&blocks] {
+    Clock::time_point start = Clock::now();
+    benchmark::DoNotOptimize(ExpandLargestBlocks(blocks));
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  };
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    bool loadFirst = ratios.size() % 2 == 0;
+    double loading = loadFirst ? load() : 0, expansion = expand();
+    if (!loadFirst) loading = load();
+    ratios.push_back(loading / expansion);
+  }
+  CloseTitle();
+  auto middle = ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2);
+  std::nth_element(ratios.begin(), middle, ratios.end());
+  state.counters["load_over_expansion"] = ratios.empty() ? 0 : *middle;
+}
+BENCHMARK(BM_LoadOverExpansionAlone)->Unit(benchmark::kMillisecond);
 
 void BM_LoadWords(benchmark::State& state) {
   InstallPresenter(CreateHeadlessPresenter());

@@ -33,7 +33,10 @@ struct FileStream {
 
 namespace {
 
-constexpr size_t smallestRead = 64 * 1024;
+// A load reads the blocks in file order: a read of this much takes several
+// hundred blocks at once, where a read a few blocks long is a system call
+// and a move of the window's tail every few blocks.
+constexpr size_t smallestRead = 256 * 1024;
 
 // Makes the window hold up to count bytes from the position, fewer only
 // where the file ends; returns how many it holds from there.

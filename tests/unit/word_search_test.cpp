@@ -5,7 +5,6 @@
 // boxes, and the searches reached from the reading loop.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -290,36 +289,33 @@ TEST_F(WordSearchTest, TheSameHitsThroughSmallBlocksHeldFewAtATime) {
 
 int faultsReported = 0;
 
-// A block damaged on disk after the load, met by a scan that expands it
-// again: the block fault handler hears of it, as from a fetch, and the scan
-// goes on over the block as empty.
+// Blocks damaged on disk that the load leaves to be expanded when they are
+// read, met by a scan: the block fault handler hears of each, as from a
+// fetch, and the scan goes on over the block as empty.
 TEST_F(WordSearchTest, ADamagedBlockMetByAScanIsReported) {
-  TitleSource source = SyntheticTitleSource(1000, 3);
+  TitleSource source = SourceOf(SearchParagraphs());
   source.linesPerBlock = 1;
   source.segmentsPerBlock = 1;
   Open("DAMAGED.QV1", source);
-  ASSERT_GT(std::filesystem::file_size(folder.File("DAMAGED.QV1")), 256u * 1024);
-  SetMemoryBudget(20000 + titleStore.lineBlockSize + titleStore.segmentBlockSize + 1);
-  Open("DAMAGED.QV1", source);
-  ASSERT_EQ(titleStore.lineCache.slotCount, 1);
-  ASSERT_LT(titleStore.segmentCache.slotCount, titleStore.segmentBlockCount);
   // The last line block and the last segment block: codes whose chain
   // never ends.
   std::vector<int> codes = {97, 300, 97};
   codes.insert(codes.end(), 41, 97);
   codes.insert(codes.end(), {257, 97, 257, 4095});
-  std::vector<uint8_t> undefined = PackCodes(codes);
+  std::vector<uint8_t> damaged = PackCodes(codes);
   {
     std::fstream file(folder.File("DAMAGED.QV1"), std::ios::binary | std::ios::in | std::ios::out);
     for (uint32_t offset : {titleStore.lineBlockOffsets.back(), titleStore.segmentBlockOffsets.back()}) {
       file.seekp(offset);
-      file.write(reinterpret_cast<const char*>(undefined.data()), static_cast<std::streamsize>(undefined.size()));
+      file.write(reinterpret_cast<const char*>(damaged.data()), static_cast<std::streamsize>(damaged.size()));
     }
   }
-  // The first line block is read again, from the file as it is now.
-  // A line block before them is read again, and with it the file as it is
-  // now: the Title is larger than the stream's window.
-  ASSERT_TRUE(FetchLine(0));
+  SetMemoryBudget(20000 + titleStore.lineBlockSize + titleStore.segmentBlockSize + 1);
+  ASSERT_EQ(LoadWithKey(), 1);
+  loopState.firstPass = 0;
+  RestartDisplay();
+  ASSERT_EQ(titleStore.lineCache.slotCount, 1);
+  ASSERT_LT(titleStore.segmentCache.slotCount, titleStore.segmentBlockCount);
   SetBlockFaultHandler([] { ++faultsReported; });
   for (char kind : {'W', 'R'}) {
     faultsReported = 0;
