@@ -12,9 +12,9 @@
 # compared; their spread is the middle half of the runs (first to third
 # quartile). The in-process figures are Google Benchmark medians of 15
 # repetitions, their spread the coefficient of variation; a load against
-# the expansion alone is the median of ratios of the two run side by side. grep is timed as
-# a whole process less the same process on an empty file, which leaves its
-# search, as the benchmark times ours.
+# the expansion alone is the median of ratios of the two run side by side.
+# grep is timed as a whole process less the same process on an empty file,
+# which leaves its search, as the benchmark times ours.
 #
 #   bench/compare.sh            builds into build-bench/ (RelWithDebInfo, the default) and runs
 #   RUNS=31 bench/compare.sh    more runs for each process
