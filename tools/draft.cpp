@@ -4,6 +4,7 @@
 #include "draft.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -242,6 +243,14 @@ size_t TextWords(const std::string& text) {
   return words;
 }
 
+// User and system time of this process or of its ended children.
+double ProcessorSeconds(int who) {
+  rusage usage = {};
+  getrusage(who, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 }  // namespace
 
 int DraftCommand(int argc, char** argv) {
@@ -350,6 +359,10 @@ int DraftCommand(int argc, char** argv) {
     double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::fprintf(stderr, "qvtool: timings: total %.3f s, Apertium %.3f s, own work %.3f s\n", total,
                  translator.apertiumSeconds, total - translator.apertiumSeconds);
+    // What the work would take with every processor busy is the processor
+    // time of all of it, ours and the pipelines', shared among them.
+    std::fprintf(stderr, "qvtool: processor time: own work %.3f s, Apertium %.3f s\n", ProcessorSeconds(RUSAGE_SELF),
+                 ProcessorSeconds(RUSAGE_CHILDREN));
   }
   return 0;
 }

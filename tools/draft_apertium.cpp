@@ -83,10 +83,10 @@ std::string LikeSentenceStart(const std::string& translation, const std::string&
 bool IsName(const std::string& word, const WordReadings& readings, bool sentenceStart) {
   std::string bare = BareWord(word);
   if (sentenceStart || bare.empty() || readings.abbreviations.count(WithoutOpeners(WithoutClosers(word)))) return false;
-  std::vector<char32_t> points = CodePoints(bare);
-  bool lowerAfter = false;
-  for (size_t i = 1; i < points.size(); ++i) lowerAfter = lowerAfter || IsLower(points[i]);
-  if (!IsUpper(points[0]) || (points.size() > 1 && !lowerAfter)) return false;
+  size_t at = 0;
+  bool capital = IsUpper(DecodeUtf8(bare, at)), lowerAfter = at == bare.size();
+  while (!lowerAfter && at < bare.size()) lowerAfter = IsLower(DecodeUtf8(bare, at));
+  if (!capital || !lowerAfter) return false;
   auto offered = readings.readings.find(bare);
   if (offered == readings.readings.end() || offered->second.empty()) return true;
   bool onlyVerbs = true;
