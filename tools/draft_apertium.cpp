@@ -308,6 +308,22 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
     if (cut != std::string::npos) ++cut;
   }
   if (cut == std::string::npos) cut = looked.size();
+  // The sentences are translated while the glosses are made and their forms
+  // asked for: the translation needs no more than the lexicon's answer.
+  std::string generationProblem;
+  bool generatedAll = false;
+  double apertiumBefore = translator.apertiumSeconds;
+  auto generationBegan = std::chrono::steady_clock::now(), generationEnded = generationBegan;
+  PipelineJobs generationJobs = translator.running;  // its own count of passes, not shared with the forms
+  std::jthread generation([&] {
+    try {
+      generatedAll = RunPipelineInParts(translator.pair.generation, looked.substr(0, cut), generationJobs, generated,
+                                        generationProblem);
+    } catch (const std::bad_alloc&) {
+      generationProblem = "not enough memory";
+    }
+    generationEnded = std::chrono::steady_clock::now();
+  });
   std::vector<StreamChunk> lexicon = ParseStream(looked, false);
   auto chunkGloss = [&](size_t chunk, const std::string& text, std::vector<PlacedUnit>& placed) {
     const StreamChunk* lex = chunk < lexicon.size() ? &lexicon[chunk] : nullptr;
@@ -621,25 +637,15 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       }
   }
 
-  // The translation of the sentences and the forms the glosses want do not
-  // wait for each other.
-  std::string generationProblem;
-  bool generatedAll = false;
-  double apertiumBefore = translator.apertiumSeconds;
-  auto began = std::chrono::steady_clock::now();
-  PipelineJobs generationJobs = translator.running;  // its own count of passes, not shared with the forms
-  std::thread generation([&] {
-    try {
-      generatedAll = RunPipelineInParts(translator.pair.generation, looked.substr(0, cut), generationJobs, generated,
-                                        generationProblem);
-    } catch (const std::bad_alloc&) {
-      generationProblem = "not enough memory";
-    }
-  });
+  auto inflectionBegan = std::chrono::steady_clock::now();
   bool inflected = Inflect(translator, inflections, problem);
+  auto inflectionEnded = std::chrono::steady_clock::now();
   generation.join();
+  // Apertium's time is the time some pipeline ran.
+  auto seconds = [](auto from, auto to) { return std::max(std::chrono::duration<double>(to - from).count(), 0.0); };
   translator.apertiumSeconds =
-      apertiumBefore + std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+      apertiumBefore + seconds(generationBegan, generationEnded) + seconds(inflectionBegan, inflectionEnded) -
+      seconds(std::max(generationBegan, inflectionBegan), std::min(generationEnded, inflectionEnded));
   if (!inflected) return false;
   if (!generatedAll) {
     problem = "Apertium failed: " + generationProblem;

@@ -3,7 +3,9 @@
 // fault by its JSON path.
 #include "source_json.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "platform/cp437.h"
 
@@ -173,7 +175,12 @@ void ParseSource(const Json& root, TitleSource& source) {
 
 std::string TitleTextToUtf8(const std::string& text) {
   std::string utf8;
-  for (char c : text) utf8 += c == '\x14' ? std::string(lineEndMark) : Cp437ToUtf8(std::string(1, c));
+  for (size_t start = 0; start <= text.size();) {
+    size_t mark = std::min(text.find('\x14', start), text.size());
+    utf8 += Cp437ToUtf8(std::string_view(text).substr(start, mark - start));
+    if (mark < text.size()) utf8 += lineEndMark;
+    start = mark + 1;
+  }
   return utf8;
 }
 
@@ -223,16 +230,18 @@ std::string SourceToJson(const TitleSource& source) {
         if (word.phrase) entry["phrase"] = word.phrase;
         if (word.rootNote) entry["rootNote"] = word.rootNote;
         if (!word.notes.empty()) entry["notes"] = word.notes;
-        words.push_back(entry);
+        words.push_back(std::move(entry));
       }
-      segments.push_back({{"sentence", TitleTextToUtf8(segment.sentence)}, {"words", words}});
+      segments.push_back({{"sentence", TitleTextToUtf8(segment.sentence)}, {"words", std::move(words)}});
     }
-    paragraphs.push_back(segments);
+    paragraphs.push_back(std::move(segments));
   }
-  root["paragraphs"] = paragraphs;
+  root["paragraphs"] = std::move(paragraphs);
   // The library escapes the controls below 32 but writes DEL as it is; a
   // byte 127 can only stand inside a string, where \u007f reads back as it.
-  std::string json;
-  for (char c : root.dump(2)) json += c == '\x7F' ? std::string("\\u007f") : std::string(1, c);
-  return json + "\n";
+  std::string json = root.dump(2);
+  for (size_t del = json.find('\x7F'); del != std::string::npos; del = json.find('\x7F', del))
+    json.replace(del, 1, "\\u007f");
+  json += '\n';
+  return json;
 }
