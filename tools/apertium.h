@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One lexical unit of the stream: "^surface/lemma<tag>...+lemma<tag>...$".
@@ -22,7 +23,7 @@ struct StreamChunk {
 
 // Text as the stream carries it: the characters the format reserves behind a backslash.
 std::string EscapeStream(const std::string& text);
-std::string UnescapeStream(const std::string& text);
+std::string UnescapeStream(std::string_view text);
 // Splits an output at NUL marks and each chunk into its units; surfaces are
 // read when withSurface is set. The empty chunks after the last flush mark
 // (each stage adds one) are left out.
