@@ -259,6 +259,9 @@ std::string TranslationText(const std::string& chunk, const std::string& source)
       ++i;
     } else if (inSuperblank) {
       inSuperblank = c != ']';
+    } else if (chunk.compare(i, 3, "[~]") == 0) {
+      // A joining superblank: the word and the mark after it go together.
+      i += 2;
     } else if (c == '[') {
       inSuperblank = true;
       text += '\x01';

@@ -45,7 +45,7 @@ Inflection EnglishInflection(const std::string& target, const std::string& sourc
 // A stream without its surface forms: what the tagger would have written without -p.
 std::string WithoutSurfaces(const std::string& stream);
 // The text of a generated translation chunk, superblanks replaced by "\x01"
-// and the translator's marks left out; source is the chunk's text before
+// (a joining one, "[~]", left out) and the translator's marks left out; source is the chunk's text before
 // translation, whose own "*", "#" and "@" stay.
 std::string TranslationText(const std::string& chunk, const std::string& source);
 

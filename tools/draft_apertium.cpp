@@ -175,7 +175,8 @@ void RenumberForms(Gloss& gloss, const std::vector<int>& numbers) {
 
 }  // namespace
 
-std::string SentenceChunk(const std::vector<std::string>& words, size_t first, size_t end, std::string& plain) {
+std::string SentenceChunk(const std::vector<std::string>& words, size_t first, size_t end, std::string& plain,
+                          const std::set<std::string>* abbreviations) {
   std::string chunk;
   plain.clear();
   for (size_t w = first; w < end; ++w) {
@@ -183,7 +184,14 @@ std::string SentenceChunk(const std::vector<std::string>& words, size_t first, s
       chunk += EndsClause(words[w - 1]) ? "[] " : " ";
       plain += ' ';
     }
-    chunk += EscapeStream(words[w]);
+    std::string stopped = WithoutClosers(words[w]);
+    size_t stop = stopped.find_last_not_of('.') + 1;
+    if (abbreviations && w + 1 == end && stop > 0 && stop < stopped.size() &&
+        !abbreviations->count(WithoutOpeners(stopped))) {
+      chunk += EscapeStream(words[w].substr(0, stop)) + "[~]" + EscapeStream(words[w].substr(stop));
+    } else {
+      chunk += EscapeStream(words[w]);
+    }
     plain += words[w];
   }
   // The tagger drops a sentence mark that ends its input; a blank after it keeps it.
@@ -209,15 +217,14 @@ bool AnalyseWords(const std::vector<DraftParagraph>& paragraphs, Translator& tra
   words = WordReadings{};
   if (translator.pair.analysis.empty()) return true;
   // Every distinct word without its punctuation, and the words with a full
-  // stop inside a paragraph, which may end a sentence or be shortened words.
+  // stop, which may end a sentence or be shortened words.
   std::vector<std::string> candidates;
   std::set<std::string> seen;
   for (const DraftParagraph& paragraph : paragraphs)
     for (size_t w = 0; w < paragraph.words.size(); ++w) {
       std::string bare = BareWord(paragraph.words[w]), stopped = WithoutOpeners(WithoutClosers(paragraph.words[w]));
       if (!bare.empty() && seen.insert(bare).second) candidates.push_back(bare);
-      if (w + 1 < paragraph.words.size() && stopped.size() > 1 && stopped.back() == '.' && seen.insert(stopped).second)
-        candidates.push_back(stopped);
+      if (stopped.size() > 1 && stopped.back() == '.' && seen.insert(stopped).second) candidates.push_back(stopped);
     }
   if (candidates.empty()) return true;
   std::string input, output;
@@ -228,7 +235,15 @@ bool AnalyseWords(const std::vector<DraftParagraph>& paragraphs, Translator& tra
     const std::vector<LexicalUnit>& units = chunks[c].units;
     if (units.empty() || units[0].surface != candidates[c] || units[0].readings.empty()) continue;
     words.readings[candidates[c]] = units[0].readings;
-    if (candidates[c].back() == '.' && units[0].readings[0][0] != '*') words.abbreviations.insert(candidates[c]);
+  }
+  // A word the analyser reads with its full stop is a shortened one
+  // ("Sr."), unless it is also a word without it ("mar.", shortened "marzo",
+  // is far more often "mar" ending a sentence).
+  for (const std::string& candidate : candidates) {
+    auto stopped = words.readings.find(candidate), alone = words.readings.find(BareWord(candidate));
+    if (candidate.back() == '.' && stopped != words.readings.end() && stopped->second[0][0] != '*' &&
+        (alone == words.readings.end() || alone->second.empty() || alone->second[0][0] == '*'))
+      words.abbreviations.insert(candidate);
   }
   return true;
 }
@@ -238,7 +253,8 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
   std::string input;
   std::vector<std::string> plains(sentences.size());
   for (size_t i = 0; i < sentences.size(); ++i)
-    input += SentenceChunk(paragraphs[sentences[i].paragraph].words, sentences[i].first, sentences[i].end, plains[i]);
+    input += SentenceChunk(paragraphs[sentences[i].paragraph].words, sentences[i].first, sentences[i].end, plains[i],
+                           &readings.abbreviations);
   // Every distinct word alone, for the words of a multi-word unit, which
   // the analysis of the sentence joins.
   std::vector<std::string> glossaryWords;

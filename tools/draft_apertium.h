@@ -22,8 +22,13 @@ struct WordReadings {
 };
 // The chunk of one sentence as the pipeline reads it, a superblank after
 // each clause mark so that the translation can be cut there too; plain is
-// its text as the analysis places its units in.
-std::string SentenceChunk(const std::vector<std::string>& words, size_t first, size_t end, std::string& plain);
+// its text as the analysis places its units in. Where abbreviations are
+// given, the full stop that ends the sentence stands apart from its word
+// unless that is one of them, behind a joining superblank ("[~]"), which
+// the translation leaves out: "el mar." is the sea, not the shortened
+// "mar." the analyser would read.
+std::string SentenceChunk(const std::vector<std::string>& words, size_t first, size_t end, std::string& plain,
+                          const std::set<std::string>* abbreviations = nullptr);
 // The draft's sentence translations and their clauses from the pipeline's
 // text of each sentence, its first letter a capital where the sentence's is.
 void AddTranslations(const std::vector<DraftParagraph>& paragraphs, const std::vector<Sentence>& sentences,

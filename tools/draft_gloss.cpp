@@ -96,7 +96,8 @@ std::string AgreeingRoot(const std::string& source, const std::vector<std::strin
 // "made turn"), where alone it is "do"; a verb whose English takes its
 // object after a preposition has it before a noun, a name, a determiner or
 // a pronoun joined to it ("miró el mar": "looked at", "escucharlo": "listen
-// to it"). A determiner after "hacer" may begin its subject as well as its
+// to it"); "seguir" before a gerund goes on doing ("siguió subiendo": "kept
+// (on) climbing"). A determiner after "hacer" may begin its subject as well as its
 // object ("como hacía su abuelo"), so it says nothing there. Empty where no
 // row holds; a preposition after the verb is not inflected ("look at":
 // "looked at").
@@ -108,7 +109,8 @@ std::string SenseBefore(const std::string& source, const std::string& next) {
   } rows[] = {{"hacer", "make", {"n", "inf"}},
               {"mirar", "look at", {"n", "np", "det", "enc"}},
               {"escuchar", "listen to", {"n", "np", "det", "enc"}},
-              {"esperar", "wait for", {"n", "np", "det", "enc"}}};
+              {"esperar", "wait for", {"n", "np", "det", "enc"}},
+              {"seguir", "keep (on)", {"ger"}}};
   for (const auto& row : rows) {
     if (PartLemma(source) != row.lemma || !IsVerb(source)) continue;
     for (const char* tag : row.nextTags)
@@ -148,27 +150,38 @@ bool LemmaAmong(const std::string& reading, const char* lemmas) {
 // "en" after "pensar" is "about" ("pensó en su madre"); "a" before an
 // article and a number is "at" ("a las siete", "a los noventa"); "un" and
 // "una" before "día" or "vez" count them, "one" ("un día"); "de" after
-// "cambiar" is part of the verb ("cambió de dirección": "changed direction");
-// "entre" two words joined by "y" is "between" ("entre verde y gris"). Empty
-// where no row holds.
+// "cambiar" is part of the verb ("cambió de dirección": "changed
+// direction"); "entre" two words joined by "y" is "between" ("entre verde y
+// gris"); "hasta" before a place, which an article and a
+// noun that is not a time make, is "as far as" ("hasta las rocas", where
+// "hasta la noche" is "until"); "hacia" is "towards", which the dictionary
+// flattens to "to". Empty where no row holds.
 std::vector<std::string> SensesBeside(const std::string& source, const GlossContext& context) {
+  static const char* const times =
+      "|día|noche|mañana|tarde|hora|momento|minuto|final|fin|año|mes|semana|invierno|verano|otoño|primavera|"
+      "lunes|martes|miércoles|jueves|viernes|sábado|domingo|";
   static const struct {
-    const char *lemma, *tag, *beforeLemma, *beforeTag, *afterTag, *afterLemmas, *laterTag;
+    const char *lemma, *tag, *beforeLemma, *beforeTag, *afterTag, *afterLemmas, *laterTag, *laterLemmas;
+    bool laterNotAmong;  // the word after the next is none of laterLemmas
     const char* senses[2];
-  } rows[] = {{"que", "rel", nullptr, "cm", nullptr, nullptr, nullptr, {"who", "which"}},
-              {"para", "pr", nullptr, nullptr, "inf", nullptr, nullptr, {"to", "in order to"}},
-              {"cada", "det", nullptr, nullptr, "n", nullptr, nullptr, {"every", "each"}},
-              {"en", "pr", "pensar", nullptr, nullptr, nullptr, nullptr, {"about", "of"}},
-              {"a", "pr", nullptr, nullptr, "def", nullptr, "num", {"at", "to"}},
-              {"uno", "det", nullptr, nullptr, "n", "|vez|día|", nullptr, {"one", "a"}},
-              {"de", "pr", "cambiar", nullptr, nullptr, nullptr, nullptr, {"(of)", "of"}},
-              {"entre", "pr", nullptr, nullptr, nullptr, nullptr, "cnjcoo", {"between", "among"}}};
+  } rows[] = {{"que", "rel", nullptr, "cm", nullptr, nullptr, nullptr, nullptr, false, {"who", "which"}},
+              {"para", "pr", nullptr, nullptr, "inf", nullptr, nullptr, nullptr, false, {"to", "in order to"}},
+              {"cada", "det", nullptr, nullptr, "n", nullptr, nullptr, nullptr, false, {"every", "each"}},
+              {"en", "pr", "pensar", nullptr, nullptr, nullptr, nullptr, nullptr, false, {"about", "of"}},
+              {"a", "pr", nullptr, nullptr, "def", nullptr, "num", nullptr, false, {"at", "to"}},
+              {"uno", "det", nullptr, nullptr, "n", "|vez|día|", nullptr, nullptr, false, {"one", "a"}},
+              {"de", "pr", "cambiar", nullptr, nullptr, nullptr, nullptr, nullptr, false, {"(of)", "of"}},
+              {"entre", "pr", nullptr, nullptr, nullptr, nullptr, "cnjcoo", nullptr, false, {"between", "among"}},
+              {"hasta", "pr", nullptr, nullptr, "def", nullptr, "n", times, true, {"as far as", "to"}},
+              {"hacia", "pr", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, false, {"towards", "to"}}};
   const std::string &before = context.precededBy, &after = context.followedBy, &later = context.followedLater;
   for (const auto& row : rows) {
     if (LowerCase(PartLemma(source)) != row.lemma || !PartHasTag(source, row.tag)) continue;
     if (row.beforeLemma && (PartLemma(before) != row.beforeLemma || !IsVerb(before))) continue;
     if ((row.beforeTag && !PartHasTag(before, row.beforeTag)) || (row.afterTag && !PartHasTag(after, row.afterTag)) ||
-        (row.afterLemmas && !LemmaAmong(after, row.afterLemmas)) || (row.laterTag && !PartHasTag(later, row.laterTag)))
+        (row.afterLemmas && !LemmaAmong(after, row.afterLemmas)) ||
+        (row.laterTag && !PartHasTag(later, row.laterTag)) ||
+        (row.laterLemmas && LemmaAmong(later, row.laterLemmas) == row.laterNotAmong))
       continue;
     return {row.senses[0], row.senses[1]};
   }
@@ -281,8 +294,16 @@ std::string ReflexivePronoun(const std::string& verb, const std::string& referen
 }
 
 std::string PersonNamed(const std::string& source) {
+  // The nouns that name people by who they are to others or by their trade
+  // stand for a person as a name does ("el abuelo", "la capitana").
+  static const char* const personNouns =
+      "|abuelo|abuela|padre|madre|hijo|hija|hermano|hermana|tío|tía|primo|prima|nieto|nieta|marido|esposo|esposa|"
+      "hombre|mujer|niño|niña|chico|chica|muchacho|muchacha|señor|señora|anciano|anciana|viejo|vieja|rey|reina|"
+      "capitán|capitana|guardián|guardiana|marinero|marinera|pescador|pescadora|maestro|maestra|médico|médica|"
+      "amigo|amiga|vecino|vecina|";
   bool person = (PartHasTag(source, "np") && PartHasTag(source, "ant")) ||
-                (LowerCase(PartLemma(source)) == "prpers" && PartHasTag(source, "tn") && PartHasTag(source, "p3"));
+                (LowerCase(PartLemma(source)) == "prpers" && PartHasTag(source, "tn") && PartHasTag(source, "p3")) ||
+                (PartHasTag(source, "n") && LemmaAmong(source, personNouns));
   if (!person || !PartHasTag(source, "sg")) return "";
   if (PartHasTag(source, "f")) return "f";
   return PartHasTag(source, "m") ? "m" : "";
@@ -306,6 +327,54 @@ std::vector<std::string> ReferentSenses(const std::string& source, const GlossCo
     return {female != context.referentHere ? "(to) her" : "(to) him",
             female != context.referentHere ? "(to) him" : "(to) her"};
   return {};
+}
+
+// Spanish names a part of the body with the article where English says
+// whose it is ("le dolía el pecho": "his chest", "abrió los ojos": "his
+// eyes"): before such a noun the article's owner is the last person named,
+// in brackets after it ("the (his)"). Empty for any other article or noun, or
+// where no person was named.
+std::string OwnerArticle(const std::string& source, const GlossContext& context) {
+  static const char* const bodyParts =
+      "|cara|mano|pie|pierna|brazo|cabeza|ojo|boca|nariz|oreja|oído|pelo|cabello|diente|dedo|pecho|espalda|hombro|"
+      "rodilla|cuello|corazón|estómago|frente|labio|lengua|garganta|uña|piel|hueso|sangre|respiración|mejilla|"
+      "tobillo|muñeca|codo|puño|barbilla|ceja|pestaña|";
+  if (context.referent.empty() || context.language != "eng" || LowerCase(PartLemma(source)) != "el" ||
+      !PartHasTag(source, "det") || !PartHasTag(source, "def") || !PartHasTag(context.followedBy, "n") ||
+      !LemmaAmong(context.followedBy, bodyParts))
+    return "";
+  return context.referent == "f" ? "the (her)" : "the (his)";
+}
+
+// Whether a source reading is a pronoun joined to its verb that stands for
+// the verb's own subject: a reflexive "se", or "me", "te", "nos" and "os"
+// where the analyser offers the word as a pronominal verb ("quedarnos":
+// "quedarse", where "mirarnos" is "look at us").
+bool JoinedOwnPronoun(const std::string& source, const std::vector<std::string>* offered) {
+  if (!PartHasTag(source, "enc")) return false;
+  if (PartLemma(source) == "se") return PartHasTag(source, "ref");
+  bool pronominal = false;
+  for (size_t r = 0; offered && r < offered->size(); ++r) pronominal = pronominal || PartHasTag((*offered)[r], "pron");
+  return pronominal && (PartHasTag(source, "p1") || PartHasTag(source, "p2"));
+}
+
+// The senses of a pronominal verb the dictionary lists under its own
+// headword ("levantarse": "get up", where "levantar" is "raise"), at most
+// three, each as an English verb of the dictionary's kind ("get# up<vblex>")
+// for inflecting like its source; empty where the dictionary lacks it.
+std::vector<std::string> PronominalTargets(const std::string& lemma, const FreeDict* dict) {
+  std::vector<std::string> targets;
+  std::vector<std::string> senses = dict ? FreeDictSenses(*dict, lemma + "se") : std::vector<std::string>{};
+  for (size_t at = 0; !senses.empty() && at <= senses[0].size() && targets.size() < 3;) {
+    size_t end = std::min(senses[0].find(", ", at), senses[0].size());
+    std::string sense = senses[0].substr(at, end - at);
+    at = end + 2;
+    if (sense.empty() || sense.find_first_not_of("abcdefghijklmnopqrstuvwxyz ") != std::string::npos) continue;
+    size_t blank = sense.find(' ');
+    targets.push_back(blank == std::string::npos ? sense + "<vblex>"
+                                                 : sense.substr(0, blank) + "#" + sense.substr(blank) + "<vblex>");
+  }
+  return targets;
 }
 
 }  // namespace
@@ -336,6 +405,11 @@ void FinishGloss(Gloss& gloss, const Inflections& inflections, size_t limit) {
 Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& surface, const GlossContext& context,
               Inflections& inflections) {
   Gloss gloss;
+  // A verb whose last joined pronoun is its own "se" ("sentarse",
+  // "acercándose") is the pronominal verb, which the "se" belongs to: it
+  // stands for no one the verb acts on.
+  bool ownSe = parts.size() > 1 && !parts[0]->readings.empty() && IsVerb(parts[0]->readings[0]) &&
+               !parts.back()->readings.empty() && JoinedOwnPronoun(parts.back()->readings[0], context.offered);
   for (size_t i = 0; i < parts.size(); ++i) {
     const LexicalUnit& unit = *parts[i];
     if (unit.readings.empty()) continue;
@@ -366,11 +440,14 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
     }
     // A verb with its own "se" after it ("sentarse") has the pronominal verb as its root.
     bool pronominal = gloss.root.size() > 2 && gloss.root.compare(gloss.root.size() - 2, 2, "se") == 0;
-    if (i > 0 && gloss.infinitive && !pronominal && PartHasTag(source, "ref") && PartHasTag(source, "enc") &&
-        lemma == "se")
-      gloss.root += "se";
-    if (unit.readings.size() < 2) continue;
-    const std::string& target = unit.readings[1];
+    if (ownSe && i + 1 == parts.size() && gloss.infinitive && !pronominal) gloss.root += "se";
+    if (ownSe && i + 1 == parts.size()) continue;
+    std::vector<std::string> pronominalTargets =
+        ownSe && i == 0 && !PartHasTag(source, "pron") && context.language == "eng"
+            ? PronominalTargets(lemma, context.dict)
+            : std::vector<std::string>{};
+    if (unit.readings.size() < 2 && pronominalTargets.empty()) continue;
+    const std::string& target = pronominalTargets.empty() ? unit.readings[1] : pronominalTargets[0];
     if (!target.empty() && target[0] == '@') {
       gloss.unknown = true;
       continue;
@@ -380,6 +457,11 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
       GlossPiece piece;
       for (const std::string& sense : referentSenses) piece.senses.emplace_back(sense, -1);
       gloss.pieces.push_back(piece);
+      continue;
+    }
+    std::string owner = context.pair == "spa-eng" ? OwnerArticle(source, context) : "";
+    if (!owner.empty()) {
+      gloss.pieces.push_back({{{owner, -1}}});
       continue;
     }
     if (LowerCase(lemma) == "prpers" || LowerCase(PartLemma(target)) == "prpers") {
@@ -398,8 +480,9 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
       continue;
     }
     GlossPiece piece;
-    std::vector<std::string> targets =
-        HasSenses(source) ? RankedTargets(unit, lemma, context.dict) : std::vector<std::string>{target};
+    std::vector<std::string> targets = !pronominalTargets.empty() ? pronominalTargets
+                                       : HasSenses(source)        ? RankedTargets(unit, lemma, context.dict)
+                                                                  : std::vector<std::string>{target};
     // A pronoun joined to the verb ("escucharlo") follows it first.
     const std::string& next =
         parts.size() > 1 && !parts[1]->readings.empty() ? parts[1]->readings[0] : context.followedBy;

@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -49,6 +50,83 @@ std::string FreeDictEntry(const FreeDict& dict, const std::string& headword) {
   return dict.text.substr(found->second.first, found->second.second);
 }
 
+namespace {
+
+bool PlainLowerWord(const std::string& word) {
+  for (char c : word)
+    if (c < 'a' || c > 'z') return false;
+  return !word.empty();
+}
+
+// The fewest words of a vocabulary that make up text, none of them text
+// itself; empty when no such words do.
+std::vector<std::string> FewestWords(const std::unordered_set<std::string>& words, const std::string& text) {
+  // best[i]: the fewest words that make text from i to its end, and where the first ends.
+  std::vector<std::pair<size_t, size_t>> best(text.size() + 1, {0, 0});
+  for (size_t i = text.size(); i-- > 0;)
+    for (size_t end = i + 2; end <= text.size(); ++end) {
+      bool whole = i == 0 && end == text.size();
+      if (whole || (end < text.size() && best[end].first == 0) || !words.count(text.substr(i, end - i))) continue;
+      size_t count = 1 + (end < text.size() ? best[end].first : 0);
+      if (best[i].first == 0 || count < best[i].first) best[i] = {count, end};
+    }
+  std::vector<std::string> pieces;
+  for (size_t i = 0; i < text.size() && best[i].first; i = best[i].second)
+    pieces.push_back(text.substr(i, best[i].second - i));
+  return best[0].first ? pieces : std::vector<std::string>{};
+}
+
+// Each sense of a line of senses ("get up, rise, standup") mended.
+std::string UngluedLine(const FreeDict& dict, const std::string& line) {
+  if (dict.reverseHeadwords.empty()) return line;
+  std::string out;
+  for (size_t at = 0; at <= line.size();) {
+    size_t end = std::min(line.find(", ", at), line.size());
+    out += (at ? ", " : "") + UngluedSense(dict, line.substr(at, end - at));
+    at = end + 2;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string UngluedSense(const FreeDict& dict, const std::string& sense) {
+  if (sense.size() < 4 || !PlainLowerWord(sense) || dict.reverseHeadwords.count(sense)) return sense;
+  std::vector<std::string> pieces = FewestWords(dict.targetWords, sense);
+  std::string out;
+  for (const std::string& piece : pieces) out += (out.empty() ? "" : " ") + piece;
+  return pieces.size() > 1 ? out : sense;
+}
+
+void LearnTargetWords(FreeDict& dict, const std::string& reverseIndex) {
+  dict.reverseHeadwords.clear();
+  dict.targetWords.clear();
+  for (size_t start = 0; start < reverseIndex.size();) {
+    size_t end = std::min(reverseIndex.find('\n', start), reverseIndex.size());
+    std::string headword = reverseIndex.substr(start, std::min(reverseIndex.find('\t', start), end) - start);
+    for (char& c : headword) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (PlainLowerWord(headword)) dict.reverseHeadwords.insert(headword);
+    start = end + 1;
+  }
+  // The senses of one word, less those the headwords alone make up.
+  dict.targetWords = dict.reverseHeadwords;
+  std::unordered_set<std::string> senses;
+  for (size_t start = 0; start < dict.text.size();) {
+    size_t end = std::min(dict.text.find('\n', start), dict.text.size());
+    for (size_t at = start; at < end;) {
+      size_t stop = std::min(dict.text.find(", ", at), end);
+      std::string sense = dict.text.substr(at, stop - at);
+      size_t number = sense.find_first_not_of("0123456789. ");
+      sense = number == std::string::npos ? "" : sense.substr(number);
+      if (PlainLowerWord(sense) && !dict.reverseHeadwords.count(sense)) senses.insert(sense);
+      at = stop + 2;
+    }
+    start = end + 1;
+  }
+  for (const std::string& sense : senses)
+    if (FewestWords(dict.reverseHeadwords, sense).empty()) dict.targetWords.insert(sense);
+}
+
 std::vector<std::string> FreeDictSenses(const FreeDict& dict, const std::string& headword) {
   std::vector<std::string> senses;
   std::string entry = FreeDictEntry(dict, headword);
@@ -62,7 +140,7 @@ std::vector<std::string> FreeDictSenses(const FreeDict& dict, const std::string&
       ++number;
     if (number > 0 && number < sense.size() && sense[number] == ' ') sense.erase(0, number + 1);
     size_t first = sense.find_first_not_of(' ');
-    if (first != std::string::npos) senses.push_back(sense.substr(first));
+    if (first != std::string::npos) senses.push_back(UngluedLine(dict, sense.substr(first)));
     line = end;
   }
   return senses;
@@ -98,5 +176,12 @@ bool LoadFreeDict(const std::string& path, FreeDict& dict, std::string& problem)
     problem = path + ".dict.dz: the compressed entries are damaged";
     return false;
   }
+  // freedict-spa-eng: freedict-eng-spa.
+  size_t to = path.rfind('-'), from = to == std::string::npos ? to : path.rfind('-', to - 1);
+  std::vector<uint8_t> reverse;
+  if (from != std::string::npos && ReadWholeFile(path.substr(0, from + 1) + path.substr(to + 1) + "-" +
+                                                     path.substr(from + 1, to - from - 1) + ".index",
+                                                 reverse))
+    LearnTargetWords(dict, std::string(reverse.begin(), reverse.end()));
   return true;
 }

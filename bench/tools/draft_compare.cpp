@@ -113,11 +113,14 @@ int main(int argc, char** argv) {
     bool phrase = offsets(a[i], selfA) != offsets(b[i], selfB);
     translations += translation;
     firstSenses += FirstSense(x.translation) != FirstSense(y.translation);
-    wrongFirstSenses += !FirstSenseIsRight(x.translation, y.translation);
+    bool wrongFirst = !FirstSenseIsRight(x.translation, y.translation);
+    wrongFirstSenses += wrongFirst;
     roots += root;
     phrases += phrase;
     if (!list || !(translation || root || phrase)) continue;
-    std::string line = std::to_string(i + 1) + " " + TitleTextToUtf8(x.text) + ":";
+    // A star marks the words the target counts: no corrected sense comes first.
+    std::string line =
+        std::string(wrongFirst ? "* " : "  ") + std::to_string(i + 1) + " " + TitleTextToUtf8(x.text) + ":";
     if (translation)
       line += " \"" + TitleTextToUtf8(x.translation) + "\" not \"" + TitleTextToUtf8(y.translation) + "\"";
     if (root)

@@ -168,15 +168,33 @@ TEST_F(DraftGlosses, ReflexiveSeGoesWithItsVerb) {
   });
 }
 
-// "su", "le" and "se" are taken to mean the last person named: rows in
-// order, since that person is carried from one paragraph to the next.
+// A verb with its own pronoun joined after it is the pronominal verb, glossed
+// as the dictionary gives that verb, with no one it acts on.
+TEST_F(DraftGlosses, PronominalVerbsWithTheirOwnPronoun) {
+  Check({
+      {"Intentó levantarse de la silla.", "levantarse", Field::translation, "get up, rise, stand", "him"},
+      {"Quiere sentarse aquí.", "sentarse", Field::translation, "sit down", "sitdown"},
+      {"Siguió acercándose al faro.", "acercándose", Field::translation, "approaching, nearing", "him"},
+      {"Vamos a quedarnos aquí.", "quedarnos", Field::translation, "remain, stay, stay over", "us"},
+      {"Vamos a quedarnos aquí.", "quedarnos", Field::root, "quedarse", nullptr},
+  });
+}
+
+// "su", "le" and "se", and the article before a part of the body, are taken
+// to mean the last person named, by a name, a pronoun or a noun for a person:
+// rows in order, since that person is carried from one paragraph to the next.
 TEST_F(DraftGlosses, OwnerAndPersonAreTheLastNamed) {
   Check({
-      {"Vive con su abuelo.", "su", Field::translation, "his", "her"},
       {"Se podía cruzar.", "Se", Field::translation, "itself", nullptr},
+      {"Abrió los ojos.", "los", Field::translation, "the", nullptr},
+      {"Vive con su abuelo.", "su", Field::translation, "his", "her"},
       {"La luz se apagó.", "se", Field::translation, "herself, itself", nullptr},
       {"Marina vivía con su abuelo.", "su", Field::translation, "her, his, their", nullptr},
-      {"Su abuelo era el guardián.", "Su", Field::translation, "her, his, their", nullptr},
+      {"Su abuelo era el guardián.", "Su", Field::translation, "his, her, their", nullptr},
+      {"Tenía la cara roja.", "la", Field::translation, "the (his)", nullptr},
+      {"La niña abrió los ojos.", "los", Field::translation, "the (her)", nullptr},
+      {"La niña abrió la puerta.", "la", Field::translation, "the", nullptr},
+      {"La niña le dio la mano.", "le", Field::translation, "(to) him, (to) her", nullptr},
       {"El abuelo le enseñaba a leer.", "le", Field::translation, "(to) her, (to) him", "him/her"},
       {"Ella se levantó.", "se", Field::translation, "herself", "itself"},
       {"El cielo se puso gris.", "se", Field::translation, "himself, itself", nullptr},
@@ -207,6 +225,9 @@ TEST_F(DraftGlosses, JoiningWordsByTheirNeighbours) {
       {"El viento cambió de dirección.", "de", Field::translation, "(of), of", nullptr},
       {"Era un color entre verde y gris.", "entre", Field::translation, "between, among", nullptr},
       {"Vivía entre los pescadores del pueblo.", "entre", Field::translation, "among", nullptr},
+      {"Caminó hasta las rocas.", "hasta", Field::translation, "as far as, to", nullptr},
+      {"Esperó hasta la noche.", "hasta", Field::translation, "until", nullptr},
+      {"Miró hacia el mar.", "hacia", Field::translation, "towards, to", nullptr},
   });
 }
 
@@ -271,6 +292,8 @@ TEST_F(DraftGlosses, WordsReadInTheirSentence) {
       {"La palanca hacía girar la luz.", "hacía", Field::translation, "made", nullptr},
       {"Lo hacía su abuelo.", "hacía", Field::translation, "did", nullptr},  // before its subject
       {"Miró el mar.", "Miró", Field::translation, "looked at", nullptr},    // the object after English's preposition
+      {"Siguió subiendo la escalera.", "Siguió", Field::translation, "kept (on)", nullptr},
+      {"Siguió el camino.", "Siguió", Field::translation, "followed", "kept"},
       {"Quiero escucharlo.", "escucharlo.", Field::translation, "listen to it", nullptr},
       {"Esperó el barco.", "Esperó", Field::translation, "waited for", nullptr},
       {"Esperó mucho.", "Esperó", Field::translation, "expected, waited, hoped", nullptr},  // no object
@@ -286,6 +309,8 @@ TEST_F(DraftGlosses, CliticPronounsKeepTheirGender) {
       {"Quiero verla.", "verla.", Field::translation, "see her", "it"},
       {"Quiero verlas.", "verlas.", Field::translation, "see them", nullptr},
       {"Quería dárselo a ella.", "dárselo", Field::translation, "give him/her/them it", "oneself"},
+      {"Quería dárselo a ella.", "dárselo", Field::root, "dar", nullptr},  // "se" stands for her here
+      {"Quiere mirarnos.", "mirarnos.", Field::translation, "look at us", nullptr},
       {"Dáselo a ella.", "ella.", Field::translation, "her", "she"},
   });
 }
@@ -337,6 +362,10 @@ TEST_F(DraftGlosses, ShortenedWordsEndNoSentence) {
       {"El Sr. Soler llegó.", "Sr.", Field::root, "", nullptr},
       {"El 3 de mar. de 2020 llovió.", "de", Field::startsSentence, "no", nullptr},
       {"Vive en EE. UU. desde mayo.", "UU.", Field::startsSentence, "no", nullptr},
+      // A word that is also a shortened one ends its sentence as the word.
+      {"Miró hacia el mar. Siguió subiendo.", "mar.", Field::translation, "sea", nullptr},
+      {"Miró hacia el mar. Siguió subiendo.", "Siguió", Field::startsSentence, "yes", nullptr},
+      {"Miró hacia el mar. Siguió subiendo.", "mar.", Field::sentence, "", "mar."},
       {"Vino. Se fue.", "Se", Field::startsSentence, "yes", nullptr},
   });
 }

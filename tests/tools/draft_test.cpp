@@ -316,6 +316,29 @@ TEST(FreeDictIndex, NumbersLookUpAndBadLines) {
   EXPECT_NE(problem.find("index line 1"), std::string::npos);
 }
 
+// Senses whose blanks the dictionary lost are mended from the words of the
+// dictionary the other way round, in the fewest words; a word that dictionary
+// has, and any sense where it is missing, stays as it stands.
+TEST(FreeDictIndex, PhrasesWithTheirBlanksLostAreMended) {
+  FreeDict dict;
+  auto add = [&](const std::string& headword, const std::string& entry) {
+    dict.entries[headword] = {dict.text.size(), entry.size()};
+    dict.text += entry;
+  };
+  add("sentarse", "sentarse /s/\nsitdown\n");
+  add("mañana", "mañana /m/\n1. morning, inthemorning\n2. tomorrow\n");
+  add("sello", "sello /s/\npostagestamp, seal\n");
+  add("llegar", "llegar /l/\nbecome, arrive\n");
+  EXPECT_EQ(LookUpFreeDict(dict, "sentarse"), "sitdown");
+  LearnTargetWords(dict,
+                   "sit\tA\tB\ndown\tA\tB\nin\tA\tB\nThe\tA\tB\nmorning\tA\tB\npost\tA\tB\nage\tA\tB\n"
+                   "postage\tA\tB\nstamp\tA\tB\nbe\tA\tB\ncome\tA\tB\nbecome\tA\tB\n");
+  EXPECT_EQ(LookUpFreeDict(dict, "sentarse"), "sit down");
+  EXPECT_EQ(FreeDictSenses(dict, "mañana"), (std::vector<std::string>{"morning, in the morning", "tomorrow"}));
+  EXPECT_EQ(LookUpFreeDict(dict, "llegar"), "become, arrive");
+  EXPECT_EQ(LookUpFreeDict(dict, "sello"), "postage stamp, seal");
+}
+
 TEST(FreeDictDraft, WordsAndTheDictionarysPhrases) {
   Translator translator;
   std::string problem;
