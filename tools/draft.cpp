@@ -334,7 +334,7 @@ int DraftCommand(int argc, char** argv) {
       std::string place =
           chapters.size() > 1 || text.parts.size() > 2 ? "part " + std::to_string(files.size() + 1) + ", " : "";
       unknown += UnknownWords(source, draft.unknownNote, place);
-      std::string json = SourceToJson(source);
+      std::string json = SourceToJson(source, options.jobs);
       std::string name = stem + "-" + std::to_string(files.size() + 1) + ".json";
       files.push_back({name, std::vector<uint8_t>(json.begin(), json.end())});
       wrote.push_back("wrote " + name + (chapters[c].title.empty() ? "" : " (" + chapters[c].title + ")") +

@@ -13,6 +13,7 @@
 #include "draft_freedict.h"
 #include "draft_words.h"
 #include "freedict.h"
+#include "source_json.h"
 #include "utf8_text.h"
 
 using namespace std::string_literals;
@@ -361,6 +362,36 @@ TEST(FreeDictDraft, WordsAndTheDictionarysPhrases) {
   EXPECT_EQ(words[0].text, "Je");
   EXPECT_EQ(words[0].notes, std::vector<int>{1});
   EXPECT_EQ(draft.unknownWords, 3);  // Je, reste, la
+}
+
+// The paragraphs of a source are made on several threads and written in
+// their order: the JSON is that of one thread, whatever the count.
+TEST(SourceJson, ParagraphsOnThreadsAreWrittenInOrder) {
+  TitleSource source;
+  source.info[0] = "T\xA1tulo";
+  source.notes = {"not in the dictionary\x14"};
+  source.phrases = {"de nuevo: again"};
+  for (int p = 0; p < 37; ++p) {
+    source.paragraphs.emplace_back();
+    for (int s = 0; s <= p % 3; ++s) {
+      SegmentSource segment{"Sentence " + std::to_string(p) + "." + std::to_string(s), {}};
+      for (int w = 0; w <= (p + s) % 4; ++w)
+        segment.words.push_back({"w" + std::to_string(p * 10 + w) + (w == 2 ? "\x7F" : ""), "word",
+                                 w == 1 ? "root" : "", w == 1, w == 3 ? 1 : 0, 0,
+                                 w == 0 ? std::vector<int>{1} : std::vector<int>{}});
+      source.paragraphs.back().push_back(segment);
+    }
+  }
+  std::string one = SourceToJson(source);
+  TitleSource back;
+  std::string problem;
+  ASSERT_TRUE(ParseSourceJson(one, back, problem)) << problem;
+  EXPECT_EQ(SourceToJson(back), one);
+  ASSERT_EQ(back.paragraphs.size(), 37u);
+  EXPECT_EQ(back.paragraphs[36][0].sentence, "Sentence 36.0");
+  for (int jobs : {2, 3, 8, 64}) EXPECT_EQ(SourceToJson(source, jobs), one) << jobs << " threads";
+  source.paragraphs.clear();
+  EXPECT_EQ(SourceToJson(source, 4), SourceToJson(source, 1));
 }
 
 // A phrase text used again takes its first number, but where the same
