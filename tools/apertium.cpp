@@ -160,8 +160,11 @@ std::string PartLemma(const std::string& part) {
   return lemma;
 }
 
-bool PartHasTag(const std::string& part, const std::string& tag) {
-  return part.find("<" + tag + ">") != std::string::npos;
+bool PartHasTag(std::string_view part, std::string_view tag) {
+  // The tag's name found between its brackets, without building "<tag>".
+  for (size_t at = part.find(tag, 1); at != std::string_view::npos; at = part.find(tag, at + 1))
+    if (part[at - 1] == '<' && at + tag.size() < part.size() && part[at + tag.size()] == '>') return true;
+  return false;
 }
 
 Inflection EnglishInflection(const std::string& target, const std::string& source) {

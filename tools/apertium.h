@@ -33,7 +33,7 @@ std::vector<std::string> ReadingParts(const std::string& reading);
 // The lemma of a part (before its first tag, "#" parts joined with a blank)
 // and whether it carries the tag.
 std::string PartLemma(const std::string& part);
-bool PartHasTag(const std::string& part, const std::string& tag);
+bool PartHasTag(std::string_view part, std::string_view tag);
 // How to give an English word from the bilingual dictionary the form of its
 // source word: a unit for the English generator ("sleep<vblex><pri><p3><sg>"
 // for "duerme"), a phrase where English needs a helper verb ("will sleep"),
