@@ -42,8 +42,21 @@ std::vector<std::string> SplitAtMarks(const std::string& text) {
   return pieces;
 }
 
+// The chunks of an output between flush marks.
+std::vector<std::string> SplitAtFlushes(const std::string& output) {
+  std::vector<std::string> chunks;
+  for (size_t start = 0; start < output.size();) {
+    size_t end = std::min(output.find('\0', start), output.size());
+    chunks.push_back(output.substr(start, end - start));
+    start = end + 1;
+  }
+  return chunks;
+}
+
 // Asks the pair's generator for the forms, all in one run; a form it cannot
-// make is left empty.
+// make is left empty. A verb of several words that the generator does not
+// have whole ("move# away", whose words English may part) is its first word's
+// form with the others after it ("moved away").
 bool Inflect(Translator& translator, Inflections& inflections, std::string& problem) {
   const std::vector<std::string>* generator = nullptr;
   for (const std::vector<std::string>& command : translator.pair.generation)
@@ -51,15 +64,20 @@ bool Inflect(Translator& translator, Inflections& inflections, std::string& prob
       generator = &command;
   if (!generator || inflections.requests.empty()) return true;
   std::string input, output;
-  for (const std::string& request : inflections.requests) input += "^" + request + "$" + '\0';
+  for (const std::string& request : inflections.requests)
+    input += "^" + request + "$" + '\0' + "^" + request.substr(0, request.find('#')) + "$" + '\0';
   if (!Run(translator, {*generator}, input, output, problem)) return false;
-  size_t start = 0;
-  while (start < output.size() && inflections.forms.size() < inflections.requests.size()) {
-    size_t end = std::min(output.find('\0', start), output.size());
-    std::string form = output.substr(start, end - start);
+  std::vector<std::string> answers = SplitAtFlushes(output);
+  for (size_t r = 0; r < inflections.requests.size(); ++r) {
+    const std::string& request = inflections.requests[r];
+    size_t tail = request.find('#');
     // "#" marks a form the generator does not have.
-    inflections.forms.push_back(form.find_first_of("#*@\\") == std::string::npos ? Trim(form) : "");
-    start = end + 1;
+    auto known = [](const std::string& form) { return form.find_first_of("#*@\\") == std::string::npos; };
+    std::string whole = 2 * r < answers.size() ? answers[2 * r] : "#",
+                head = 2 * r + 1 < answers.size() ? answers[2 * r + 1] : "#";
+    inflections.forms.push_back(known(whole)                               ? Trim(whole)
+                                : tail != std::string::npos && known(head) ? Trim(head) + request.substr(tail + 1)
+                                                                           : "");
   }
   return true;
 }

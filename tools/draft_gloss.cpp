@@ -90,33 +90,59 @@ std::string AgreeingRoot(const std::string& source, const std::vector<std::strin
   return "";
 }
 
-// The sense a verb has before what follows it where the dictionary gives
-// another for the verb alone: "hacer" straight before a noun or an
+// The sense a verb has beside what stands around it where the dictionary
+// gives another for the verb alone: "hacer" straight before a noun or an
 // infinitive makes something ("hacía ruido": "made noise", "hacía girar":
 // "made turn"), where alone it is "do"; a verb whose English takes its
-// object after a preposition has it before a noun, a name, a determiner or
-// a pronoun joined to it ("miró el mar": "looked at", "escucharlo": "listen
-// to it"); "seguir" before a gerund goes on doing ("siguió subiendo": "kept
-// (on) climbing"). A determiner after "hacer" may begin its subject as well as its
+// object after a preposition has it before a noun, a name, a determiner, a
+// pronoun joined to it or one before it ("miró el mar": "looked at",
+// "escucharlo": "listen to it", "la esperaba": "waited for"), and before the
+// "a" that brings a person ("miró a su abuelo": "looked"; "a" is "at");
+// "seguir" before a gerund goes on doing ("siguió subiendo": "kept (on)
+// climbing"); "saber" before an infinitive knows how ("sabía nadar": "knew
+// (how to)"); "contar" to someone a pronoun names tells ("le contó":
+// "told"). A determiner after "hacer" may begin its subject as well as its
 // object ("como hacía su abuelo"), so it says nothing there. Empty where no
 // row holds; a preposition after the verb is not inflected ("look at":
 // "looked at").
-std::string SenseBefore(const std::string& source, const std::string& next) {
+std::string SenseBeside(const std::string& source, const std::string& next, const std::string& previous) {
+  enum Before { none, object, dative };
   static const struct {
     const char* lemma;
     const char* sense;
     const char* nextTags[4];
-  } rows[] = {{"hacer", "make", {"n", "inf"}},
-              {"mirar", "look at", {"n", "np", "det", "enc"}},
-              {"escuchar", "listen to", {"n", "np", "det", "enc"}},
-              {"esperar", "wait for", {"n", "np", "det", "enc"}},
-              {"seguir", "keep (on)", {"ger"}}};
+    Before before;  // or after such a pronoun
+  } rows[] = {{"hacer", "make", {"n", "inf"}, none},
+              {"mirar", "look at", {"n", "np", "det", "enc"}, object},
+              {"escuchar", "listen to", {"n", "np", "det", "enc"}, object},
+              {"esperar", "wait for", {"n", "np", "det", "enc"}, object},
+              {"seguir", "keep (on)", {"ger"}, none},
+              {"saber", "know (how to)", {"inf"}, none},
+              {"contar", "tell", {}, dative}};
+  bool pronoun = PartHasTag(previous, "prn") && PartHasTag(previous, "pro") && !PartHasTag(previous, "ref");
+  // "le", "les", "me", "te", "nos", "os": to whom, where "lo" and "la" are whom.
+  bool toWhom = pronoun && (PartHasTag(previous, "mf") || PartHasTag(previous, "p1") || PartHasTag(previous, "p2"));
   for (const auto& row : rows) {
     if (PartLemma(source) != row.lemma || !IsVerb(source)) continue;
     for (const char* tag : row.nextTags)
       if (tag && PartHasTag(next, tag)) return row.sense;
+    if ((row.before == object && pronoun && !toWhom) || (row.before == dative && toWhom)) return row.sense;
   }
   return "";
+}
+
+// The sense a verb has in the preterite, where English uses another verb
+// for the moment something began: "supo" is "found out", "conoció" "met";
+// empty for other verbs and tenses.
+std::vector<std::string> PreteriteTargets(const std::string& source) {
+  static const struct {
+    const char* lemma;
+    const char* targets[2];
+  } rows[] = {{"saber", {"find# out<vblex>", "learn<vblex>"}}, {"conocer", {"meet<vblex>", "get# to know<vblex>"}}};
+  if (!PartHasTag(source, "ifi")) return {};
+  for (const auto& row : rows)
+    if (PartLemma(source) == row.lemma && IsVerb(source)) return {row.targets[0], row.targets[1]};
+  return {};
 }
 
 // English's word for a Spanish quantity of things one counts, first: the
@@ -145,9 +171,11 @@ bool LemmaAmong(const std::string& reading, const char* lemmas) {
 // What a Spanish word that joins others means by what stands beside it,
 // where the dictionary has one sense for every use: a relative "que" after a
 // comma opens a clause that English begins with "who" or "which", never
-// "that" ("Julián, que era": "who"); "para" before an infinitive is "to" ("para
+// "that" ("Julián, que era": "who"), and "quien" after its noun is "who",
+// not the dictionary's "the one who" ("una niña quien": "who"); "para" before an infinitive is "to" ("para
 // encender": "to light"); "cada" before a noun is "every" ("cada noche");
-// "en" after "pensar" is "about" ("pensó en su madre"); "a" before an
+// "en" after "pensar" is "about" ("pensó en su madre"), "a" after "mirar"
+// "at" ("miró a su abuelo"); "a" before an
 // article and a number is "at" ("a las siete", "a los noventa"); "un" and
 // "una" before "día" or "vez" count them, "one" ("un día"); "de" after
 // "cambiar" is part of the verb ("cambió de dirección": "changed
@@ -165,9 +193,12 @@ std::vector<std::string> SensesBeside(const std::string& source, const GlossCont
     bool laterNotAmong;  // the word after the next is none of laterLemmas
     const char* senses[2];
   } rows[] = {{"que", "rel", nullptr, "cm", nullptr, nullptr, nullptr, nullptr, false, {"who", "which"}},
+              {"quien", "rel", nullptr, "n", nullptr, nullptr, nullptr, nullptr, false, {"who", "whom"}},
+              {"quien", "rel", nullptr, "cm", nullptr, nullptr, nullptr, nullptr, false, {"who", "whom"}},
               {"para", "pr", nullptr, nullptr, "inf", nullptr, nullptr, nullptr, false, {"to", "in order to"}},
               {"cada", "det", nullptr, nullptr, "n", nullptr, nullptr, nullptr, false, {"every", "each"}},
               {"en", "pr", "pensar", nullptr, nullptr, nullptr, nullptr, nullptr, false, {"about", "of"}},
+              {"a", "pr", "mirar", nullptr, nullptr, nullptr, nullptr, nullptr, false, {"at", "to"}},
               {"a", "pr", nullptr, nullptr, "def", nullptr, "num", nullptr, false, {"at", "to"}},
               {"uno", "det", nullptr, nullptr, "n", "|vez|día|", nullptr, nullptr, false, {"one", "a"}},
               {"de", "pr", "cambiar", nullptr, nullptr, nullptr, nullptr, nullptr, false, {"(of)", "of"}},
@@ -332,18 +363,36 @@ std::vector<std::string> ReferentSenses(const std::string& source, const GlossCo
 // Spanish names a part of the body with the article where English says
 // whose it is ("le dolía el pecho": "his chest", "abrió los ojos": "his
 // eyes"): before such a noun the article's owner is the last person named,
-// in brackets after it ("the (his)"). Empty for any other article or noun, or
-// where no person was named.
+// in brackets after it ("the (his)"), or the first or second person of the
+// verb before it ("abrí los ojos": "the (my)"). Where "de" names the owner after the
+// noun ("la mano de su madre"), or the noun is no part of a body, or no
+// person was named, empty. Nouns that are as often something else ("la
+// lengua": a language, "la muñeca": a doll) are not among them.
 std::string OwnerArticle(const std::string& source, const GlossContext& context) {
   static const char* const bodyParts =
       "|cara|mano|pie|pierna|brazo|cabeza|ojo|boca|nariz|oreja|oído|pelo|cabello|diente|dedo|pecho|espalda|hombro|"
-      "rodilla|cuello|corazón|estómago|frente|labio|lengua|garganta|uña|piel|hueso|sangre|respiración|mejilla|"
-      "tobillo|muñeca|codo|puño|barbilla|ceja|pestaña|";
-  if (context.referent.empty() || context.language != "eng" || LowerCase(PartLemma(source)) != "el" ||
-      !PartHasTag(source, "det") || !PartHasTag(source, "def") || !PartHasTag(context.followedBy, "n") ||
-      !LemmaAmong(context.followedBy, bodyParts))
+      "rodilla|cuello|corazón|estómago|labio|garganta|uña|piel|hueso|respiración|mejilla|tobillo|codo|puño|"
+      "barbilla|ceja|pestaña|";
+  if (context.language != "eng" || LowerCase(PartLemma(source)) != "el" || !PartHasTag(source, "det") ||
+      !PartHasTag(source, "def") || !PartHasTag(context.followedBy, "n") ||
+      !LemmaAmong(context.followedBy, bodyParts) || PartLemma(context.followedLater) == "de")
     return "";
+  // After a verb of the first or second person, the body is its subject's.
+  const std::string& verb = context.precededBy;
+  bool plural = PartHasTag(verb, "pl");
+  if (IsVerb(verb) && PartHasTag(verb, "p1")) return plural ? "the (our)" : "the (my)";
+  if (IsVerb(verb) && PartHasTag(verb, "p2")) return "the (your)";
+  if (context.referent.empty()) return "";
   return context.referent == "f" ? "the (her)" : "the (his)";
+}
+
+// English's word for a Spanish demonstrative the bilingual dictionary gives
+// wrongly or not at all: "ese" is "that" as "aquel" is ("esa noche": "that
+// night"), where the dictionary has "this"; as a pronoun too ("ese es
+// mío"). Empty for any other word.
+std::string Demonstrative(const std::string& source) {
+  if (!PartHasTag(source, "dem") || LowerCase(PartLemma(source)) != "ese") return "";
+  return PartHasTag(source, "pl") ? "those" : "that";
 }
 
 // Whether a source reading is a pronoun joined to its verb that stands for
@@ -446,6 +495,11 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
         ownSe && i == 0 && !PartHasTag(source, "pron") && context.language == "eng"
             ? PronominalTargets(lemma, context.dict)
             : std::vector<std::string>{};
+    std::string demonstrative = context.language == "eng" ? Demonstrative(source) : "";
+    if (!demonstrative.empty()) {
+      gloss.pieces.push_back({{{demonstrative, -1}}});
+      continue;
+    }
     if (unit.readings.size() < 2 && pronominalTargets.empty()) continue;
     const std::string& target = pronominalTargets.empty() ? unit.readings[1] : pronominalTargets[0];
     if (!target.empty() && target[0] == '@') {
@@ -480,19 +534,27 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
       continue;
     }
     GlossPiece piece;
+    std::vector<std::string> preterite =
+        i == 0 && context.pair == "spa-eng" ? PreteriteTargets(source) : std::vector<std::string>{};
     std::vector<std::string> targets = !pronominalTargets.empty() ? pronominalTargets
+                                       : !preterite.empty()       ? preterite
                                        : HasSenses(source)        ? RankedTargets(unit, lemma, context.dict)
                                                                   : std::vector<std::string>{target};
     // A pronoun joined to the verb ("escucharlo") follows it first.
     const std::string& next =
         parts.size() > 1 && !parts[1]->readings.empty() ? parts[1]->readings[0] : context.followedBy;
-    std::string sense = i == 0 && context.pair == "spa-eng" ? SenseBefore(source, next) : "";
+    std::string sense = i == 0 && context.pair == "spa-eng" ? SenseBeside(source, next, context.precededBy) : "";
     if (!sense.empty()) {
       gloss.particle = sense.find(' ') == std::string::npos ? "" : sense.substr(sense.find(' '));
       targets = {sense.substr(0, sense.find(' ')) + target.substr(target.find('<'))};
     }
+    // English has the gerund after "without" ("sin decir nada": "without saying").
+    std::string formSource = source;
+    if (i == 0 && context.pair == "spa-eng" && LowerCase(PartLemma(context.precededBy)) == "sin" &&
+        PartHasTag(context.precededBy, "pr") && formSource.find("<inf>") != std::string::npos)
+      formSource.replace(formSource.find("<inf>"), 5, "<ger>");
     for (const std::string& t : targets) {
-      Inflection inflection = EnglishInflection(t, source);
+      Inflection inflection = EnglishInflection(t, formSource);
       if (!inflection.phrase.empty()) {
         piece.senses.emplace_back(inflection.phrase, -1);
       } else {

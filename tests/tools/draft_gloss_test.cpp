@@ -194,6 +194,9 @@ TEST_F(DraftGlosses, OwnerAndPersonAreTheLastNamed) {
       {"Tenía la cara roja.", "la", Field::translation, "the (his)", nullptr},
       {"La niña abrió los ojos.", "los", Field::translation, "the (her)", nullptr},
       {"La niña abrió la puerta.", "la", Field::translation, "the", nullptr},
+      {"La niña tomó la mano de su madre.", "la", Field::translation, "the", nullptr},
+      {"Abrí los ojos.", "los", Field::translation, "the (my)", nullptr},
+      {"Te lavas las manos.", "las", Field::translation, "the (your)", nullptr},
       {"La niña le dio la mano.", "le", Field::translation, "(to) him, (to) her", nullptr},
       {"El abuelo le enseñaba a leer.", "le", Field::translation, "(to) her, (to) him", "him/her"},
       {"Ella se levantó.", "se", Field::translation, "herself", "itself"},
@@ -228,6 +231,10 @@ TEST_F(DraftGlosses, JoiningWordsByTheirNeighbours) {
       {"Caminó hasta las rocas.", "hasta", Field::translation, "as far as, to", nullptr},
       {"Esperó hasta la noche.", "hasta", Field::translation, "until", nullptr},
       {"Miró hacia el mar.", "hacia", Field::translation, "towards, to", nullptr},
+      {"Fue una niña quien encendió la luz.", "quien", Field::translation, "who, whom", "the one"},
+      {"Esa noche llovió.", "Esa", Field::translation, "that", "this"},
+      {"Esos barcos son viejos.", "Esos", Field::translation, "those", nullptr},
+      {"Este barco es grande.", "Este", Field::translation, "this", nullptr},
   });
 }
 
@@ -255,12 +262,19 @@ TEST_F(DraftGlosses, PartsOfAUnitAreNotUnknown) {
   });
 }
 
-TEST_F(DraftGlosses, ModalsKeepTheirTense) {
+// Verbs keep their tense and person: modals, verbs of several words English
+// may part ("move away"), and the verbs English says otherwise in the
+// preterite ("supo": "found out").
+TEST_F(DraftGlosses, VerbsKeepTheirTense) {
   Check({
       {"No podía dormir.", "podía", Field::translation, "could", nullptr},
       {"Quería dormir.", "Quería", Field::translation, "wanted to", nullptr},
       {"Mañana podré ir.", "podré", Field::translation, "(I) will be able to", nullptr},
       {"Él duerme.", "duerme.", Field::translation, "sleeps", nullptr},
+      {"El barco se alejó del muelle.", "alejó", Field::translation, "moved away", nullptr},
+      {"Luego supo la verdad.", "supo", Field::translation, "found out, learnt", "knew"},
+      {"Sabía la verdad.", "Sabía", Field::translation, "knew", nullptr},
+      {"Conoció a Julián en el puerto.", "Conoció", Field::translation, "met, got to know", nullptr},
   });
 }
 
@@ -294,6 +308,12 @@ TEST_F(DraftGlosses, WordsReadInTheirSentence) {
       {"Miró el mar.", "Miró", Field::translation, "looked at", nullptr},    // the object after English's preposition
       {"Siguió subiendo la escalera.", "Siguió", Field::translation, "kept (on)", nullptr},
       {"Siguió el camino.", "Siguió", Field::translation, "followed", "kept"},
+      {"Sabía nadar.", "Sabía", Field::translation, "knew (how to)", nullptr},
+      {"Le contó una historia.", "contó", Field::translation, "told", nullptr},
+      {"Contó las monedas.", "Contó", Field::translation, "counted, explained", "told"},
+      {"Ella lo esperaba en el muelle.", "esperaba", Field::translation, "waited for", nullptr},
+      {"Miró a su abuelo.", "a", Field::translation, "at, to", nullptr},
+      {"Se fue sin decir nada.", "decir", Field::translation, "saying, telling", nullptr},
       {"Quiero escucharlo.", "escucharlo.", Field::translation, "listen to it", nullptr},
       {"Esperó el barco.", "Esperó", Field::translation, "waited for", nullptr},
       {"Esperó mucho.", "Esperó", Field::translation, "expected, waited, hoped", nullptr},  // no object
