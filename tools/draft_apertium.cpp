@@ -496,6 +496,8 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
         bool opens =
             WithoutOpeners(words[w]) != words[w] || (w > s.first && WithoutClosers(words[w - 1]).back() == ':');
         word.name = !multiword && IsName(words[w], readings, sentenceStart || opens);
+        // Who is named changes here only as LastPersonNamed reads it, which
+        // gives the next sentences their first referent.
         std::string person = PersonNamedBy(units);
         if (!person.empty()) {
           referent = person;
