@@ -21,6 +21,21 @@ done
 grep -q "pass\|words, " one.err many.err && fail "a progress line in standard error that is a file: $(cat many.err)"
 grep -q '"sentence": ' one.json || fail "no sentence translations in the draft"
 
+# A text of several Titles: with --split the parts are made at once and
+# written in their order, each byte for byte as one pipeline makes it.
+for i in $(seq 9000); do printf 'Sí, %d.\n\n' "$i"; done > parts.txt
+mkdir one many
+(cd one && "$QVTOOL" draft --split --jobs 1 ../parts.txt 2> err.out) || fail "split --jobs 1: $(cat one/err.out)"
+(cd many && "$QVTOOL" draft --split --jobs 4 ../parts.txt 2> err.out) || fail "split --jobs 4: $(cat many/err.out)"
+[ -e one/parts-3.json ] || fail "fewer than three parts: $(ls one)"
+[ "$(ls one)" = "$(ls many)" ] || fail "other parts: $(ls one) / $(ls many)"
+grep -q '"text": "1\.",' one/parts-1.json && grep -q '"text": "9000\.",' one/parts-3.json ||
+  fail "the parts are not in the text's order"
+for part in one/parts-*.json; do
+  cmp -s "$part" "many/${part#one/}" || fail "${part#one/} differs with four pipelines"
+done
+cmp -s one/err.out many/err.out || fail "--split warns otherwise: $(diff one/err.out many/err.out)"
+
 # --timings says where the time went and how much processor time the tool
 # and its pipelines took, the pipelines' more than none; the draft stays.
 "$QVTOOL" draft --jobs 2 --timings story.txt > timed.json 2> timed.err || fail "draft --timings: $(cat timed.err)"
