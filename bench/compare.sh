@@ -181,8 +181,10 @@ read -r rss held < <("$expand" "$work/LARGEST.QV1" --memory)
 
 # Drafting a text of some 100,000 words (the sample story 67 times) with
 # one pipeline and with four, on four processors where there are as many,
-# three times each in turn; the parts go to files of their own.
-draft_one=n/a draft_four=n/a draft_words=0
+# three times each in turn; the parts go to files of their own. One more
+# run with four gives the processor time of the tool and of its pipelines:
+# shared among four processors, the least the draft can take on them.
+draft_one=n/a draft_four=n/a draft_words=0 draft_floor=n/a draft_own_cpu=n/a draft_apertium_cpu=n/a
 if [ -e /usr/share/apertium/modes/spa-eng.mode ]; then
   for ((i = 0; i < 67; i++)); do cat "$here/samples/src/puntagri.txt"; echo; done >"$work/story.txt"
   draft_words=$(wc -w <"$work/story.txt")
@@ -198,6 +200,9 @@ if [ -e /usr/share/apertium/modes/spa-eng.mode ]; then
   for part in "$work"/draft1/*.json; do cmp "$part" "$work/draft4/$(basename "$part")"; done
   draft_one=$(ms draft_one_run)
   draft_four=$(ms draft_four_run)
+  read -r draft_own_cpu draft_apertium_cpu < <(cd "$work/draft4" && "${pin[@]}" "$qvtool" draft --split --jobs 4 \
+    --timings ../story.txt 2>&1 >/dev/null | sed -n 's/^qvtool: processor time: own work \([0-9.]*\) s, Apertium \([0-9.]*\) s$/\1 \2/p')
+  draft_floor=$(awk -v o="$draft_own_cpu" -v a="$draft_apertium_cpu" 'BEGIN {printf "%.0f", (o + a) * 1000 / 4}')
 fi
 
 # The idle reader: zuz on the largest Title in tmux, waiting for a key.
@@ -241,6 +246,8 @@ row "qvtool text, $words65 words (compress -d / ours)" "$(ms ours_text) ms" "$(m
 r=$(ratio "$draft_one" "$draft_four")
 row "qvtool draft, $draft_words words, 4 processors (--jobs 1 / --jobs 4)" "$(ratio "$draft_four" 1000) s" "$(ratio "$draft_one" 1000) s" "$r" ">= 3" "$(met "$r" '>=' 3)" "3 runs each"
 row "qvtool draft, time per 1,000 words (--jobs 4 / --jobs 1)" "$(ratio "$draft_four" "$draft_words") s" "$(ratio "$draft_one" "$draft_words") s" "-" "-" "-" "-"
+r=$(ratio "$draft_one" "$draft_floor")
+row "qvtool draft --jobs 4, processor time / 4 (the least on 4 processors), against --jobs 1" "$(ratio "$draft_floor" 1000) s" "$(ratio "$draft_one" 1000) s" "$r" ">= 3" "$(met "$r" '>=' 3)" "own $draft_own_cpu s + Apertium $draft_apertium_cpu s"
 r=$(ratio "$load_terminal" "$load_headless")
 row "LoadTitle, largest, pseudo-terminal / headless" "$load_terminal ms" "$load_headless ms" "$r" "<= 1.15" "$(met "$r" '<=' 1.15)" "$(cv BM_LoadLargestTerminal) / $(cv BM_LoadLargestHeadless)"
 # The ratio of a load to the expansion alone is the paired one: the two

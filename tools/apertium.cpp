@@ -77,8 +77,9 @@ std::string EscapeStream(const std::string& text) {
   return escaped;
 }
 
-std::string UnescapeStream(const std::string& text) {
+std::string UnescapeStream(std::string_view text) {
   std::string plain;
+  plain.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\\' && i + 1 < text.size()) ++i;
     plain += text[i];
@@ -89,40 +90,42 @@ std::string UnescapeStream(const std::string& text) {
 std::vector<StreamChunk> ParseStream(const std::string& output, bool withSurface) {
   std::vector<StreamChunk> chunks(1);
   bool inUnit = false, inSuperblank = false;
-  std::string unit;
+  size_t unitStart = 0;
   for (size_t i = 0; i < output.size(); ++i) {
     char c = output[i];
     if (c == '\\' && i + 1 < output.size()) {
-      if (inUnit) unit += output.substr(i, 2);
       ++i;
     } else if (inUnit) {
-      if (c == '$') {
-        std::vector<std::string> fields(1);
-        for (size_t j = 0; j < unit.size(); ++j) {
-          if (unit[j] == '\\' && j + 1 < unit.size()) {
-            fields.back() += unit.substr(j++, 2);
-          } else if (unit[j] == '/') {
-            fields.emplace_back();
-          } else {
-            fields.back() += unit[j];
-          }
+      if (c != '$') continue;
+      // The unit's fields as they stand between its marks, split at every
+      // "/" that no backslash escapes: the surface first where there is one.
+      std::string_view unit = std::string_view(output).substr(unitStart, i - unitStart);
+      LexicalUnit lexical;
+      bool surface = withSurface;
+      for (size_t j = 0, fieldStart = 0; j <= unit.size(); ++j) {
+        if (j < unit.size() && unit[j] == '\\' && j + 1 < unit.size()) {
+          ++j;
+          continue;
         }
-        LexicalUnit lexical;
-        size_t first = 0;
-        if (withSurface) lexical.surface = UnescapeStream(fields[first++]);
-        for (size_t f = first; f < fields.size(); ++f) lexical.readings.push_back(UnescapeStream(fields[f]));
-        chunks.back().units.push_back(lexical);
-        inUnit = false;
-      } else {
-        unit += c;
+        if (j < unit.size() && unit[j] != '/') continue;
+        std::string field = UnescapeStream(unit.substr(fieldStart, j - fieldStart));
+        if (surface) {
+          lexical.surface = std::move(field);
+          surface = false;
+        } else {
+          lexical.readings.push_back(std::move(field));
+        }
+        fieldStart = j + 1;
       }
+      chunks.back().units.push_back(std::move(lexical));
+      inUnit = false;
     } else if (inSuperblank) {
       if (c == ']') inSuperblank = false;
     } else if (c == '\0') {
       chunks.emplace_back();
     } else if (c == '^') {
       inUnit = true;
-      unit.clear();
+      unitStart = i + 1;
     } else if (c == '[') {
       inSuperblank = true;
     }
@@ -157,8 +160,11 @@ std::string PartLemma(const std::string& part) {
   return lemma;
 }
 
-bool PartHasTag(const std::string& part, const std::string& tag) {
-  return part.find("<" + tag + ">") != std::string::npos;
+bool PartHasTag(std::string_view part, std::string_view tag) {
+  // The tag's name found between its brackets, without building "<tag>".
+  for (size_t at = part.find(tag, 1); at != std::string_view::npos; at = part.find(tag, at + 1))
+    if (part[at - 1] == '<' && at + tag.size() < part.size() && part[at + tag.size()] == '>') return true;
+  return false;
 }
 
 Inflection EnglishInflection(const std::string& target, const std::string& source) {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One lexical unit of the stream: "^surface/lemma<tag>...+lemma<tag>...$".
@@ -22,7 +23,7 @@ struct StreamChunk {
 
 // Text as the stream carries it: the characters the format reserves behind a backslash.
 std::string EscapeStream(const std::string& text);
-std::string UnescapeStream(const std::string& text);
+std::string UnescapeStream(std::string_view text);
 // Splits an output at NUL marks and each chunk into its units; surfaces are
 // read when withSurface is set. The empty chunks after the last flush mark
 // (each stage adds one) are left out.
@@ -32,7 +33,7 @@ std::vector<std::string> ReadingParts(const std::string& reading);
 // The lemma of a part (before its first tag, "#" parts joined with a blank)
 // and whether it carries the tag.
 std::string PartLemma(const std::string& part);
-bool PartHasTag(const std::string& part, const std::string& tag);
+bool PartHasTag(std::string_view part, std::string_view tag);
 // How to give an English word from the bilingual dictionary the form of its
 // source word: a unit for the English generator ("sleep<vblex><pri><p3><sg>"
 // for "duerme"), a phrase where English needs a helper verb ("will sleep"),

@@ -95,7 +95,8 @@ std::string CharacterName(char32_t c) {
 
 std::string ToTitleText(const std::string& utf8) {
   std::string nearest;
-  for (char32_t c : CodePoints(utf8)) {
+  for (size_t i = 0; i < utf8.size();) {
+    char32_t c = DecodeUtf8(utf8, i);
     if (c == 0xFFFD || c < 0x20) continue;
     if (UnicodeToCp437(c) >= 0) {
       AppendUtf8(nearest, c);

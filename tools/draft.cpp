@@ -4,6 +4,7 @@
 #include "draft.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "draft_pivot.h"
 #include "draft_source.h"
 #include "draft_title_source.h"
+#include "parallel_work.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "source_json.h"
@@ -242,6 +244,14 @@ size_t TextWords(const std::string& text) {
   return words;
 }
 
+// User and system time of this process or of its ended children.
+double ProcessorSeconds(int who) {
+  rusage usage = {};
+  getrusage(who, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 }  // namespace
 
 int DraftCommand(int argc, char** argv) {
@@ -316,18 +326,35 @@ int DraftCommand(int argc, char** argv) {
       return Refuse(problem, 1);
     }
     std::array<std::string, infoTextCount> info = InfoTexts(options, input, chapters[c]);
+    // The Titles of the text's parts are made at once and kept in order.
+    struct PartTitle {
+      std::string json, unknown, problem;
+      bool built = false;
+    };
+    size_t partCount = text.parts.size() - 1, firstFile = files.size();
+    std::vector<PartTitle> titles(partCount);
+    int jobsEach = std::max(1, options.jobs / static_cast<int>(std::max<size_t>(partCount, 1)));
+    InRuns(RunEnds(partCount, options.jobs), [&](size_t firstPart, size_t endPart, size_t) {
+      for (size_t part = firstPart; part < endPart; ++part) {
+        PartTitle& title = titles[part];
+        TitleSource source = MakeSource(info, translator, draft, text.paragraphs, text.sentences, text.parts[part],
+                                        text.parts[part + 1]);
+        TitleImage image;
+        title.built = BuildTitleImage(source, image, title.problem);
+        if (!title.built) continue;
+        std::string place =
+            chapters.size() > 1 || partCount > 1 ? "part " + std::to_string(firstFile + part + 1) + ", " : "";
+        title.unknown = UnknownWords(source, draft.unknownNote, place);
+        title.json = SourceToJson(source, jobsEach);
+      }
+    });
     std::string unknown;
-    for (size_t part = 0; part + 1 < text.parts.size(); ++part) {
-      TitleSource source =
-          MakeSource(info, translator, draft, text.paragraphs, text.sentences, text.parts[part], text.parts[part + 1]);
-      TitleImage image;
-      if (!BuildTitleImage(source, image, problem)) return Refuse(path + ": the draft would not build: " + problem, 1);
-      std::string place =
-          chapters.size() > 1 || text.parts.size() > 2 ? "part " + std::to_string(files.size() + 1) + ", " : "";
-      unknown += UnknownWords(source, draft.unknownNote, place);
-      std::string json = SourceToJson(source);
+    for (size_t part = 0; part < partCount; ++part) {
+      PartTitle& title = titles[part];
+      if (!title.built) return Refuse(path + ": the draft would not build: " + title.problem, 1);
+      unknown += title.unknown;
       std::string name = stem + "-" + std::to_string(files.size() + 1) + ".json";
-      files.push_back({name, std::vector<uint8_t>(json.begin(), json.end())});
+      files.push_back({name, std::vector<uint8_t>(title.json.begin(), title.json.end())});
       wrote.push_back("wrote " + name + (chapters[c].title.empty() ? "" : " (" + chapters[c].title + ")") +
                       " from line " + std::to_string(text.paragraphs[text.parts[part]].lines[0]) + " of " +
                       (chapters.size() > 1 ? "chapter " + std::to_string(c + 1) + " of " : "") + path);
@@ -350,6 +377,10 @@ int DraftCommand(int argc, char** argv) {
     double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::fprintf(stderr, "qvtool: timings: total %.3f s, Apertium %.3f s, own work %.3f s\n", total,
                  translator.apertiumSeconds, total - translator.apertiumSeconds);
+    // What the work would take with every processor busy is the processor
+    // time of all of it, ours and the pipelines', shared among them.
+    std::fprintf(stderr, "qvtool: processor time: own work %.3f s, Apertium %.3f s\n", ProcessorSeconds(RUSAGE_SELF),
+                 ProcessorSeconds(RUSAGE_CHILDREN));
   }
   return 0;
 }

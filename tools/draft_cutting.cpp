@@ -30,13 +30,13 @@ bool IsAbbreviation(const std::string& word, const std::set<std::string>& abbrev
 }  // namespace
 
 std::string WithoutClosers(const std::string& word) {
-  std::vector<char32_t> points = CodePoints(word);
-  while (!points.empty() && (points.back() == '"' || points.back() == '\'' || points.back() == ')' ||
-                             points.back() == ']' || points.back() == 0xBB))
-    points.pop_back();
-  std::string text;
-  for (char32_t c : points) AppendUtf8(text, c);
-  return text;
+  // Up to the end of the last character that closes nothing.
+  size_t kept = 0;
+  for (size_t i = 0; i < word.size();) {
+    char32_t c = DecodeUtf8(word, i);
+    if (c != '"' && c != '\'' && c != ')' && c != ']' && c != 0xBB) kept = i;
+  }
+  return Recoded(std::string_view(word).substr(0, kept));
 }
 
 std::vector<LaidLine> LayOut(const std::vector<std::string>& words) {

@@ -8,13 +8,13 @@
 
 #include "utf8_text.h"
 
-namespace {
-
 int RequestForm(Inflections& inflections, const std::string& request) {
   auto [found, added] = inflections.index.emplace(request, static_cast<int>(inflections.requests.size()));
   if (added) inflections.requests.push_back(request);
   return found->second;
 }
+
+namespace {
 
 // The words whose several senses are worth showing; a preposition's or an
 // article's other senses would only crowd its box.

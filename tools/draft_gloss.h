@@ -34,6 +34,8 @@ struct Inflections {
   std::unordered_map<std::string, int> index;
   std::vector<std::string> forms;  // empty where the generator had no form
 };
+// The number of a form among inflections' requests, added when new.
+int RequestForm(Inflections& inflections, const std::string& request);
 
 // The gloss's translation from its pieces, inflected where the generator
 // could: a single word's senses joined by ", " as far as limit bytes hold

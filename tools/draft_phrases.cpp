@@ -31,16 +31,24 @@ bool HoldsWord(const std::string& text, const std::string& word) {
 }  // namespace
 
 std::vector<WordSpan> DictionaryPhrases(const std::vector<std::string>& words, const FreeDict& dict) {
+  // Each word as a headword's word, whether a mark after it ends a run there
+  // and whether one before it does: read once, for every run it may be in.
+  std::vector<std::string> lower(words.size());
+  std::vector<bool> markAfter(words.size()), markBefore(words.size());
+  for (size_t w = 0; w < words.size(); ++w) {
+    std::string bare = BareWord(words[w]);
+    lower[w] = LowerCase(bare);
+    markAfter[w] = EndsClause(words[w]) || bare != WithoutOpeners(WithoutClosers(words[w]));
+    markBefore[w] = WithoutOpeners(words[w]) != words[w];
+  }
   std::vector<WordSpan> spans;
   for (size_t first = 0; first < words.size();) {
     WordSpan found;
-    std::string headword = LowerCase(BareWord(words[first]));
+    std::string headword = lower[first];
     for (size_t end = first + 1; end < words.size() && end - first < longestPhrase; ++end) {
-      // A mark after a word ends the run there.
-      if (EndsClause(words[end - 1]) || BareWord(words[end - 1]) != WithoutOpeners(WithoutClosers(words[end - 1])))
-        break;
-      std::string next = LowerCase(BareWord(words[end]));
-      if (next.empty() || WithoutOpeners(words[end]) != words[end]) break;
+      if (markAfter[end - 1]) break;
+      const std::string& next = lower[end];
+      if (next.empty() || markBefore[end]) break;
       headword += " " + next;
       if (dict.entries.count(headword)) found = {first, end + 1, headword};
     }

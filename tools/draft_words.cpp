@@ -86,10 +86,9 @@ WordSource MakeWord(const std::string& text, const Gloss& gloss, Translator& tra
 
 int PhraseNumber(Draft& draft, const std::string& text, std::vector<int>& sentenceNumbers) {
   std::string phrase = ToTitleText(text);
-  auto found = std::find(draft.phrases.begin(), draft.phrases.end(), phrase);
-  int number = static_cast<int>(found - draft.phrases.begin()) + 1;
-  if (found == draft.phrases.end() ||
-      std::find(sentenceNumbers.begin(), sentenceNumbers.end(), number) != sentenceNumbers.end()) {
+  auto [found, added] = draft.phraseNumbers.emplace(phrase, static_cast<int>(draft.phrases.size()) + 1);
+  int number = found->second;
+  if (added || std::find(sentenceNumbers.begin(), sentenceNumbers.end(), number) != sentenceNumbers.end()) {
     draft.phrases.push_back(phrase);
     number = static_cast<int>(draft.phrases.size());
   }

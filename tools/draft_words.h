@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "draft_gloss.h"
@@ -13,9 +14,10 @@
 // The drafted words of every sentence, with the phrases and notes they use.
 struct Draft {
   std::vector<std::vector<WordSource>> sentenceWords;
-  std::vector<std::string> translations;              // one a sentence, UTF-8
-  std::vector<std::vector<std::string>> clauseTexts;  // the translation cut at the clauses, or empty
-  std::vector<std::string> phrases;                   // code page 437
+  std::vector<std::string> translations;               // one a sentence, UTF-8
+  std::vector<std::vector<std::string>> clauseTexts;   // the translation cut at the clauses, or empty
+  std::vector<std::string> phrases;                    // code page 437
+  std::unordered_map<std::string, int> phraseNumbers;  // each phrase's first number, from 1
   int unknownNote = 0;
   int unknownWords = 0;
 };

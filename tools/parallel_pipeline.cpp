@@ -72,7 +72,9 @@ int DefaultJobs() {
 bool RunPipelineInParts(const std::vector<std::vector<std::string>>& commands, const std::string& input,
                         PipelineJobs& jobs, std::string& output, std::string& problem) {
   ++jobs.passes;
-  std::vector<size_t> ends = PartEnds(input, std::max(jobs.jobs, 1));
+  size_t most = std::max<size_t>(input.size() / std::max<size_t>(jobs.partBytes, 1), 1);
+  std::vector<size_t> ends =
+      PartEnds(input, static_cast<int>(std::min(static_cast<size_t>(std::max(jobs.jobs, 1)), most)));
   std::vector<std::unique_ptr<Part>> parts;
   size_t chunks = 0;
   for (size_t p = 0, start = 0; p < ends.size(); start = ends[p++]) {

@@ -3,8 +3,11 @@
 // fault by its JSON path.
 #include "source_json.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
+#include "parallel_work.h"
 #include "platform/cp437.h"
 
 using Json = nlohmann::ordered_json;
@@ -173,7 +176,12 @@ void ParseSource(const Json& root, TitleSource& source) {
 
 std::string TitleTextToUtf8(const std::string& text) {
   std::string utf8;
-  for (char c : text) utf8 += c == '\x14' ? std::string(lineEndMark) : Cp437ToUtf8(std::string(1, c));
+  for (size_t start = 0; start <= text.size();) {
+    size_t mark = std::min(text.find('\x14', start), text.size());
+    utf8 += Cp437ToUtf8(std::string_view(text).substr(start, mark - start));
+    if (mark < text.size()) utf8 += lineEndMark;
+    start = mark + 1;
+  }
   return utf8;
 }
 
@@ -199,7 +207,7 @@ bool ParseSourceJson(const std::string& text, TitleSource& source, std::string& 
   return true;
 }
 
-std::string SourceToJson(const TitleSource& source) {
+std::string SourceToJson(const TitleSource& source, int jobs) {
   Json root;
   Json info = Json::object();
   for (int i = 0; i < infoTextCount; ++i) info[infoKeys[i]] = TitleTextToUtf8(source.info[static_cast<size_t>(i)]);
@@ -211,28 +219,35 @@ std::string SourceToJson(const TitleSource& source) {
   for (const std::string& phrase : source.phrases) phrases.push_back(TitleTextToUtf8(phrase));
   root["notes"] = notes;
   root["phrases"] = phrases;
-  Json paragraphs = Json::array();
-  for (const auto& paragraph : source.paragraphs) {
-    Json segments = Json::array();
-    for (const SegmentSource& segment : paragraph) {
-      Json words = Json::array();
-      for (const WordSource& word : segment.words) {
-        Json entry = {{"text", TitleTextToUtf8(word.text)}, {"translation", TitleTextToUtf8(word.translation)}};
-        if (!word.root.empty()) entry["root"] = TitleTextToUtf8(word.root);
-        if (word.infinitive) entry["infinitive"] = true;
-        if (word.phrase) entry["phrase"] = word.phrase;
-        if (word.rootNote) entry["rootNote"] = word.rootNote;
-        if (!word.notes.empty()) entry["notes"] = word.notes;
-        words.push_back(entry);
+  std::vector<Json> paragraphJson(source.paragraphs.size());
+  InRuns(RunEnds(source.paragraphs.size(), jobs), [&](size_t first, size_t end, size_t) {
+    for (size_t p = first; p < end; ++p) {
+      const auto& paragraph = source.paragraphs[p];
+      Json segments = Json::array();
+      for (const SegmentSource& segment : paragraph) {
+        Json words = Json::array();
+        for (const WordSource& word : segment.words) {
+          Json entry = {{"text", TitleTextToUtf8(word.text)}, {"translation", TitleTextToUtf8(word.translation)}};
+          if (!word.root.empty()) entry["root"] = TitleTextToUtf8(word.root);
+          if (word.infinitive) entry["infinitive"] = true;
+          if (word.phrase) entry["phrase"] = word.phrase;
+          if (word.rootNote) entry["rootNote"] = word.rootNote;
+          if (!word.notes.empty()) entry["notes"] = word.notes;
+          words.push_back(std::move(entry));
+        }
+        segments.push_back({{"sentence", TitleTextToUtf8(segment.sentence)}, {"words", std::move(words)}});
       }
-      segments.push_back({{"sentence", TitleTextToUtf8(segment.sentence)}, {"words", words}});
+      paragraphJson[p] = std::move(segments);
     }
-    paragraphs.push_back(segments);
-  }
-  root["paragraphs"] = paragraphs;
+  });
+  Json paragraphs = Json::array();
+  for (Json& paragraph : paragraphJson) paragraphs.push_back(std::move(paragraph));
+  root["paragraphs"] = std::move(paragraphs);
   // The library escapes the controls below 32 but writes DEL as it is; a
   // byte 127 can only stand inside a string, where \u007f reads back as it.
-  std::string json;
-  for (char c : root.dump(2)) json += c == '\x7F' ? std::string("\\u007f") : std::string(1, c);
-  return json + "\n";
+  std::string json = root.dump(2);
+  for (size_t del = json.find('\x7F'); del != std::string::npos; del = json.find('\x7F', del))
+    json.replace(del, 1, "\\u007f");
+  json += '\n';
+  return json;
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Letters, capitals and punctuation of UTF-8 words.
+// Letters, capitals and punctuation of UTF-8 words, read in place: these
+// run for every word of a long text, so none builds a list of characters.
 #include "utf8_text.h"
 
 #include "platform/cp437.h"
@@ -17,9 +18,16 @@ std::vector<char32_t> CodePoints(const std::string& text) {
   return points;
 }
 
+std::string Recoded(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) AppendUtf8(out, DecodeUtf8(text, i));
+  return out;
+}
+
 bool HasLetterOrDigit(const std::string& text) {
-  for (char32_t c : CodePoints(text))
-    if (IsLetterOrDigit(c)) return true;
+  for (size_t i = 0; i < text.size();)
+    if (IsLetterOrDigit(DecodeUtf8(text, i))) return true;
   return false;
 }
 
@@ -35,25 +43,30 @@ std::string LowerFirst(const std::string& text) {
 
 std::string LowerCase(const std::string& text) {
   std::string lower;
-  for (char32_t c : CodePoints(text)) AppendUtf8(lower, IsUpper(c) ? c + 0x20 : c);
+  lower.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    char32_t c = DecodeUtf8(text, i);
+    AppendUtf8(lower, IsUpper(c) ? c + 0x20 : c);
+  }
   return lower;
 }
 
 std::string BareWord(const std::string& word) {
-  std::vector<char32_t> points = CodePoints(word);
-  size_t first = 0, last = points.size();
-  while (first < last && !IsLetterOrDigit(points[first])) ++first;
-  while (last > first && !IsLetterOrDigit(points[last - 1])) --last;
-  std::string bare;
-  for (size_t i = first; i < last; ++i) AppendUtf8(bare, points[i]);
-  return bare;
+  // From the first letter or digit to the end of the last.
+  size_t first = word.size(), last = 0;
+  for (size_t i = 0; i < word.size();) {
+    size_t at = i;
+    if (!IsLetterOrDigit(DecodeUtf8(word, i))) continue;
+    if (first == word.size()) first = at;
+    last = i;
+  }
+  return first < last ? Recoded(std::string_view(word).substr(first, last - first)) : "";
 }
 
 std::string WithoutOpeners(const std::string& word) {
-  std::vector<char32_t> points = CodePoints(word);
-  size_t first = 0;
-  while (first < points.size() && !IsLetterOrDigit(points[first])) ++first;
-  std::string text;
-  for (size_t i = first; i < points.size(); ++i) AppendUtf8(text, points[i]);
-  return text;
+  for (size_t i = 0; i < word.size();) {
+    size_t at = i;
+    if (IsLetterOrDigit(DecodeUtf8(word, i))) return Recoded(std::string_view(word).substr(at));
+  }
+  return "";
 }

@@ -4,9 +4,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 std::vector<char32_t> CodePoints(const std::string& text);
+// The text decoded and encoded again: as it is, but for each malformed
+// sequence in it, which becomes U+FFFD.
+std::string Recoded(std::string_view text);
 bool IsLetterOrDigit(char32_t c);
 bool IsUpper(char32_t c);
 bool IsLower(char32_t c);

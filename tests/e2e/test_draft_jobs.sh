@@ -2,7 +2,8 @@
 # qvtool draft --jobs: several Apertium pipelines on parts of the text give
 # the JSON of one pipeline byte for byte; on a terminal a progress line
 # counts the words while they run and is gone at the end, and nothing of it
-# reaches standard error that is not a terminal.
+# reaches standard error that is not a terminal; --timings adds the
+# processor time.
 source "$(dirname "$0")/lib.sh"
 
 QVTOOL=${QVTOOL:-$QV_BUILD/tools/qvtool}
@@ -19,6 +20,32 @@ for jobs in 2 4 7; do
 done
 grep -q "pass\|words, " one.err many.err && fail "a progress line in standard error that is a file: $(cat many.err)"
 grep -q '"sentence": ' one.json || fail "no sentence translations in the draft"
+
+# A text of several Titles: with --split the parts are made at once and
+# written in their order, each byte for byte as one pipeline makes it.
+for i in $(seq 9000); do printf 'Sí, %d.\n\n' "$i"; done > parts.txt
+mkdir one many
+(cd one && "$QVTOOL" draft --split --jobs 1 ../parts.txt 2> err.out) || fail "split --jobs 1: $(cat one/err.out)"
+(cd many && "$QVTOOL" draft --split --jobs 4 ../parts.txt 2> err.out) || fail "split --jobs 4: $(cat many/err.out)"
+[ -e one/parts-3.json ] || fail "fewer than three parts: $(ls one)"
+[ "$(ls one)" = "$(ls many)" ] || fail "other parts: $(ls one) / $(ls many)"
+grep -q '"text": "1\.",' one/parts-1.json && grep -q '"text": "9000\.",' one/parts-3.json ||
+  fail "the parts are not in the text's order"
+for part in one/parts-*.json; do
+  cmp -s "$part" "many/${part#one/}" || fail "${part#one/} differs with four pipelines"
+done
+cmp -s one/err.out many/err.out || fail "--split warns otherwise: $(diff one/err.out many/err.out)"
+
+# --timings says where the time went and how much processor time the tool
+# and its pipelines took, the pipelines' more than none; the draft stays.
+"$QVTOOL" draft --jobs 2 --timings story.txt > timed.json 2> timed.err || fail "draft --timings: $(cat timed.err)"
+cmp -s one.json timed.json || fail "--timings drafts otherwise"
+grep -q '^qvtool: timings: total [0-9.]* s, Apertium [0-9.]* s, own work [0-9.]* s$' timed.err ||
+  fail "no timings: $(cat timed.err)"
+processor=$(sed -n 's/^qvtool: processor time: own work \([0-9.]*\) s, Apertium \([0-9.]*\) s$/\1 \2/p' timed.err)
+[ -n "$processor" ] || fail "no processor time: $(cat timed.err)"
+awk -v own="${processor% *}" -v apertium="${processor#* }" 'BEGIN { exit !(own > 0 && apertium > 0) }' ||
+  fail "processor time of nothing: $processor"
 
 # Wrong counts of jobs are wrong use.
 for jobs in 0 -1 many 65; do

@@ -11,7 +11,9 @@
 #include "draft_cutting.h"
 #include "draft_fit.h"
 #include "draft_freedict.h"
+#include "draft_words.h"
 #include "freedict.h"
+#include "source_json.h"
 #include "utf8_text.h"
 
 using namespace std::string_literals;
@@ -112,6 +114,33 @@ TEST(DraftText, SentenceEnds) {
   EXPECT_EQ(BareWord("..."), "");
 }
 
+// The word helpers read a word in place; a malformed sequence in it still
+// comes out as U+FFFD, as when they decoded every character first.
+TEST(DraftText, WordHelpersKeepLettersAndMendMalformedSequences) {
+  const std::string replacement = "\xEF\xBF\xBD";
+  struct Case {
+    std::string word, bare, withoutOpeners, withoutClosers, lower;
+    bool letters;
+  } cases[] = {
+      {"«¿Dónde?»,", "Dónde", "Dónde?»,", "«¿Dónde?»,", "«¿dónde?»,", true},
+      {"(Él)\"»", "Él", "Él)\"»", "(Él", "(él)\"»", true},
+      {"¿?»", "", "", "¿?", "¿?»", false},
+      {"", "", "", "", "", false},
+      {"a\xFF"
+       "b",
+       "a" + replacement + "b", "a" + replacement + "b", "a" + replacement + "b", "a" + replacement + "b", true},
+      {"\xC3(ÀB)", "ÀB", "ÀB)", replacement + "(ÀB", replacement + "(àb)", true},
+      {"AB\xE2\x80", "AB", "AB" + replacement, "AB" + replacement, "ab" + replacement, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BareWord(c.word), c.bare) << c.word;
+    EXPECT_EQ(WithoutOpeners(c.word), c.withoutOpeners) << c.word;
+    EXPECT_EQ(WithoutClosers(c.word), c.withoutClosers) << c.word;
+    EXPECT_EQ(LowerCase(c.word), c.lower) << c.word;
+    EXPECT_EQ(HasLetterOrDigit(c.word), c.letters) << c.word;
+  }
+}
+
 TEST(DraftText, ReplacesWhatCodePage437LacksAndRefusesWhatIsNotUtf8) {
   std::string text;
   std::vector<Replacement> replacements;
@@ -184,6 +213,17 @@ TEST(ApertiumStream, EscapesParsesAndDropsSurfaces) {
   EXPECT_EQ(PartLemma("tener# hambre<vblex><pri>"), "tener hambre");
   EXPECT_EQ(chunks[1].units[0].readings[0], "sí<adv>");
   EXPECT_EQ(WithoutSurfaces("^a\\/b/a<n>$ [x/y] ^c/c<v>$"), "^a<n>$ [x/y] ^c<v>$");
+  // An empty unit, escapes beside the field marks, several readings, a
+  // superblank holding unit marks, and a unit the stream never closes.
+  chunks = ParseStream("^$ ^a\\/b/c\\$d<n>$[^x/y$] ^x/y<n>/z\\\\<n>$\0^un/closed"s, true);
+  ASSERT_EQ(chunks.size(), 1u);
+  ASSERT_EQ(chunks[0].units.size(), 3u);
+  EXPECT_EQ(chunks[0].units[0].surface, "");
+  EXPECT_TRUE(chunks[0].units[0].readings.empty());
+  EXPECT_EQ(chunks[0].units[1].surface, "a/b");
+  EXPECT_EQ(chunks[0].units[1].readings, std::vector<std::string>{"c$d<n>"});
+  EXPECT_EQ(chunks[0].units[2].readings, (std::vector<std::string>{"y<n>", "z\\<n>"}));
+  EXPECT_EQ(ParseStream("^a/b<n>/c<v>$"s, false)[0].units[0].readings, (std::vector<std::string>{"a", "b<n>", "c<v>"}));
   struct Case {
     const char* chunk;
     const char* source;
@@ -322,6 +362,56 @@ TEST(FreeDictDraft, WordsAndTheDictionarysPhrases) {
   EXPECT_EQ(words[0].text, "Je");
   EXPECT_EQ(words[0].notes, std::vector<int>{1});
   EXPECT_EQ(draft.unknownWords, 3);  // Je, reste, la
+}
+
+// The paragraphs of a source are made on several threads and written in
+// their order: the JSON is that of one thread, whatever the count.
+TEST(SourceJson, ParagraphsOnThreadsAreWrittenInOrder) {
+  TitleSource source;
+  source.info[0] = "T\xA1tulo";
+  source.notes = {"not in the dictionary\x14"};
+  source.phrases = {"de nuevo: again"};
+  for (int p = 0; p < 37; ++p) {
+    source.paragraphs.emplace_back();
+    for (int s = 0; s <= p % 3; ++s) {
+      SegmentSource segment{"Sentence " + std::to_string(p) + "." + std::to_string(s), {}};
+      for (int w = 0; w <= (p + s) % 4; ++w)
+        segment.words.push_back({"w" + std::to_string(p * 10 + w) + (w == 2 ? "\x7F" : ""), "word",
+                                 w == 1 ? "root" : "", w == 1, w == 3 ? 1 : 0, 0,
+                                 w == 0 ? std::vector<int>{1} : std::vector<int>{}});
+      source.paragraphs.back().push_back(segment);
+    }
+  }
+  std::string one = SourceToJson(source);
+  TitleSource back;
+  std::string problem;
+  ASSERT_TRUE(ParseSourceJson(one, back, problem)) << problem;
+  EXPECT_EQ(SourceToJson(back), one);
+  ASSERT_EQ(back.paragraphs.size(), 37u);
+  EXPECT_EQ(back.paragraphs[36][0].sentence, "Sentence 36.0");
+  for (int jobs : {2, 3, 8, 64}) EXPECT_EQ(SourceToJson(source, jobs), one) << jobs << " threads";
+  source.paragraphs.clear();
+  EXPECT_EQ(SourceToJson(source, 4), SourceToJson(source, 1));
+}
+
+// A phrase text used again takes its first number, but where the same
+// sentence already uses that one it gets a new line, so that two units
+// stay apart.
+TEST(DraftWords, PhrasesAreNumberedByTheirFirstUseAndApartInOneSentence) {
+  const std::vector<std::vector<std::string>> sentences = {
+      {"de nuevo: again", "por fin: at last", "de nuevo: again"},
+      {"de nuevo: again", "por fin: at last"},
+      {"de nuevo: again", "de nuevo: again", "de nuevo: again"},
+  };
+  const std::vector<std::vector<int>> numbers = {{1, 2, 3}, {1, 2}, {1, 4, 5}};
+  Draft draft;
+  for (size_t s = 0; s < sentences.size(); ++s) {
+    std::vector<int> sentenceNumbers, got;
+    for (const std::string& text : sentences[s]) got.push_back(PhraseNumber(draft, text, sentenceNumbers));
+    EXPECT_EQ(got, numbers[s]) << "sentence " << s + 1;
+  }
+  EXPECT_EQ(draft.phrases, (std::vector<std::string>{"de nuevo: again", "por fin: at last", "de nuevo: again",
+                                                     "de nuevo: again", "de nuevo: again"}));
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 // all of it gives, with stages that add a chunk at the end of their input
 // as Apertium's do; a stage that fails fails the whole.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 
 #include "apertium.h"
 #include "parallel_pipeline.h"
@@ -37,13 +41,46 @@ TEST(ParallelPipeline, PartsGiveWhatOnePipelineGives) {
     std::string whole, problem;
     ASSERT_TRUE(RunPipeline(stages, c.input, whole, problem)) << problem;
     for (int jobs = 1; jobs <= 6; ++jobs) {
-      PipelineJobs running{jobs, 100, false};
+      PipelineJobs running{jobs, 100, false, 0, 1};
       std::string parts;
       ASSERT_TRUE(RunPipelineInParts(stages, c.input, running, parts, problem)) << c.what << ": " << problem;
       EXPECT_EQ(parts, whole) << c.what << " in " << jobs << " jobs";
       EXPECT_EQ(running.passes, 1);
     }
   }
+}
+
+// Each part starts a pipeline of its own, which costs its stages' start:
+// an input shorter than two parts' worth runs through one.
+TEST(ParallelPipeline, PartsAreNoShorterThanTheLeastWorthAPipeline) {
+  char folder[] = "/tmp/qv-parts-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  std::string starts = std::string(folder) + "/starts";
+  const std::vector<std::vector<std::string>> counted = {{"sh", "-c", "echo >> '" + starts + "'; cat"}};
+  struct Case {
+    std::string input;
+    size_t partBytes;
+    int pipelines;
+  } cases[] = {
+      {Chunks(100, 40), 8192, 1},   // about 4,400 bytes, less than a part
+      {Chunks(400, 40), 8192, 2},   // about 17,600 bytes: two parts
+      {Chunks(2000, 40), 8192, 4},  // as many parts as jobs
+      {Chunks(100, 40), 1, 4},      // every chunk worth a part
+  };
+  for (const Case& c : cases) {
+    std::remove(starts.c_str());
+    PipelineJobs running{4, 0, false, 0, c.partBytes};
+    std::string whole, parts, problem;
+    ASSERT_TRUE(RunPipelineInParts(counted, c.input, running, parts, problem)) << problem;
+    ASSERT_TRUE(RunPipeline({{"cat"}}, c.input, whole, problem)) << problem;
+    EXPECT_EQ(parts, whole);
+    std::ifstream file(starts);
+    int lines = 0;
+    for (std::string line; std::getline(file, line);) ++lines;
+    EXPECT_EQ(lines, c.pipelines) << c.input.size() << " bytes, parts of at least " << c.partBytes;
+  }
+  std::remove(starts.c_str());
+  rmdir(folder);
 }
 
 TEST(ParallelPipeline, AFailingStageFailsTheWhole) {
