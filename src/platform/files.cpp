@@ -33,10 +33,12 @@ struct FileStream {
 
 namespace {
 
-// A load reads the blocks in file order: a read of this much takes several
-// hundred blocks at once, where a read a few blocks long is a system call
-// and a move of the window's tail every few blocks.
-constexpr size_t smallestRead = 256 * 1024;
+// A load reads the blocks in file order: a read of this much takes a
+// hundred blocks at once, where a read of a few blocks is a system call
+// and a move of the window's tail every few blocks. It stays below the
+// size the C library maps afresh for each allocation: a short process
+// would fault in every page of a larger window.
+constexpr size_t smallestRead = 120 * 1024;
 
 // Makes the window hold up to count bytes from the position, fewer only
 // where the file ends; returns how many it holds from there.
