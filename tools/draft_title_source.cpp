@@ -14,7 +14,6 @@ TitleSource MakeSource(const std::array<std::string, infoTextCount>& info, const
         ToTitleText(CutText(info[static_cast<size_t>(i)], static_cast<size_t>(infoTextLimits[static_cast<size_t>(i)])));
   source.info[1] = ToTitleText(translator.language->fromName);
   source.info[2] = ToTitleText(translator.language->toName);
-  source.phrases = draft.phrases;
   if (draft.unknownNote) source.notes.push_back("not in the dictionary\x14");
   for (size_t i = 0; i < sentences.size(); ++i) {
     const Sentence& s = sentences[i];
@@ -29,5 +28,19 @@ TitleSource MakeSource(const std::array<std::string, infoTextCount>& info, const
          FitSentence(draft.sentenceWords[i], clauseEnds, ToTitleText(draft.translations[i]), clauses))
       source.paragraphs[s.paragraph - first].push_back(segment);
   }
+  // The Title holds the phrases of its own words, numbered as they first
+  // come: a long text's phrases would not all fit in one Title's phrase text.
+  std::vector<int> numbers(draft.phrases.size() + 1, 0);
+  for (auto& paragraph : source.paragraphs)
+    for (SegmentSource& segment : paragraph)
+      for (WordSource& word : segment.words) {
+        if (word.phrase <= 0 || static_cast<size_t>(word.phrase) >= numbers.size()) continue;
+        int& number = numbers[static_cast<size_t>(word.phrase)];
+        if (!number) {
+          source.phrases.push_back(draft.phrases[static_cast<size_t>(word.phrase) - 1]);
+          number = static_cast<int>(source.phrases.size());
+        }
+        word.phrase = number;
+      }
   return source;
 }
