@@ -373,6 +373,18 @@ TEST(DraftTitleSource, EachPartHoldsItsOwnPhrases) {
   EXPECT_EQ(second.paragraphs[0][0].words[1].phrase, 2);
   EXPECT_EQ(second.paragraphs[1][0].words[0].phrase, 0);
   EXPECT_EQ(second.paragraphs[1][0].words[1].phrase, 3);
+  // Phrases past the room of a Title's phrase texts are left out and counted.
+  draft.phrases = {std::string(30000, 'a'), std::string(30000, 'b'), std::string(5533, 'c'), "seis: six"};
+  size_t dropped = 0;
+  TitleSource full = MakeSource({}, translator, draft, paragraphs, sentences, 0, 3, &dropped);
+  EXPECT_EQ(dropped, 1u);
+  ASSERT_EQ(full.phrases.size(), 3u);
+  EXPECT_EQ(full.phrases[2], "seis: six");
+  EXPECT_EQ(full.paragraphs[1][0].words[1].phrase, 0);
+  EXPECT_EQ(full.paragraphs[2][0].words[1].phrase, 3);
+  TitleImage image;
+  std::string problem;
+  EXPECT_TRUE(BuildTitleImage(full, image, problem)) << problem;
 }
 
 TEST(FreeDictDraft, WordsAndTheDictionarysPhrases) {
