@@ -330,6 +330,7 @@ int DraftCommand(int argc, char** argv) {
     struct PartTitle {
       std::string json, unknown, problem;
       bool built = false;
+      size_t droppedPhrases = 0;
     };
     size_t partCount = text.parts.size() - 1, firstFile = files.size();
     std::vector<PartTitle> titles(partCount);
@@ -338,7 +339,7 @@ int DraftCommand(int argc, char** argv) {
       for (size_t part = firstPart; part < endPart; ++part) {
         PartTitle& title = titles[part];
         TitleSource source = MakeSource(info, translator, draft, text.paragraphs, text.sentences, text.parts[part],
-                                        text.parts[part + 1]);
+                                        text.parts[part + 1], &title.droppedPhrases);
         TitleImage image;
         title.built = BuildTitleImage(source, image, title.problem);
         if (!title.built) continue;
@@ -354,6 +355,12 @@ int DraftCommand(int argc, char** argv) {
       if (!title.built) return Refuse(path + ": the draft would not build: " + title.problem, 1);
       unknown += title.unknown;
       std::string name = stem + "-" + std::to_string(files.size() + 1) + ".json";
+      if (title.droppedPhrases)
+        Warn((options.split ? name : path) + ": " + std::to_string(title.droppedPhrases) +
+             (title.droppedPhrases == 1 ? " phrase does" : " phrases do") + " not fit in the " +
+             std::to_string(maxPhraseTextSize) + " bytes of a Title's phrase texts and " +
+             (title.droppedPhrases == 1 ? "was" : "were") +
+             " left out; split the text into smaller parts to keep them");
       files.push_back({name, std::vector<uint8_t>(title.json.begin(), title.json.end())});
       wrote.push_back("wrote " + name + (chapters[c].title.empty() ? "" : " (" + chapters[c].title + ")") +
                       " from line " + std::to_string(text.paragraphs[text.parts[part]].lines[0]) + " of " +

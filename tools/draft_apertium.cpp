@@ -567,6 +567,32 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
         size_t w = wordHolding(placed[u]);
         if (w < glosses[i].size() && !glosses[i][w].group) glosses[i][w].own.pieces = {{{{gloss, -1}}}};
       }
+      // The words from unit first to unit last as one word grouping, whose
+      // verb is unit last and whose lemma names what it means; the first of
+      // its words, or none (past the last) where they are fewer than two or
+      // another unit holds one of them.
+      auto groupWords = [&](size_t first, size_t last, const std::string& lemma) {
+        size_t firstWord = glosses[i].size(), lastWord = 0;
+        for (size_t w = 0; w < glosses[i].size(); ++w) {
+          size_t wordEnd = wordStarts[w] + words[s.first + w].size();
+          if (wordEnd > placed[first].start && wordStarts[w] < placed[last].end) {
+            firstWord = std::min(firstWord, w);
+            lastWord = w;
+          }
+        }
+        if (firstWord >= glosses[i].size() || firstWord == lastWord) return glosses[i].size();
+        for (size_t w = firstWord; w <= lastWord; ++w)
+          if (glosses[i][w].group && glosses[i][w].group != &placed[last]) return glosses[i].size();
+        std::string grouping;
+        for (size_t w = firstWord; w <= lastWord; ++w)
+          grouping += (w > firstWord ? " " : "") + LowerCase(BareWord(words[s.first + w]));
+        for (size_t w = firstWord; w <= lastWord; ++w) {
+          glosses[i][w].group = &placed[last];
+          glosses[i][w].grouping = grouping;
+          glosses[i][w].pronominal = lemma;
+        }
+        return firstWord;
+      };
       // A reflexive "se" and its verb, the clitics between them, as one word grouping.
       for (size_t u = 0; u + 1 < placed.size(); ++u) {
         std::string source = SourceOf(placed[u]);
@@ -587,25 +613,14 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
         if (offered != readings.readings.end())
           for (const std::string& reading : offered->second)
             if (pronominalLemma.empty() && PartHasTag(reading, "pron")) pronominalLemma = PartLemma(reading);
-        size_t firstWord = glosses[i].size(), lastWord = 0;
-        for (size_t w = 0; w < glosses[i].size(); ++w) {
-          size_t wordEnd = wordStarts[w] + words[s.first + w].size();
-          if (wordEnd > placed[u].start && wordStarts[w] < placed[verb].end) {
-            firstWord = std::min(firstWord, w);
-            lastWord = w;
-          }
-        }
-        if (firstWord >= glosses[i].size() || firstWord == lastWord) continue;
-        bool free = true;
-        for (size_t w = firstWord; w <= lastWord; ++w)
-          free = free && (!glosses[i][w].group || glosses[i][w].group == &placed[verb]);
-        if (!free) continue;
+        size_t firstWord = groupWords(u, verb, pronominalLemma);
+        if (firstWord >= glosses[i].size()) continue;
         Gloss& se = glosses[i][firstWord].own;
         // Its subject is the person named in the sentence, or at the sentence's
         // start the last one named; a noun just before it is the subject, of its
         // gender if a person ("el abuelo se sentó": "himself"), else a thing.
-        const WordGlosses& first = glosses[i][firstWord];
-        std::string person = first.referentHere || firstWord == 0 ? first.referent : "";
+        const WordGlosses& firstGlosses = glosses[i][firstWord];
+        std::string person = firstGlosses.referentHere || firstWord == 0 ? firstGlosses.referent : "";
         std::string before = u > 0 ? SourceOf(placed[u - 1]) : "";
         bool nounSubject = PartHasTag(before, "n") && PartHasTag(before, "sg") && PartHasTag(personSource, "sg");
         if (nounSubject) person = PartHasTag(before, "f") ? "f" : PartHasTag(before, "m") ? "m" : "";
@@ -613,14 +628,20 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
         if (nounSubject && !person.empty()) reflexive.senses.emplace_back("itself", -1);
         se.pieces = {reflexive};
         se.unknown = false;
-        std::string grouping;
-        for (size_t w = firstWord; w <= lastWord; ++w)
-          grouping += (w > firstWord ? " " : "") + LowerCase(BareWord(words[s.first + w]));
-        for (size_t w = firstWord; w <= lastWord; ++w) {
-          glosses[i][w].group = &placed[verb];
-          glosses[i][w].grouping = grouping;
-          glosses[i][w].pronominal = pronominalLemma;
-        }
+      }
+      // A verb of feeling and the pronoun of whom it is felt by before it, as
+      // one word grouping: Spanish says "le gustaba" where English says
+      // "she liked" ("le dolía", "me parece").
+      static const char* const feelingVerbs =
+          "|gustar|doler|parecer|encantar|importar|interesar|faltar|molestar|apetecer|preocupar|sorprender|";
+      for (size_t u = 0; u + 1 < placed.size(); ++u) {
+        std::string source = SourceOf(placed[u]), verbSource = SourceOf(placed[u + 1]);
+        bool toWhom = LowerCase(PartLemma(source)) == "prpers" && PartHasTag(source, "pro") &&
+                      !PartHasTag(source, "ref") &&
+                      (PartHasTag(source, "mf") || PartHasTag(source, "p1") || PartHasTag(source, "p2"));
+        std::string lemma = LowerCase(PartLemma(verbSource));
+        if (toWhom && IsVerb(verbSource) && std::string(feelingVerbs).find("|" + lemma + "|") != std::string::npos)
+          groupWords(u, u + 1, lemma);
       }
       // An adverb of several words before "de" or "que" makes a preposition or
       // a conjunction of them: "al lado de", "un poco de", "cada vez que".

@@ -13,7 +13,11 @@
 #include "title/title_source.h"
 
 // The source of one Title from the sentences of the paragraphs first to
-// end; info holds the information texts as given (UTF-8).
+// end; info holds the information texts as given (UTF-8). The Title holds
+// the phrases of its own words, as many as its phrase text has room for;
+// droppedPhrases, where given, counts those left out (their words are not
+// highlighted together).
 TitleSource MakeSource(const std::array<std::string, infoTextCount>& info, const Translator& translator,
                        const Draft& draft, const std::vector<DraftParagraph>& paragraphs,
-                       const std::vector<Sentence>& sentences, size_t first, size_t end);
+                       const std::vector<Sentence>& sentences, size_t first, size_t end,
+                       size_t* droppedPhrases = nullptr);

@@ -165,6 +165,11 @@ TEST_F(DraftGlosses, ReflexiveSeGoesWithItsVerb) {
       {"Marina se acercó al faro.", "acercó", Field::phrase, "%se acercó: approached (acercarse)", nullptr},
       {"Ellos se levantan temprano.", "se", Field::translation, "themselves", nullptr},
       {"Quiere sentarse aquí.", "sentarse", Field::root, "sentarse", nullptr},
+      // A verb of feeling goes with the pronoun of whom it is felt by.
+      {"Le dolía el pecho.", "Le", Field::samePhrase, "dolía", nullptr},
+      {"Le dolía el pecho.", "dolía", Field::phrase, "%le dolía: ached (doler)", nullptr},
+      {"Me parece bien.", "Me", Field::samePhrase, "parece", nullptr},
+      {"Le dio el libro.", "Le", Field::phrase, "", nullptr},
   });
 }
 

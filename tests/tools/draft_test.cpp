@@ -11,6 +11,7 @@
 #include "draft_cutting.h"
 #include "draft_fit.h"
 #include "draft_freedict.h"
+#include "draft_title_source.h"
 #include "draft_words.h"
 #include "freedict.h"
 #include "source_json.h"
@@ -338,6 +339,52 @@ TEST(FreeDictIndex, PhrasesWithTheirBlanksLostAreMended) {
   EXPECT_EQ(FreeDictSenses(dict, "mañana"), (std::vector<std::string>{"morning, in the morning", "tomorrow"}));
   EXPECT_EQ(LookUpFreeDict(dict, "llegar"), "become, arrive");
   EXPECT_EQ(LookUpFreeDict(dict, "sello"), "postage stamp, seal");
+}
+
+// Each Title of a long text holds the phrases of its own words, numbered
+// from 1 as they first come, so that the phrases of a whole book need not fit
+// in one Title.
+TEST(DraftTitleSource, EachPartHoldsItsOwnPhrases) {
+  Translator translator;
+  translator.language = FindLanguage("spa-eng");
+  ASSERT_NE(translator.language, nullptr);
+  int broken = 0;
+  std::vector<DraftParagraph> paragraphs = CutParagraphs("Uno dos.\n\nTres cuatro.\n\nCinco seis.", broken);
+  ASSERT_EQ(paragraphs.size(), 3u);
+  std::vector<Sentence> sentences = {{0, 0, 2}, {1, 0, 2}, {2, 0, 2}};
+  Draft draft;
+  draft.phrases = {"uno dos: one two", "tres: three", "cuatro: four", "seis: six"};
+  auto word = [](const char* text, int phrase) {
+    WordSource w;
+    w.text = text;
+    w.phrase = phrase;
+    return w;
+  };
+  draft.sentenceWords = {
+      {word("Uno", 1), word("dos.", 1)}, {word("Tres", 2), word("cuatro.", 3)}, {word("Cinco", 0), word("seis.", 4)}};
+  draft.translations = {"One two.", "Three four.", "Five six."};
+  draft.clauseTexts.assign(3, {});
+  TitleSource whole = MakeSource({}, translator, draft, paragraphs, sentences, 0, 3);
+  EXPECT_EQ(whole.phrases, draft.phrases);
+  TitleSource second = MakeSource({}, translator, draft, paragraphs, sentences, 1, 3);
+  EXPECT_EQ(second.phrases, (std::vector<std::string>{"tres: three", "cuatro: four", "seis: six"}));
+  ASSERT_EQ(second.paragraphs.size(), 2u);
+  EXPECT_EQ(second.paragraphs[0][0].words[0].phrase, 1);
+  EXPECT_EQ(second.paragraphs[0][0].words[1].phrase, 2);
+  EXPECT_EQ(second.paragraphs[1][0].words[0].phrase, 0);
+  EXPECT_EQ(second.paragraphs[1][0].words[1].phrase, 3);
+  // Phrases past the room of a Title's phrase texts are left out and counted.
+  draft.phrases = {std::string(30000, 'a'), std::string(30000, 'b'), std::string(5533, 'c'), "seis: six"};
+  size_t dropped = 0;
+  TitleSource full = MakeSource({}, translator, draft, paragraphs, sentences, 0, 3, &dropped);
+  EXPECT_EQ(dropped, 1u);
+  ASSERT_EQ(full.phrases.size(), 3u);
+  EXPECT_EQ(full.phrases[2], "seis: six");
+  EXPECT_EQ(full.paragraphs[1][0].words[1].phrase, 0);
+  EXPECT_EQ(full.paragraphs[2][0].words[1].phrase, 3);
+  TitleImage image;
+  std::string problem;
+  EXPECT_TRUE(BuildTitleImage(full, image, problem)) << problem;
 }
 
 TEST(FreeDictDraft, WordsAndTheDictionarysPhrases) {
