@@ -11,6 +11,10 @@
 // code that is not a literal) is expanded again from its start by the
 // exact algorithm, which spells such codes through them with whatever
 // earlier blocks left there.
+//
+// A block that is only checked (its length and its count of NUL-ended
+// strings) keeps per entry only its length, its count of NULs and its first
+// and last bytes, and writes no output unless it has to be expanded exactly.
 #include "title/expander.h"
 
 #include <algorithm>
@@ -39,6 +43,12 @@ struct Entry {
 uint16_t* prefix = nullptr;
 uint8_t* suffix = nullptr;
 Entry* entries = nullptr;
+// What a check needs of an entry's string, in one word that adds up: its
+// length in the low 32 bits, its count of NULs in the next 24 and its first
+// byte in the top 8. Its last byte is its suffix.
+uint64_t* shapes = nullptr;
+constexpr uint64_t shapeCounts = (uint64_t{1} << 56) - 1;
+constexpr uint64_t oneNul = uint64_t{1} << 32;
 uint8_t decodeStack[chainLimit + 1];
 // Byte i at place i, and room for a move that starts at the last one.
 uint8_t literalBytes[256 + moveBytes];
@@ -264,10 +274,117 @@ long ExpandExact(CodeReader& reader, uint8_t* out, size_t capacity, size_t* last
   return static_cast<long>(written);
 }
 
+// The shape of a literal.
+constexpr uint64_t LiteralShape(uint8_t byte) { return 1 | (byte == 0 ? oneNul : 0) | uint64_t{byte} << 56; }
+
+// The shape of the string of an entry defined after the string old: old and
+// the first byte of the string that follows it.
+inline uint64_t Extended(uint64_t old, uint8_t following) { return old + 1 + (following == 0 ? oneNul : 0); }
+
+// A block checked by the entries' shapes, as ExpandSound expands it: the
+// same result, the same last code and the same prefix and suffix entries,
+// without writing the output. *strings gets the count of its strings.
+// capacity is below 2^32, so that the lengths add up in the low half.
+long CheckSound(CodeReader& reader, size_t capacity, size_t* lastCode, size_t* strings) {
+  int old = reader.Code(0);
+  *lastCode = 0;
+  if (capacity == 0) return blockUnreadable;
+  if (old >= firstEntry) return blockNotSound;
+  uint64_t* __restrict table = shapes;
+  uint16_t* __restrict prefixTable = prefix;
+  uint8_t* __restrict suffixTable = suffix;
+  uint64_t oldShape = table[old];
+  uint64_t sum = oldShape & shapeCounts;  // the lengths and the counts of NULs so far
+  size_t room = capacity - 1;
+  int next = firstEntry;
+  size_t k = 1;  // codes read
+  // Takes a code that names a defined entry (or the one being defined);
+  // false, taking nothing, when its string is longer than the room left.
+  auto take = [&](int code, uint64_t shape, bool roomForEntry) __attribute__((always_inline)) {
+    uint32_t length = static_cast<uint32_t>(shape);
+    if (length > room) return false;
+    uint8_t first = static_cast<uint8_t>(shape >> 56);
+    if (roomForEntry || next <= lastEntry) {
+      table[next] = Extended(oldShape, first);
+      prefixTable[next] = static_cast<uint16_t>(old);
+      suffixTable[next] = first;
+      ++next;
+    }
+    old = code;
+    oldShape = shape;
+    room -= length;
+    sum += shape & shapeCounts;
+    return true;
+  };
+  for (;;) {
+    // Four codes from one load, while they lie in the input and the
+    // dictionary has room for four entries: then only a code not yet
+    // defined, or a string longer than the room left, stops them.
+    if (k % 2 == 0 && k + 4 <= reader.wholeCodes && next + 4 <= endCode) {
+      uint64_t bits = FourCodes(reader.data, k);
+      auto takeAt = [&](int shift) __attribute__((always_inline)) {
+        int code = static_cast<int>(bits >> shift & 0xFFF);
+        return code < next && take(code, table[code], true);
+      };
+      if (takeAt(52) && takeAt(40) && takeAt(28) && takeAt(16)) {
+        k += 4;
+        continue;
+      }
+      k = static_cast<size_t>(next - firstEntry) + 1;
+    }
+    int code = reader.Code(k);
+    *lastCode = k++;
+    if (code == endCode) break;
+    if (code > next) return blockNotSound;
+    uint64_t shape = code < next ? table[code] : Extended(oldShape, static_cast<uint8_t>(oldShape >> 56));
+    if (!take(code, shape, false)) return blockUnreadable;
+  }
+  uint8_t last = old < firstEntry ? static_cast<uint8_t>(old) : suffixTable[old];
+  *strings = static_cast<size_t>(sum >> 32) + (last != 0);
+  return static_cast<long>(capacity - room);
+}
+
+// Runs the sound pass on the block at data and, when it is not sound, the
+// exact expansion into area; then whether the block was cut short, and the
+// bytes taken.
+template <class SoundPass>
+long RunBlockInMemory(const uint8_t* data, size_t available, uint8_t* area, size_t capacity, size_t* bytesRead,
+                      SoundPass sound) {
+  CodeReader reader(data, available);
+  size_t lastCode = 0;
+  long result = sound(reader, &lastCode);
+  if (result == blockNotSound) {
+    reader.tail.reset();
+    result = ExpandExact(reader, area, capacity, &lastCode);
+  }
+  if (result >= 0 && reader.CutShort()) result = blockUnreadable;
+  if (bytesRead) *bytesRead = reader.BytesTaken(lastCode);
+  return result;
+}
+
+// Runs inMemory on the block at the file's position, and leaves the file at
+// the first byte after the block.
+template <class InMemory>
+long RunBlock(FileStream* file, size_t capacity, InMemory inMemory) {
+  // The reader never takes more than 3/2 of capacity codes' worth of bytes
+  // before it stops: every code after the first adds a byte at least.
+  size_t window = capacity > SIZE_MAX / 4 ? SIZE_MAX / 2 : capacity + capacity / 2 + 5;
+  int64_t start = FilePosition(file);
+  const uint8_t* data = nullptr;
+  size_t available = ViewBytes(file, window, &data);
+  size_t bytesRead = 0;
+  long result = inMemory(data, available, &bytesRead);
+  // The reader takes one byte past the block; the step back over it fails
+  // at the start of the file.
+  int64_t end = start + static_cast<int64_t>(bytesRead);
+  SeekAbsolute(file, end > 0 ? end - 1 : end);
+  return result;
+}
+
 }  // namespace
 
 bool StartExpander() {
-  if (prefix && suffix && entries) return true;
+  if (prefix && suffix && entries && shapes) return true;
   if (!prefix) prefix = new (std::nothrow) uint16_t[tableEntries]();
   if (!suffix) suffix = new (std::nothrow) uint8_t[tableEntries]();
   if (!entries) {
@@ -276,46 +393,61 @@ bool StartExpander() {
     if (entries)
       for (int i = 0; i < firstEntry; ++i) entries[i] = Entry{literalBytes + i, 1};
   }
-  return prefix && suffix && entries;
+  if (!shapes) {
+    shapes = new (std::nothrow) uint64_t[tableEntries]();
+    if (shapes)
+      for (int i = 0; i < firstEntry; ++i) shapes[i] = LiteralShape(static_cast<uint8_t>(i));
+  }
+  return prefix && suffix && entries && shapes;
 }
 
 void StopExpander() {
   delete[] prefix;
   delete[] suffix;
   delete[] entries;
+  delete[] shapes;
   prefix = nullptr;
   suffix = nullptr;
   entries = nullptr;
+  shapes = nullptr;
 }
 
 long ExpandBlockInMemory(const uint8_t* data, size_t available, uint8_t* destination, size_t capacity,
                          size_t* bytesRead) {
-  CodeReader reader(data, available);
-  size_t lastCode = 0;
-  long result = ExpandSound(reader, destination, capacity, &lastCode);
-  if (result == blockNotSound) {
-    reader.tail.reset();
-    result = ExpandExact(reader, destination, capacity, &lastCode);
-  }
-  if (result >= 0 && reader.CutShort()) result = blockUnreadable;
-  if (bytesRead) *bytesRead = reader.BytesTaken(lastCode);
-  return result;
+  return RunBlockInMemory(data, available, destination, capacity, bytesRead, [&](CodeReader& reader, size_t* lastCode) {
+    return ExpandSound(reader, destination, capacity, lastCode);
+  });
 }
 
 long ExpandBlock(FileStream* file, uint8_t* destination, size_t capacity) {
-  // The reader never takes more than 3/2 of capacity codes' worth of bytes
-  // before it stops: every code after the first adds a byte at least.
-  size_t window = capacity > SIZE_MAX / 4 ? SIZE_MAX / 2 : capacity + capacity / 2 + 5;
-  int64_t start = FilePosition(file);
-  const uint8_t* data = nullptr;
-  size_t available = ViewBytes(file, window, &data);
-  size_t bytesRead = 0;
-  long result = ExpandBlockInMemory(data, available, destination, capacity, &bytesRead);
-  // The reader takes one byte past the block; the step back over it fails
-  // at the start of the file.
-  int64_t end = start + static_cast<int64_t>(bytesRead);
-  SeekAbsolute(file, end > 0 ? end - 1 : end);
+  return RunBlock(file, capacity, [&](const uint8_t* data, size_t available, size_t* bytesRead) {
+    return ExpandBlockInMemory(data, available, destination, capacity, bytesRead);
+  });
+}
+
+long CheckBlockInMemory(const uint8_t* data, size_t available, uint8_t* area, size_t capacity, size_t* bytesRead,
+                        size_t* strings) {
+  // Above 2^32 bytes the lengths would not add up in a shape's low half.
+  bool checked = capacity <= UINT32_MAX;
+  long result = RunBlockInMemory(data, available, area, capacity, bytesRead, [&](CodeReader& reader, size_t* lastCode) {
+    if (!checked) return ExpandSound(reader, area, capacity, lastCode);
+    long sound = CheckSound(reader, capacity, lastCode, strings);
+    checked = sound != blockNotSound;
+    return sound;
+  });
+  if (result < 0) {
+    *strings = 0;
+  } else if (!checked) {
+    size_t length = static_cast<size_t>(result);
+    *strings = static_cast<size_t>(std::count(area, area + length, 0)) + (area[length - 1] != 0);
+  }
   return result;
+}
+
+long CheckBlock(FileStream* file, uint8_t* area, size_t capacity, size_t* strings) {
+  return RunBlock(file, capacity, [&](const uint8_t* data, size_t available, size_t* bytesRead) {
+    return CheckBlockInMemory(data, available, area, capacity, bytesRead, strings);
+  });
 }
 
 long ExpandGrowingBlock(FileStream* file, std::vector<char>& destination, size_t capacity) {

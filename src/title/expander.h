@@ -50,6 +50,16 @@ long ExpandGrowingBlock(FileStream* file, std::vector<char>& destination, size_t
 // for data stored in less is false.
 size_t LongestExpansion(int64_t compressedBytes);
 
+// What ExpandBlock gives for the block at the file's position, and where it
+// leaves the file, without keeping the bytes: *strings gets the count of
+// its strings as a NUL ends each and the bytes after the last NUL make one
+// more (0 on a failure). The area of capacity bytes is written only for a
+// block that has to be spelt through what earlier blocks left.
+long CheckBlock(FileStream* file, uint8_t* area, size_t capacity, size_t* strings);
+// The same for a block in memory, as ExpandBlockInMemory reads it.
+long CheckBlockInMemory(const uint8_t* data, size_t available, uint8_t* area, size_t capacity, size_t* bytesRead,
+                        size_t* strings);
+
 // The block that ExpandBlock turns back into data. A block always stands for
 // at least one byte, so empty data is stored as one NUL byte.
 std::vector<uint8_t> CompressBlock(std::string_view data);

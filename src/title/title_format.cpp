@@ -402,17 +402,20 @@ bool ReadImageParts(FileStream* file, TitleImage& image, std::string& problem, I
     textLines += image.lineTable.back().textMark != noTextMark;
   }
 
-  // Every block is expanded, so that a damaged one is named, but only the
+  // Every block is read, so that a damaged one is named, but only the
   // strings the tables call for are kept: blocks may overlap in the file,
-  // and many of them can stand for far more than the file holds.
+  // and many of them can stand for far more than the file holds. Blocks
+  // whose strings are not kept are only checked, which writes no bytes.
   std::vector<uint8_t> block;
-  // Counts the strings in found, up to wanted, and hands each one counted to keep.
+  // Counts the strings in found, up to wanted, and hands each one counted to
+  // keep unless checkOnly.
   auto readBlocks = [&](const std::vector<uint32_t>& offsets, size_t size, const char* kind, size_t wanted, auto keep,
-                        size_t& found) {
+                        size_t& found, bool checkOnly) {
     block.assign(size + 1, 0);
     for (size_t b = 0; b < offsets.size(); ++b) {
       SeekAbsolute(file, offsets[b]);
-      long length = ExpandBlock(file, block.data(), size);
+      size_t strings = 0;
+      long length = checkOnly ? CheckBlock(file, block.data(), size, &strings) : ExpandBlock(file, block.data(), size);
       if (length == blockDamaged)
         return fail(std::string(kind) + " block " + std::to_string(b) + " at offset " + std::to_string(offsets[b]) +
                     " is damaged: " + damage);
@@ -420,6 +423,10 @@ bool ReadImageParts(FileStream* file, TitleImage& image, std::string& problem, I
         return fail(std::string(kind) + " block " + std::to_string(b) + " is longer than " + std::to_string(size) +
                     " bytes");
       if (found >= wanted) continue;
+      if (checkOnly) {
+        found = std::min(wanted, found + strings);
+        continue;
+      }
       EachString(block, static_cast<size_t>(length), [&](const char* start, size_t count) {
         if (found >= wanted) return;
         keep(std::string_view(start, count));
@@ -438,12 +445,10 @@ bool ReadImageParts(FileStream* file, TitleImage& image, std::string& problem, I
     else
       lines.emplace_back(line);
   };
-  auto keepRecord = [&](std::string_view record) {
-    if (keepRecords) records.emplace_back(record);
-  };
-  if (!readBlocks(table.lineBlockOffsets, table.lineBlockSize, "line", textLines, keepLine, linesFound) ||
-      !readBlocks(table.segmentBlockOffsets, table.segmentBlockSize, "segment", wantedRecords, keepRecord,
-                  recordsFound))
+  auto keepRecord = [&](std::string_view record) { records.emplace_back(record); };
+  if (!readBlocks(table.lineBlockOffsets, table.lineBlockSize, "line", textLines, keepLine, linesFound, false) ||
+      !readBlocks(table.segmentBlockOffsets, table.segmentBlockSize, "segment", wantedRecords, keepRecord, recordsFound,
+                  !keepRecords))
     return false;
   if (linesFound < textLines) return fail("the line blocks hold fewer lines than the line table needs");
   image.storedLines = std::move(lines);

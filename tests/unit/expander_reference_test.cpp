@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The expander against the expander it replaced (expander_reference.h):
 // the same result, the same bytes and the same end of block, on every block of the sample and generated Titles, on
-// random blocks and random codes with their damage, and on blocks cut short.
+// random blocks and random codes with their damage, and on blocks cut short; and the check of each block, which
+// writes no bytes, the same result, count of strings and end of block.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,6 +55,45 @@ class ExpanderAgainstReference : public ::testing::Test {
     EXPECT_EQ(ExpandBlock(file, got.data(), capacity), want) << what;
     ExpectSameBytes(got, expected, want, capacity, what);
     EXPECT_EQ(FilePosition(file), reference.position) << what;
+    CompareCheck(bytes, offset, capacity, what);
+  }
+
+  // The check of the block, from memory and then through the file, against
+  // the reference's expansion: the same result, the count of strings in
+  // what it wrote, and the same end of block. The area may be written, but
+  // nothing past it.
+  void CompareCheck(const std::vector<uint8_t>& bytes, size_t offset, size_t capacity, const std::string& what) {
+    size_t at = std::min(offset, bytes.size());
+    std::vector<uint8_t> expected(capacity + 8, 0xEE), area = expected;
+    for (bool throughFile : {false, true}) {
+      std::string how = what + (throughFile ? ", checked through the file" : ", checked in memory");
+      long want = Reference(bytes, offset, expected.data(), capacity);
+      size_t strings = 99, bytesRead = 0;
+      if (throughFile) {
+        ASSERT_TRUE(SeekAbsolute(file, static_cast<int64_t>(offset)));
+        EXPECT_EQ(CheckBlock(file, area.data(), capacity, &strings), want) << how;
+        EXPECT_EQ(FilePosition(file), reference.position) << how;
+      } else {
+        EXPECT_EQ(CheckBlockInMemory(bytes.data() + at, bytes.size() - at, area.data(), capacity, &bytesRead, &strings),
+                  want)
+            << how;
+        int64_t end = static_cast<int64_t>(at + bytesRead);
+        EXPECT_EQ(end > 0 ? end - 1 : 0, at == offset ? reference.position : static_cast<int64_t>(at) - 1) << how;
+      }
+      EXPECT_EQ(strings, StringsIn(expected, want)) << how;
+      EXPECT_TRUE(std::all_of(area.begin() + static_cast<long>(capacity), area.end(), [](uint8_t b) {
+        return b == 0xEE;
+      })) << how;
+    }
+  }
+
+  // The strings of an expansion as the Title reader counts them: a NUL ends
+  // each, and bytes after the last NUL make one more.
+  static size_t StringsIn(const std::vector<uint8_t>& out, long result) {
+    if (result <= 0) return 0;
+    size_t length = static_cast<size_t>(result);
+    return static_cast<size_t>(std::count(out.begin(), out.begin() + static_cast<long>(length), 0)) +
+           (out[length - 1] != 0);
   }
 
   // The expanded bytes, and the guard past the area untouched.
