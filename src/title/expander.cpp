@@ -18,6 +18,7 @@
 #include "title/expander.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -45,10 +46,14 @@ uint8_t* suffix = nullptr;
 Entry* entries = nullptr;
 // What a check needs of an entry's string, in one word that adds up: its
 // length in the low 32 bits, its count of NULs in the next 24 and its first
-// byte in the top 8. Its last byte is its suffix.
+// byte in the top 8, where what the first bytes add up to falls off the top.
+// Its last byte is its suffix.
 uint64_t* shapes = nullptr;
-constexpr uint64_t shapeCounts = (uint64_t{1} << 56) - 1;
 constexpr uint64_t oneNul = uint64_t{1} << 32;
+constexpr uint64_t nulCounts = 0xFFFFFF;  // after the shift by 32
+// The most room a check adds up in shapes: the NULs of that many bytes
+// stay below the first bytes.
+constexpr size_t checkedRoom = nulCounts;
 uint8_t decodeStack[chainLimit + 1];
 // Byte i at place i, and room for a move that starts at the last one.
 uint8_t literalBytes[256 + moveBytes];
@@ -279,13 +284,22 @@ constexpr uint64_t LiteralShape(uint8_t byte) { return 1 | (byte == 0 ? oneNul :
 
 // The shape of the string of an entry defined after the string old: old and
 // the first byte of the string that follows it.
-inline uint64_t Extended(uint64_t old, uint8_t following) { return old + 1 + (following == 0 ? oneNul : 0); }
+inline uint64_t Extended(uint64_t old, uint8_t following) {
+  // What one more byte adds to a shape, by the byte: a load, where a test
+  // of the byte took four steps.
+  static constexpr auto growth = [] {
+    std::array<uint64_t, 256> table{};
+    for (size_t byte = 0; byte < table.size(); ++byte) table[byte] = 1 + (byte == 0 ? oneNul : 0);
+    return table;
+  }();
+  return old + growth[following];
+}
 
 // A block checked by the entries' shapes, as ExpandSound expands it: the
 // same result, the same last code and the same prefix and suffix entries,
 // without writing the output. *strings gets the count of its strings.
-// capacity is below 2^32, so that the lengths add up in the low half.
-long CheckSound(CodeReader& reader, size_t capacity, size_t* lastCode, size_t* strings) {
+// capacity is at most checkedRoom.
+[[gnu::noinline]] long CheckSound(CodeReader& reader, size_t capacity, size_t* lastCode, size_t* strings) {
   int old = reader.Code(0);
   *lastCode = 0;
   if (capacity == 0) return blockUnreadable;
@@ -294,15 +308,19 @@ long CheckSound(CodeReader& reader, size_t capacity, size_t* lastCode, size_t* s
   uint16_t* __restrict prefixTable = prefix;
   uint8_t* __restrict suffixTable = suffix;
   uint64_t oldShape = table[old];
-  uint64_t sum = oldShape & shapeCounts;  // the lengths and the counts of NULs so far
-  size_t room = capacity - 1;
+  uint64_t sum = oldShape;  // the lengths and the counts of NULs so far
+  auto room = static_cast<int64_t>(capacity) - 1;
   int next = firstEntry;
   size_t k = 1;  // codes read
   // Takes a code that names a defined entry (or the one being defined);
   // false, taking nothing, when its string is longer than the room left.
   auto take = [&](int code, uint64_t shape, bool roomForEntry) __attribute__((always_inline)) {
-    uint32_t length = static_cast<uint32_t>(shape);
-    if (length > room) return false;
+    int64_t length = static_cast<uint32_t>(shape);
+    room -= length;
+    if (room < 0) {
+      room += length;
+      return false;
+    }
     uint8_t first = static_cast<uint8_t>(shape >> 56);
     if (roomForEntry || next <= lastEntry) {
       table[next] = Extended(oldShape, first);
@@ -312,8 +330,7 @@ long CheckSound(CodeReader& reader, size_t capacity, size_t* lastCode, size_t* s
     }
     old = code;
     oldShape = shape;
-    room -= length;
-    sum += shape & shapeCounts;
+    sum += shape;
     return true;
   };
   for (;;) {
@@ -340,8 +357,8 @@ long CheckSound(CodeReader& reader, size_t capacity, size_t* lastCode, size_t* s
     if (!take(code, shape, false)) return blockUnreadable;
   }
   uint8_t last = old < firstEntry ? static_cast<uint8_t>(old) : suffixTable[old];
-  *strings = static_cast<size_t>(sum >> 32) + (last != 0);
-  return static_cast<long>(capacity - room);
+  *strings = static_cast<size_t>(sum >> 32 & nulCounts) + (last != 0);
+  return static_cast<long>(capacity) - room;
 }
 
 // Runs the sound pass on the block at data and, when it is not sound, the
@@ -427,8 +444,7 @@ long ExpandBlock(FileStream* file, uint8_t* destination, size_t capacity) {
 
 long CheckBlockInMemory(const uint8_t* data, size_t available, uint8_t* area, size_t capacity, size_t* bytesRead,
                         size_t* strings) {
-  // Above 2^32 bytes the lengths would not add up in a shape's low half.
-  bool checked = capacity <= UINT32_MAX;
+  bool checked = capacity <= checkedRoom;
   long result = RunBlockInMemory(data, available, area, capacity, bytesRead, [&](CodeReader& reader, size_t* lastCode) {
     if (!checked) return ExpandSound(reader, area, capacity, lastCode);
     long sound = CheckSound(reader, capacity, lastCode, strings);
