@@ -6,7 +6,7 @@
 // or a literal, so the expander keeps for each entry where its string
 // stands and how long it is, and copies it forwards with one 16-byte move
 // that may write past the string: the strings that follow write over the
-// excess. The prefix and suffix tables are still written for every entry,
+// excess. The prefix and suffix of every entry are still written,
 // because a damaged block (a code this block has not defined, or a first
 // code that is not a literal) is expanded again from its start by the
 // exact algorithm, which spells such codes through them with whatever
@@ -41,8 +41,13 @@ struct Entry {
   size_t length;
 };
 
-uint16_t* prefix = nullptr;
-uint8_t* suffix = nullptr;
+// Each entry's prefix code in the low 16 bits and its suffix byte above,
+// written with one store and read from one place.
+uint32_t* links = nullptr;
+inline uint32_t Link(int prefixCode, uint8_t suffixByte) {
+  return static_cast<uint32_t>(prefixCode) | uint32_t{suffixByte} << 16;
+}
+inline uint8_t Suffix(uint32_t link) { return static_cast<uint8_t>(link >> 16); }
 Entry* entries = nullptr;
 // What a check needs of an entry's string, in one word that adds up: its
 // length in the low 32 bits, its count of NULs in the next 24 and its first
@@ -147,8 +152,9 @@ inline void CopyString(uint8_t* to, const uint8_t* from, size_t length, size_t r
 uint8_t* DecodeString(uint8_t* place, int code) {
   int steps = 0;
   while (code > 255) {
-    *place++ = suffix[code];
-    code = prefix[code];
+    uint32_t link = links[code];
+    *place++ = Suffix(link);
+    code = static_cast<int>(link & 0xFFFF);
     if (++steps >= chainLimit) return nullptr;
   }
   *place = static_cast<uint8_t>(code);
@@ -167,8 +173,7 @@ long ExpandSound(CodeReader& reader, uint8_t* out, size_t capacity, size_t* last
   if (capacity == 0) return blockUnreadable;
   if (old >= firstEntry) return blockNotSound;
   Entry* __restrict table = entries;
-  uint16_t* __restrict prefixTable = prefix;
-  uint8_t* __restrict suffixTable = suffix;
+  uint32_t* __restrict linkTable = links;
   uint8_t* to = out;
   uint8_t* const end = out + capacity;
   *to = static_cast<uint8_t>(old);
@@ -191,8 +196,7 @@ long ExpandSound(CodeReader& reader, uint8_t* out, size_t capacity, size_t* last
         if (entry.length > moveBytes) return false;
         std::memmove(to, entry.from, moveBytes);
         table[next] = Entry{oldFrom, oldLength + 1};
-        prefixTable[next] = static_cast<uint16_t>(old);
-        suffixTable[next] = *entry.from;
+        linkTable[next] = Link(old, *entry.from);
         ++next;
         old = code;
         oldFrom = to;
@@ -232,8 +236,7 @@ long ExpandSound(CodeReader& reader, uint8_t* out, size_t capacity, size_t* last
     }
     if (next <= lastEntry) {
       table[next] = Entry{oldFrom, oldLength + 1};
-      prefixTable[next] = static_cast<uint16_t>(old);
-      suffixTable[next] = first;
+      linkTable[next] = Link(old, first);
       ++next;
     }
     old = code;
@@ -270,8 +273,7 @@ long ExpandExact(CodeReader& reader, uint8_t* out, size_t capacity, size_t* last
     if (static_cast<size_t>(place - decodeStack) + 1 > capacity - written) return blockUnreadable;
     for (; place >= decodeStack; --place) out[written++] = *place;
     if (next <= lastEntry) {
-      prefix[next] = static_cast<uint16_t>(old);
-      suffix[next] = character;
+      links[next] = Link(old, character);
       ++next;
     }
     old = code;
@@ -298,39 +300,33 @@ inline uint64_t Extended(uint64_t old, uint8_t following) {
 // A block checked by the entries' shapes, as ExpandSound expands it: the
 // same result, the same last code and the same prefix and suffix entries,
 // without writing the output. *strings gets the count of its strings.
-// capacity is at most checkedRoom.
+// capacity is at most checkedRoom, so the low half of the sum of shapes
+// is the length so far.
 [[gnu::noinline]] long CheckSound(CodeReader& reader, size_t capacity, size_t* lastCode, size_t* strings) {
   int old = reader.Code(0);
   *lastCode = 0;
   if (capacity == 0) return blockUnreadable;
   if (old >= firstEntry) return blockNotSound;
   uint64_t* __restrict table = shapes;
-  uint16_t* __restrict prefixTable = prefix;
-  uint8_t* __restrict suffixTable = suffix;
+  uint32_t* __restrict linkTable = links;
   uint64_t oldShape = table[old];
   uint64_t sum = oldShape;  // the lengths and the counts of NULs so far
-  auto room = static_cast<int64_t>(capacity) - 1;
   int next = firstEntry;
   size_t k = 1;  // codes read
   // Takes a code that names a defined entry (or the one being defined);
   // false, taking nothing, when its string is longer than the room left.
   auto take = [&](int code, uint64_t shape, bool roomForEntry) __attribute__((always_inline)) {
-    int64_t length = static_cast<uint32_t>(shape);
-    room -= length;
-    if (room < 0) {
-      room += length;
-      return false;
-    }
+    uint64_t grown = sum + shape;
+    if (static_cast<uint32_t>(grown) > capacity) return false;
     uint8_t first = static_cast<uint8_t>(shape >> 56);
     if (roomForEntry || next <= lastEntry) {
       table[next] = Extended(oldShape, first);
-      prefixTable[next] = static_cast<uint16_t>(old);
-      suffixTable[next] = first;
+      linkTable[next] = Link(old, first);
       ++next;
     }
     old = code;
     oldShape = shape;
-    sum += shape;
+    sum = grown;
     return true;
   };
   for (;;) {
@@ -356,9 +352,9 @@ inline uint64_t Extended(uint64_t old, uint8_t following) {
     uint64_t shape = code < next ? table[code] : Extended(oldShape, static_cast<uint8_t>(oldShape >> 56));
     if (!take(code, shape, false)) return blockUnreadable;
   }
-  uint8_t last = old < firstEntry ? static_cast<uint8_t>(old) : suffixTable[old];
+  uint8_t last = old < firstEntry ? static_cast<uint8_t>(old) : Suffix(linkTable[old]);
   *strings = static_cast<size_t>(sum >> 32 & nulCounts) + (last != 0);
-  return static_cast<long>(capacity) - room;
+  return static_cast<long>(static_cast<uint32_t>(sum));
 }
 
 // Runs the sound pass on the block at data and, when it is not sound, the
@@ -401,9 +397,8 @@ long RunBlock(FileStream* file, size_t capacity, InMemory inMemory) {
 }  // namespace
 
 bool StartExpander() {
-  if (prefix && suffix && entries && shapes) return true;
-  if (!prefix) prefix = new (std::nothrow) uint16_t[tableEntries]();
-  if (!suffix) suffix = new (std::nothrow) uint8_t[tableEntries]();
+  if (links && entries && shapes) return true;
+  if (!links) links = new (std::nothrow) uint32_t[tableEntries]();
   if (!entries) {
     entries = new (std::nothrow) Entry[tableEntries]();
     for (int i = 0; i < firstEntry; ++i) literalBytes[i] = static_cast<uint8_t>(i);
@@ -415,16 +410,14 @@ bool StartExpander() {
     if (shapes)
       for (int i = 0; i < firstEntry; ++i) shapes[i] = LiteralShape(static_cast<uint8_t>(i));
   }
-  return prefix && suffix && entries && shapes;
+  return links && entries && shapes;
 }
 
 void StopExpander() {
-  delete[] prefix;
-  delete[] suffix;
+  delete[] links;
   delete[] entries;
   delete[] shapes;
-  prefix = nullptr;
-  suffix = nullptr;
+  links = nullptr;
   entries = nullptr;
   shapes = nullptr;
 }
