@@ -199,6 +199,8 @@ TEST_F(ExpanderAgainstReference, CompressedTextsWholeCutShortAndTooLong) {
       Compare(shorter, 0, text.size(), what + " cut to " + std::to_string(cut));
       TearDownFile();
     }
+    if (text.size() == words.size())
+      Compare(block, 0, size_t{1} << 24, what + ", more room than a check adds up, so expanded to be checked");
     std::vector<uint8_t> followed = block;
     followed.insert(followed.end(), {0xFF, 0xFF, 0x12});
     Compare(followed, 0, text.size(), what + ", followed");
