@@ -301,7 +301,8 @@ inline uint64_t Extended(uint64_t old, uint8_t following) {
 // same result, the same last code and the same prefix and suffix entries,
 // without writing the output. *strings gets the count of its strings.
 // capacity is at most checkedRoom, so the low half of the sum of shapes
-// is the length so far.
+// is the length so far. Kept out of its caller, where its state did not
+// fit the registers.
 [[gnu::noinline]] long CheckSound(CodeReader& reader, size_t capacity, size_t* lastCode, size_t* strings) {
   int old = reader.Code(0);
   *lastCode = 0;
@@ -437,6 +438,8 @@ long ExpandBlock(FileStream* file, uint8_t* destination, size_t capacity) {
 
 long CheckBlockInMemory(const uint8_t* data, size_t available, uint8_t* area, size_t capacity, size_t* bytesRead,
                         size_t* strings) {
+  // Whether the shapes give the count of strings; otherwise it is counted
+  // in what was expanded into the area.
   bool checked = capacity <= checkedRoom;
   long result = RunBlockInMemory(data, available, area, capacity, bytesRead, [&](CodeReader& reader, size_t* lastCode) {
     if (!checked) return ExpandSound(reader, area, capacity, lastCode);
