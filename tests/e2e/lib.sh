@@ -209,9 +209,14 @@ u32() { od -An -tu4 -j"$2" -N4 "$1" | tr -d ' '; }
 check_restored() {
   grep -q ' icanon' "$WORK/stty" || fail "$1: terminal left in raw mode"
   grep -q ' echo ' "$WORK/stty" || fail "$1: terminal left without echo"
-  t capture-pane -p -e -t "$SESSION" -S 0 -E 0 >/dev/null
-  [ "$(t display-message -p -t "$SESSION" '#{alternate_on}#{mouse_any_flag}#{cursor_flag}')" = "001" ] \
-    || fail "$1: alternate screen, mouse reporting or hidden cursor left on"
+  # tmux may read the last escapes from the terminal a moment after the
+  # shell that ran zuz has gone on.
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [ "$(t display-message -p -t "$SESSION" '#{alternate_on}#{mouse_any_flag}#{cursor_flag}')" = "001" ] && return 0
+    sleep 0.05
+  done
+  fail "$1: alternate screen, mouse reporting or hidden cursor left on"
 }
 
 # listen_for_bells: from now on the terminal's bells are counted; bells

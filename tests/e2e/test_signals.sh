@@ -12,11 +12,21 @@ cd "$WORK"
 
 # modes: "ALTERNATE MOUSE" of the pane, 1 for on
 modes() { t display-message -p -t "$SESSION" '#{alternate_on} #{mouse_any_flag}'; }
+# expect_modes WANTED WHAT: the pane's modes become WANTED within 5 s; the
+# terminal may take the escapes a moment after the screen they came with.
+expect_modes() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [ "$(modes)" = "$1" ] && return 0
+    sleep 0.05
+  done
+  fail "$2: $(modes)"
+}
 
 # reading: zuz shows the Title's first word with the screen and mouse taken
 reading() {
   expect_location "1-1"
-  [ "$(modes)" = "1 1" ] || fail "$1: zuz runs without the alternate screen or mouse reporting: $(modes)"
+  expect_modes "1 1" "$1: zuz runs without the alternate screen or mouse reporting"
 }
 
 for signal in TERM HUP QUIT PIPE USR1 USR2 ALRM; do
@@ -42,7 +52,7 @@ kill -TSTP "$(cat zuz.pid)"
 expect_screen "Stopped"
 # The shell's own prompt, with nothing typed after it yet.
 expect_screen '^ready\$ *$'
-[ "$(modes)" = "0 0" ] || fail "stopped: the alternate screen or mouse reporting is on: $(modes)"
+expect_modes "0 0" "stopped: the alternate screen or mouse reporting is on"
 # Renamed into place, so that the file is read only once stty has written it.
 type_text "stty -a > stty.part && mv stty.part stty.out"
 keys Enter
