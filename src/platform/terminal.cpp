@@ -4,9 +4,11 @@
 // coordinates) into the PC key codes and driver reports the reader expects.
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 
 #include <cstdio>
 #include <cstring>
@@ -20,6 +22,12 @@
 #include "platform/platform.h"
 
 namespace {
+
+// Whether standard input's terminal has hung up: its other side is closed.
+bool TerminalGone() {
+  struct pollfd input = {STDIN_FILENO, POLLIN, 0};
+  return poll(&input, 1, 0) == 1 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
 
 // PC colour order to curses colour numbers.
 constexpr short pcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -128,6 +136,10 @@ class TerminalPresenter : public Presenter {
         continue;
       }
       if (c == ERR) {
+        // A terminal whose other side has gone reads as an end of input at
+        // once, for ever, and no hang-up need reach a reader outside its
+        // session: it ends as a hang-up ends it, instead of spinning.
+        if (TerminalGone()) std::raise(SIGHUP);
         if (!InputPending(decoder)) break;
         if (wait == escapeWaitMilliseconds) {
           FlushInput(decoder, decoded);

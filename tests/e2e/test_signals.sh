@@ -4,7 +4,8 @@
 # terminal is cooked with echo, on the normal screen, without mouse
 # reporting, and zuz ended by that very signal; stopped with SIGTSTP under a
 # job-control shell it is the same while stopped, and fg brings the reading
-# screen back with the mouse reporting on.
+# screen back with the mouse reporting on. A terminal that goes away ends
+# zuz even where no hang-up reaches it.
 source "$(dirname "$0")/reading_lib.sh"
 
 TITLE=$(samples_dir)/GATOLUNA.QV1
@@ -70,4 +71,19 @@ type_text "echo \$? > status; stty -a > stty"
 keys Enter
 [ "$(wait_exit)" = 0 ] || fail "exit status after fg"
 check_restored "quitting after fg"
+
+# A terminal that goes away without a hang-up reaching the reader (here zuz
+# runs in a session of its own) ends it too, instead of leaving it reading
+# an end of input for ever.
+new_terminal "cd $(printf '%q' "$WORK") && exec setsid -w $(printf '%q' "$ZUZ") $(printf '%q' "$TITLE")"
+pass_loading_screen
+expect_location "1-1"
+pid=$(zuz_pid)
+[ -n "$pid" ] || fail "no zuz process in its own session"
+t kill-server
+for ((i = 0; i < 100; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+if kill -0 "$pid" 2>/dev/null; then
+  kill -KILL "$pid"
+  fail "zuz still runs after its terminal went away"
+fi
 echo "signals: ok"
