@@ -248,6 +248,16 @@ std::string WithoutSurfaces(const std::string& stream) {
   return out;
 }
 
+std::vector<std::string> SplitAtFlushes(const std::string& output) {
+  std::vector<std::string> chunks;
+  for (size_t start = 0; start < output.size();) {
+    size_t end = std::min(output.find('\0', start), output.size());
+    chunks.push_back(output.substr(start, end - start));
+    start = end + 1;
+  }
+  return chunks;
+}
+
 std::string TranslationText(const std::string& chunk, const std::string& source) {
   std::string text;
   bool inSuperblank = false;

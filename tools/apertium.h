@@ -42,6 +42,9 @@ struct Inflection {
   std::string request, phrase;
 };
 Inflection EnglishInflection(const std::string& target, const std::string& source);
+// The chunks of an output between its flush marks, the empty ones between
+// marks included.
+std::vector<std::string> SplitAtFlushes(const std::string& output);
 // A stream without its surface forms: what the tagger would have written without -p.
 std::string WithoutSurfaces(const std::string& stream);
 // The text of a generated translation chunk, superblanks replaced by "\x01"

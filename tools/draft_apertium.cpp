@@ -42,17 +42,6 @@ std::vector<std::string> SplitAtMarks(const std::string& text) {
   return pieces;
 }
 
-// The chunks of an output between flush marks.
-std::vector<std::string> SplitAtFlushes(const std::string& output) {
-  std::vector<std::string> chunks;
-  for (size_t start = 0; start < output.size();) {
-    size_t end = std::min(output.find('\0', start), output.size());
-    chunks.push_back(output.substr(start, end - start));
-    start = end + 1;
-  }
-  return chunks;
-}
-
 // Asks the pair's generator for the forms, all in one run; a form it cannot
 // make is left empty. A verb of several words that the generator does not
 // have whole ("move# away", whose words English may part) is its first word's
@@ -63,21 +52,27 @@ bool Inflect(Translator& translator, Inflections& inflections, std::string& prob
     if (command[0] == "lt-proc" && std::find(command.begin(), command.end(), "-g") != command.end())
       generator = &command;
   if (!generator || inflections.requests.empty()) return true;
+  // Each request's answer, and for one of several words that of its first
+  // word too, the answer after it.
   std::string input, output;
-  for (const std::string& request : inflections.requests)
-    input += "^" + request + "$" + '\0' + "^" + request.substr(0, request.find('#')) + "$" + '\0';
+  for (const std::string& request : inflections.requests) {
+    input += "^" + request + "$" + '\0';
+    if (request.find('#') != std::string::npos) input += "^" + request.substr(0, request.find('#')) + "$" + '\0';
+  }
   if (!Run(translator, {*generator}, input, output, problem)) return false;
   std::vector<std::string> answers = SplitAtFlushes(output);
-  for (size_t r = 0; r < inflections.requests.size(); ++r) {
-    const std::string& request = inflections.requests[r];
+  // "#" marks a form the generator does not have.
+  auto known = [&](size_t answer) {
+    return answer < answers.size() && answers[answer].find_first_of("#*@\\") == std::string::npos;
+  };
+  size_t answer = 0;
+  for (const std::string& request : inflections.requests) {
     size_t tail = request.find('#');
-    // "#" marks a form the generator does not have.
-    auto known = [](const std::string& form) { return form.find_first_of("#*@\\") == std::string::npos; };
-    std::string whole = 2 * r < answers.size() ? answers[2 * r] : "#",
-                head = 2 * r + 1 < answers.size() ? answers[2 * r + 1] : "#";
-    inflections.forms.push_back(known(whole)                               ? Trim(whole)
-                                : tail != std::string::npos && known(head) ? Trim(head) + request.substr(tail + 1)
-                                                                           : "");
+    inflections.forms.push_back(known(answer) ? Trim(answers[answer])
+                                : tail != std::string::npos && known(answer + 1)
+                                    ? Trim(answers[answer + 1]) + request.substr(tail + 1)
+                                    : "");
+    answer += tail == std::string::npos ? 1 : 2;
   }
   return true;
 }
@@ -635,13 +630,9 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       static const char* const feelingVerbs =
           "|gustar|doler|parecer|encantar|importar|interesar|faltar|molestar|apetecer|preocupar|sorprender|";
       for (size_t u = 0; u + 1 < placed.size(); ++u) {
-        std::string source = SourceOf(placed[u]), verbSource = SourceOf(placed[u + 1]);
-        bool toWhom = LowerCase(PartLemma(source)) == "prpers" && PartHasTag(source, "pro") &&
-                      !PartHasTag(source, "ref") &&
-                      (PartHasTag(source, "mf") || PartHasTag(source, "p1") || PartHasTag(source, "p2"));
-        std::string lemma = LowerCase(PartLemma(verbSource));
-        if (toWhom && IsVerb(verbSource) && std::string(feelingVerbs).find("|" + lemma + "|") != std::string::npos)
-          groupWords(u, u + 1, lemma);
+        std::string verbSource = SourceOf(placed[u + 1]);
+        if (ToWhomPronoun(SourceOf(placed[u])) && IsVerb(verbSource) && LemmaAmong(verbSource, feelingVerbs))
+          groupWords(u, u + 1, LowerCase(PartLemma(verbSource)));
       }
       // An adverb of several words before "de" or "que" makes a preposition or
       // a conjunction of them: "al lado de", "un poco de", "cada vez que".
@@ -708,15 +699,9 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
     problem = "Apertium failed: " + generationProblem;
     return false;
   }
-  std::vector<std::string> translated;
-  size_t start = 0;
-  while (start < generated.size()) {
-    size_t end = generated.find('\0', start);
-    if (end == std::string::npos) end = generated.size();
-    size_t n = translated.size();
-    translated.push_back(TranslationText(generated.substr(start, end - start), n < plains.size() ? plains[n] : ""));
-    start = end + 1;
-  }
+  std::vector<std::string> translated = SplitAtFlushes(generated);
+  for (size_t n = 0; n < translated.size(); ++n)
+    translated[n] = TranslationText(translated[n], n < plains.size() ? plains[n] : "");
   AddTranslations(paragraphs, sentences, translated, draft);
   // The words of runs of sentences are drafted at once; the phrases they
   // open are numbered afterwards, in the order of the sentences.

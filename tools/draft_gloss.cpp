@@ -14,6 +14,16 @@ int RequestForm(Inflections& inflections, const std::string& request) {
   return found->second;
 }
 
+bool LemmaAmong(const std::string& reading, const char* lemmas) {
+  return !PartLemma(reading).empty() &&
+         std::string(lemmas).find("|" + LowerCase(PartLemma(reading)) + "|") != std::string::npos;
+}
+
+bool ToWhomPronoun(const std::string& source) {
+  return PartHasTag(source, "prn") && PartHasTag(source, "pro") && !PartHasTag(source, "ref") &&
+         (PartHasTag(source, "mf") || PartHasTag(source, "p1") || PartHasTag(source, "p2"));
+}
+
 namespace {
 
 // The words whose several senses are worth showing; a preposition's or an
@@ -120,8 +130,7 @@ std::string SenseBeside(const std::string& source, const std::string& next, cons
               {"saber", "know (how to)", {"inf"}, none},
               {"contar", "tell", {}, dative}};
   bool pronoun = PartHasTag(previous, "prn") && PartHasTag(previous, "pro") && !PartHasTag(previous, "ref");
-  // "le", "les", "me", "te", "nos", "os": to whom, where "lo" and "la" are whom.
-  bool toWhom = pronoun && (PartHasTag(previous, "mf") || PartHasTag(previous, "p1") || PartHasTag(previous, "p2"));
+  bool toWhom = ToWhomPronoun(previous);
   for (const auto& row : rows) {
     if (PartLemma(source) != row.lemma || !IsVerb(source)) continue;
     for (const char* tag : row.nextTags)
@@ -160,12 +169,6 @@ std::string CountedSense(const std::string& source) {
     if (LowerCase(PartLemma(source)) == row.lemma || LowerCase(PartLemma(source)) == row.lemma + std::string("s"))
       return row.plural;
   return "";
-}
-
-// Whether a reading's lemma is one of a list written "|a|b|".
-bool LemmaAmong(const std::string& reading, const char* lemmas) {
-  return !PartLemma(reading).empty() &&
-         std::string(lemmas).find("|" + LowerCase(PartLemma(reading)) + "|") != std::string::npos;
 }
 
 // What a Spanish word that joins others means by what stands beside it,

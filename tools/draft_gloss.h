@@ -72,6 +72,11 @@ std::string ReflexivePronoun(const std::string& verb, const std::string& referen
 // empty for any other reading.
 std::string PersonNamed(const std::string& source);
 bool IsVerb(const std::string& part);
+// Whether a reading's lemma is one of a list written "|a|b|".
+bool LemmaAmong(const std::string& reading, const char* lemmas);
+// Whether a source reading is a pronoun before its verb that says to whom
+// ("le", "les", "me", "te", "nos", "os"), where "lo" and "la" say whom.
+bool ToWhomPronoun(const std::string& source);
 // The sense of a later word of a modal verb of two words that the dictionary
 // gives word for word ("tener que": "have to", "que" is "(to)"), bracketed as
 // what the first word's sense needs; empty for any other unit or word.

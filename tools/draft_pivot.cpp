@@ -50,14 +50,9 @@ bool TranslateThroughModes(const std::vector<DraftParagraph>& paragraphs, const 
     if (!Run(translator, mode.analysis, input, analysed, problem) ||
         !Run(translator, AfterAnalysis(mode), WithoutSurfaces(analysed), output, problem))
       return false;
-    translated.clear();
-    size_t start = 0;
-    while (start < output.size() && translated.size() < sentences.size()) {
-      size_t end = std::min(output.find('\0', start), output.size());
-      size_t n = translated.size();
-      translated.push_back(TranslationText(output.substr(start, end - start), sources[n]));
-      start = end + 1;
-    }
+    translated = SplitAtFlushes(output);
+    translated.resize(std::min(translated.size(), sentences.size()));
+    for (size_t n = 0; n < translated.size(); ++n) translated[n] = TranslationText(translated[n], sources[n]);
     translated.resize(sentences.size());
     input.clear();
     for (const std::string& sentence : translated) input += TranslationChunk(sentence);

@@ -101,12 +101,13 @@ std::string UngluedSense(const FreeDict& dict, const std::string& sense) {
 void LearnTargetWords(FreeDict& dict, const std::string& reverseIndex) {
   dict.reverseHeadwords.clear();
   dict.targetWords.clear();
-  for (size_t start = 0; start < reverseIndex.size();) {
-    size_t end = std::min(reverseIndex.find('\n', start), reverseIndex.size());
-    std::string headword = reverseIndex.substr(start, std::min(reverseIndex.find('\t', start), end) - start);
+  FreeDict reverse;
+  std::string problem;
+  if (!ParseFreeDictIndex(reverseIndex, reverse, problem)) return;  // then nothing is mended
+  for (const auto& entry : reverse.entries) {
+    std::string headword = entry.first;
     for (char& c : headword) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (PlainLowerWord(headword)) dict.reverseHeadwords.insert(headword);
-    start = end + 1;
   }
   // The senses of one word, less those the headwords alone make up.
   dict.targetWords = dict.reverseHeadwords;

@@ -18,14 +18,10 @@ bool TranslateRoots(Translator& translator, const std::vector<std::string>& root
     return false;
   // An infinitive in the analysis is a verb, whatever the Title marks.
   std::vector<StreamChunk> analyses = ParseStream(analysed, true);
-  size_t start = 0;
-  for (size_t r = 0; r < roots.size(); ++r) {
+  std::vector<std::string> chunks = SplitAtFlushes(output);
+  for (size_t r = 0; r < roots.size() && r < chunks.size(); ++r) {
     const std::string& root = roots[r];
-    if (start >= output.size()) break;
-    size_t end = output.find('\0', start);
-    if (end == std::string::npos) end = output.size();
-    std::string text = TranslationText(output.substr(start, end - start), root);
-    start = end + 1;
+    std::string text = TranslationText(chunks[r], root);
     size_t first = text.find_first_not_of(" \x01"), last = text.find_last_not_of(" \x01");
     if (first == std::string::npos) continue;
     text = LowerFirst(text.substr(first, last - first + 1));
