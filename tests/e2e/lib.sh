@@ -119,6 +119,18 @@ expect_cells() {
 }
 
 # wait_for PATTERN [SECONDS]: until the screen shows the grep pattern
+# until_true SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds;
+# false when SECONDS pass first
+until_true() {
+  local limit=$1 i
+  shift
+  for ((i = 0; i < limit * 20; i++)); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
 wait_for() {
   local pattern=$1 limit=${2:-5} i
   for ((i = 0; i < limit * 20; i++)); do
@@ -211,12 +223,13 @@ check_restored() {
   grep -q ' echo ' "$WORK/stty" || fail "$1: terminal left without echo"
   # tmux may read the last escapes from the terminal a moment after the
   # shell that ran zuz has gone on.
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [ "$(t display-message -p -t "$SESSION" '#{alternate_on}#{mouse_any_flag}#{cursor_flag}')" = "001" ] && return 0
-    sleep 0.05
-  done
-  fail "$1: alternate screen, mouse reporting or hidden cursor left on"
+  until_true 5 pane_modes_are "001" || fail "$1: alternate screen, mouse reporting or hidden cursor left on"
+}
+
+# pane_modes_are FLAGS: the pane's alternate screen, mouse reporting and
+# cursor flags, 1 for on, are FLAGS ("001")
+pane_modes_are() {
+  [ "$(t display-message -p -t "$SESSION" '#{alternate_on}#{mouse_any_flag}#{cursor_flag}')" = "$1" ]
 }
 
 # listen_for_bells: from now on the terminal's bells are counted; bells

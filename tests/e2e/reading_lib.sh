@@ -27,14 +27,8 @@ pass_loading_screen() {
 location() { cells 25 71 78 | sed 's/ *$//'; }
 
 # expect_location SEGMENT-WORD: the location field shows it (waits for it)
-expect_location() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [ "$(location)" = "$1" ] && return 0
-    sleep 0.02
-  done
-  fail "location is '$(location)', not '$1'"
-}
+expect_location() { until_true 2 location_is "$1" || fail "location is '$(location)', not '$1'"; }
+location_is() { [ "$(location)" = "$1" ]; }
 
 # colour_at ROW COLUMN: "foreground;background" of a cell as the terminal
 # shows it, from the SGR sequences of capture-pane -e

@@ -13,16 +13,10 @@ cd "$WORK"
 
 # modes: "ALTERNATE MOUSE" of the pane, 1 for on
 modes() { t display-message -p -t "$SESSION" '#{alternate_on} #{mouse_any_flag}'; }
+modes_are() { [ "$(modes)" = "$1" ]; }
 # expect_modes WANTED WHAT: the pane's modes become WANTED within 5 s; the
 # terminal may take the escapes a moment after the screen they came with.
-expect_modes() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [ "$(modes)" = "$1" ] && return 0
-    sleep 0.05
-  done
-  fail "$2: $(modes)"
-}
+expect_modes() { until_true 5 modes_are "$1" || fail "$2: $(modes)"; }
 
 # reading: zuz shows the Title's first word with the screen and mouse taken
 reading() {
@@ -81,8 +75,8 @@ expect_location "1-1"
 pid=$(zuz_pid)
 [ -n "$pid" ] || fail "no zuz process in its own session"
 t kill-server
-for ((i = 0; i < 100; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-if kill -0 "$pid" 2>/dev/null; then
+ended() { ! kill -0 "$1" 2>/dev/null; }
+if ! until_true 5 ended "$pid"; then
   kill -KILL "$pid"
   fail "zuz still runs after its terminal went away"
 fi

@@ -5,14 +5,8 @@
 source "$(dirname "$0")/reading_lib.sh"
 
 # expect_screen_of SCREEN WHAT: the screen shows SCREEN (waits for it)
-expect_screen_of() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [ "$(screen_text)" = "$1" ] && return 0
-    sleep 0.05
-  done
-  fail "$2"
-}
+expect_screen_of() { until_true 5 screen_is "$1" || fail "$2"; }
+screen_is() { [ "$(screen_text)" = "$1" ]; }
 # shrink_and_grow WHAT COLUMNS ROWS: the terminal shrunk to COLUMNS x ROWS
 # shows the notice; grown back, it shows the screen as it was
 shrink_and_grow() {
