@@ -85,11 +85,17 @@ xmlFreeFunc xmlFree = std::free;
 
 QV_FORWARD(libxml2, htmlDocPtr, htmlReadMemory, (const char* a0, int a1, const char* a2, const char* a3, int a4),
            (a0, a1, a2, a3, a4))
+QV_FORWARD(libsqlite3, int, sqlite3_bind_int, (sqlite3_stmt * a0, int a1, int a2), (a0, a1, a2))
 QV_FORWARD(libsqlite3, int, sqlite3_bind_int64, (sqlite3_stmt * a0, int a1, sqlite3_int64 a2), (a0, a1, a2))
 QV_FORWARD(libsqlite3, int, sqlite3_bind_text, (sqlite3_stmt * a0, int a1, const char* a2, int a3, void (*a4)(void*)),
            (a0, a1, a2, a3, a4))
+QV_FORWARD(libsqlite3, int, sqlite3_busy_timeout, (sqlite3 * a0, int a1), (a0, a1))
 QV_FORWARD(libsqlite3, int, sqlite3_close, (sqlite3 * a0), (a0))
+QV_FORWARD(libsqlite3, int, sqlite3_column_bytes, (sqlite3_stmt * a0, int a1), (a0, a1))
+QV_FORWARD(libsqlite3, sqlite3_int64, sqlite3_column_int64, (sqlite3_stmt * a0, int a1), (a0, a1))
+QV_FORWARD(libsqlite3, const unsigned char*, sqlite3_column_text, (sqlite3_stmt * a0, int a1), (a0, a1))
 QV_FORWARD(libsqlite3, const char*, sqlite3_errmsg, (sqlite3 * a0), (a0))
+QV_FORWARD(libsqlite3, const char*, sqlite3_errstr, (int a0), (a0))
 QV_FORWARD(libsqlite3, int, sqlite3_exec,
            (sqlite3 * a0, const char* a1, int (*a2)(void*, int, char**, char**), void* a3, char** a4),
            (a0, a1, a2, a3, a4))
@@ -98,6 +104,7 @@ QV_FORWARD(libsqlite3, void, sqlite3_free, (void* a0), (a0))
 QV_FORWARD(libsqlite3, int, sqlite3_open_v2, (const char* a0, sqlite3** a1, int a2, const char* a3), (a0, a1, a2, a3))
 QV_FORWARD(libsqlite3, int, sqlite3_prepare_v2,
            (sqlite3 * a0, const char* a1, int a2, sqlite3_stmt** a3, const char** a4), (a0, a1, a2, a3, a4))
+QV_FORWARD(libsqlite3, int, sqlite3_reset, (sqlite3_stmt * a0), (a0))
 QV_FORWARD(libsqlite3, unsigned char*, sqlite3_serialize,
            (sqlite3 * a0, const char* a1, sqlite3_int64* a2, unsigned int a3), (a0, a1, a2, a3))
 QV_FORWARD(libsqlite3, int, sqlite3_step, (sqlite3_stmt * a0), (a0))

@@ -541,6 +541,8 @@ std::string ConfigDirectory() { return UserDirectory("XDG_CONFIG_HOME", ".config
 
 std::string StateDirectory() { return UserDirectory("XDG_STATE_HOME", ".local/state"); }
 
+std::string DataDirectory() { return UserDirectory("XDG_DATA_HOME", ".local/share"); }
+
 namespace {
 constexpr int64_t defaultMemoryBudget = 64LL * 1024 * 1024;
 int64_t memoryBudget = defaultMemoryBudget;

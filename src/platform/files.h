@@ -122,6 +122,9 @@ std::string ConfigDirectory();
 // Where the reader keeps what it must remember and cannot keep elsewhere
 // ($XDG_STATE_HOME/zuz, ~/.local/state/zuz); empty without a home folder.
 std::string StateDirectory();
+// Where the reader keeps what the learner builds up across Titles
+// ($XDG_DATA_HOME/zuz, ~/.local/share/zuz); empty without a home folder.
+std::string DataDirectory();
 
 // The memory the block caches may use; tests lower it.
 int64_t MemoryBudget();
