@@ -39,16 +39,27 @@ keys x
 expect_screen "Welcome to Quorvane (tm)"
 quit_from_menu
 
-# Mode 000: the file is written with its owner able to read it back, and
-# the next start takes its colours without asking.
+# Mode 000: a file its owner cannot read counts as none, so the scheme
+# choice comes; the choice is written with its owner able to read it back,
+# and the next start takes its colours without asking. Root reads a file of
+# any mode, so as root the reader runs without the capabilities that let
+# it, bound by the modes as any other user is.
+bound_by_modes=$ZUZ
+if [ "$(id -u)" -eq 0 ]; then
+  bound_by_modes=$WORK/bound-by-modes
+  printf '#!/bin/sh\nexec setpriv --bounding-set -dac_override,-dac_read_search %q "$@"\n' \
+    "$(realpath "$ZUZ")" > "$bound_by_modes"
+  chmod +x "$bound_by_modes"
+fi
 chmod 000 "$SETTINGS"
-start_zuz
+ZUZ=$bound_by_modes start_zuz
+expect_screen "Press a Number Key to Choose a Display Color Scheme."
+keys 4
 expect_screen "Welcome to Quorvane (tm)"
-reset_colors 4
 quit_from_menu
 [ "$(stat -c %a "$SETTINGS")" = 600 ] || fail "mode after the write: $(stat -c %a "$SETTINGS")"
 [ "$(head -c 3 "$SETTINGS")" = "006" ] || fail "the scheme was not written: $(od -c "$SETTINGS" | head -2)"
-start_zuz
+ZUZ=$bound_by_modes start_zuz
 expect_screen "Welcome to Quorvane (tm)"
 quit_from_menu
 
