@@ -43,9 +43,12 @@ t() { tmux -L "$SOCKET" "$@"; }
 # What make_unwritable made so, to be put back before the work folder goes.
 unwritable=()
 
+# tmux leaves a server's socket behind when the server ends; every socket
+# of this test's servers is removed with them.
 cleanup() {
   t kill-server 2>/dev/null || true
-  local path
+  local sockets=${TMUX_TMPDIR:-/tmp}/tmux-$(id -u) path
+  rm -f "$sockets/$SOCKET_BASE" "$sockets/$SOCKET_BASE"-*
   for path in "${unwritable[@]}"; do make_writable "$path"; done
   rm -rf "$WORK"
 }
