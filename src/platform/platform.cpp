@@ -21,9 +21,13 @@ std::deque<KeyPress> keyQueue;
 std::deque<MouseReport> mouseQueue;
 MouseReport mouseDriver;
 // The cell of the last report. The driver's pointer moves only when the
-// terminal's pointer does: a press or release where it rests leaves a
-// position the program has set.
+// terminal's pointer does, or to the cell of a press: a release where it
+// rests leaves a position the program has set.
 MouseReport reportedCell = {-1, -1, 0};
+// The press at the head of the queue has moved the pointer to its cell, so
+// that it does so once: an owner that puts the pointer back meanwhile (the
+// chooser's highlighted row) has the press where it put it.
+bool pressReached = false;
 std::function<void()> breakHandler;
 volatile std::sig_atomic_t pendingSignal = 0;
 bool throwOnExit = false;
@@ -83,6 +87,7 @@ void QueueMouse(const MouseReport& report) {
 void ClearInputQueues() {
   keyQueue.clear();
   mouseQueue.clear();
+  pressReached = false;
 }
 
 bool KeyWaiting() {
@@ -104,25 +109,33 @@ MouseReport ReadMouseDriver() {
   while (mouseQueue.empty() && mouseDriver.buttons != 0) WaitOnce();
   if (mouseQueue.empty()) return mouseDriver;
   const MouseReport& next = mouseQueue.front();
-  bool moves = next.column != reportedCell.column || next.row != reportedCell.row;
-  if (mouseDriver.buttons == 0 && next.buttons != 0 && moves) {
-    // A press at a cell no motion report reached: the pointer moves there
-    // first and the press comes with the next read, so that the click is
-    // made where the press was, as a driver that saw the pointer move
-    // would have it.
-    ApplyMouseReport({next.column, next.row, 0});
+  bool elsewhere = next.column != mouseDriver.column || next.row != mouseDriver.row;
+  if (mouseDriver.buttons == 0 && next.buttons != 0 && elsewhere && !pressReached) {
+    // A press away from the pointer, whether no motion report reached its
+    // cell or the program put the pointer elsewhere since the last one: the
+    // pointer moves there first and the press comes with the next read, so
+    // that the click is made where the press was, as a driver that saw the
+    // pointer move would have it.
+    mouseDriver.column = next.column;
+    mouseDriver.row = next.row;
+    reportedCell = {next.column, next.row, 0};
+    pressReached = true;
   } else {
     ApplyMouseReport(next);
     mouseQueue.pop_front();
+    pressReached = false;
   }
   return mouseDriver;
 }
+
+bool MousePressAhead() { return pressReached; }
 
 void SettleMouseDriver() {
   while (!mouseQueue.empty()) {
     ApplyMouseReport(mouseQueue.front());
     mouseQueue.pop_front();
   }
+  pressReached = false;
 }
 
 void SetMouseDriverPosition(int column, int row) {

@@ -92,6 +92,9 @@ KeyPress TakeKey();  // waits for a key
 // Applies the next queued mouse report to the driver-like pointer state.
 // With a button held and nothing queued it waits for the next report.
 MouseReport ReadMouseDriver();
+// True while the pointer has moved to the cell of a press that the next
+// read of the driver gives: the movement just read leads to a click.
+bool MousePressAhead();
 // Applies every queued report at once, as a driver that nobody reads keeps
 // only the pointer's present cell and buttons.
 void SettleMouseDriver();

@@ -10,6 +10,7 @@
 #include "display/screen.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/platform.h"
 #include "search/edit_field.h"
 #include "shell/input.h"
 #include "title/title.h"
@@ -123,6 +124,9 @@ Move Translate() {
   int code = inputEvent.keyCode;
   switch (inputEvent.keyKind) {
     case 2:
+      // A click chooses the highlighted row wherever it is made, so the
+      // pointer's move to a press is no step.
+      if (MousePressAhead()) return Move::none;
       return code == 1 || code == 3 ? Move::up : Move::down;
     case 1:
       if (code == scanUp || code == scanPageUp) return Move::up;

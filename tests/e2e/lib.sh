@@ -194,6 +194,13 @@ mouse() {
   t send-keys -t "$SESSION" -l $'\e'"[<${code};${column};${row}${final}"
 }
 click() { mouse "$1" "$2" "${3:-0}" press; mouse "$1" "$2" "${3:-0}" release; }
+# click_both COLUMN ROW: left pressed, right added, both released there
+click_both() {
+  mouse "$1" "$2" 0 press
+  mouse "$1" "$2" 2 press
+  mouse "$1" "$2" 0 release
+  mouse "$1" "$2" 2 release
+}
 
 # wait_exit [SECONDS]: until zuz has ended; prints its status
 wait_exit() {

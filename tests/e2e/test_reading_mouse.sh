@@ -61,10 +61,7 @@ expect_row 1 "GENERAL"
 keys Escape
 expect_row 1 "Original-Language Text"
 mouse 40 18 0 move
-mouse 40 18 0 press
-mouse 40 18 2 press
-mouse 40 18 0 release
-mouse 40 18 2 release
+click_both 40 18
 expect_row 1 "GENERAL"
 keys Escape
 expect_row 1 "Original-Language Text"

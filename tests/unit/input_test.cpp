@@ -212,22 +212,47 @@ TEST_F(InputTest, F1OpensHelpAndTheWaitGoesOn) {
   EXPECT_EQ(ScreenText(1, 1, 7), "reading");
 }
 
-TEST_F(InputTest, APointerPutSomewhereStaysThereUntilTheMouseMoves) {
-  HeadlessMouse(3, 3, 0);
-  ReadInput();
-  EXPECT_EQ(inputEvent.keyKind, 2);
-  mouseState.column = 10;
-  mouseState.row = 10;
-  MouseSetPosition();
-  // Pressed and released where the terminal's pointer rests: a click at the
-  // position the program set.
-  HeadlessMouse(3, 3, 1);
-  HeadlessMouse(3, 3, 0);
-  ReadInput();
-  EXPECT_EQ(inputEvent.keyKind, 0);
-  EXPECT_EQ(inputEvent.buttons, 1);
-  EXPECT_EQ(mouseState.column, 10);
-  EXPECT_EQ(mouseState.row, 10);
+// Pressed and released where the terminal's pointer rests, after the program
+// put the pointer elsewhere: the press moves the pointer back to its own
+// cell once, as a movement, and the click is made where the owner of the
+// pointer then has it: at the press when it follows, at its own cell when it
+// puts the pointer back at once (as the chooser does with its highlighted
+// row), with no second movement.
+TEST_F(InputTest, APressWhereThePointerRestsMovesItBackOnce) {
+  struct Case {
+    const char* name;
+    bool ownerFollows;
+    int column, row;  // MouseState of the click
+  };
+  const Case cases[] = {{"the owner follows the pointer", true, 3, 3},
+                        {"the owner puts the pointer back", false, 10, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    HeadlessMouse(3, 3, 0);
+    ReadInput();
+    ASSERT_EQ(inputEvent.keyKind, 2);
+    FollowDriverPointer();
+    PlaceMousePointer(11, 11);
+    HeadlessMouse(3, 3, 1);
+    HeadlessMouse(3, 3, 0);
+    ReadInput();
+    ASSERT_EQ(inputEvent.keyKind, 2);
+    EXPECT_EQ(inputEvent.keyCode, 1) << "up to the press";
+    EXPECT_EQ(mouseState.column, 3);
+    EXPECT_EQ(mouseState.row, 3);
+    if (c.ownerFollows) {
+      FollowDriverPointer();
+    } else {
+      PlaceMousePointer(11, 11);
+    }
+    ReadInput();
+    EXPECT_EQ(inputEvent.keyKind, 0);
+    EXPECT_EQ(inputEvent.buttons, 1);
+    EXPECT_EQ(mouseState.column, c.column);
+    EXPECT_EQ(mouseState.row, c.row);
+  }
+  // A movement after the click is one again.
   HeadlessMouse(4, 3, 0);
   ReadInput();
   EXPECT_EQ(inputEvent.keyKind, 2);
