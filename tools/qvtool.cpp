@@ -117,7 +117,7 @@ std::string CommandHelpText(const std::string& command) {
 }
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "qvtool: %s\n", message.c_str());
+  PrintMessage(message);
   return 1;
 }
 

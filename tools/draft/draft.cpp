@@ -45,7 +45,7 @@ struct DraftOptions {
   int chapter = 0;  // from 1; 0 for every chapter
 };
 
-void Warn(const std::string& message) { std::fprintf(stderr, "qvtool: %s\n", message.c_str()); }
+void Warn(const std::string& message) { PrintMessage(message); }
 int Refuse(const std::string& message, int status) {
   Warn(message);
   return status;

@@ -5,15 +5,20 @@
 #include <cstdio>
 #include <cstring>
 
+#include "control_glyphs.h"
 #include "platform/files.h"
 
 std::string WriteFailure(const std::string& output, int errorNumber) {
   return "cannot write " + output + ": " + std::strerror(errorNumber);
 }
 
+void PrintMessage(const std::string& message) {
+  std::fprintf(stderr, "qvtool: %s\n", ShowControlCharacters(message).c_str());
+}
+
 int PrintResult(std::string_view text) {
   int error = WriteStandardOutput(text);
   if (error == 0) return 0;
-  std::fprintf(stderr, "qvtool: %s\n", WriteFailure("standard output", error).c_str());
+  PrintMessage(WriteFailure("standard output", error));
   return 1;
 }

@@ -228,7 +228,7 @@ bool ReadVocabArguments(int argc, char** argv, VocabArguments& arguments) {
 }
 
 int Refuse(const std::string& message) {
-  std::fprintf(stderr, "qvtool: %s\n", message.c_str());
+  PrintMessage(message);
   return 1;
 }
 
@@ -270,7 +270,7 @@ int VocabCommand(int argc, char** argv) {
       return RootGloss(translator, rootTranslations, root, infinitive);
     };
   } else if (language) {
-    std::fprintf(stderr, "qvtool: %s; roots that the Title does not show get no translation\n", problem.c_str());
+    PrintMessage(problem + "; roots that the Title does not show get no translation");
   }
   std::vector<VocabularyRow> rows = CollectVocabulary(source, options);
   if (!arguments.apkg) {
