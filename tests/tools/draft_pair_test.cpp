@@ -16,6 +16,12 @@ TEST(DraftPairs, EveryPairIsListedAndAnUnknownOneNamesThem) {
     size_t line = listing.find(std::string(pair.code) + "  " + pair.fromName + " to " + pair.toName);
     ASSERT_NE(line, std::string::npos) << pair.code;
     std::string rest = listing.substr(line, listing.find('\n', line) - line);
+    // The capabilities stand in one column, after the longest names.
+    size_t column =
+        std::string(pair.code).size() + 2 + std::string(pair.fromName).size() + 4 + std::string(pair.toName).size();
+    size_t words = rest.find("words");
+    EXPECT_EQ(words, listing.find("words")) << rest;
+    EXPECT_GE(words, column + 2) << rest;
     EXPECT_TRUE(rest.find("; installed") != std::string::npos ||
                 rest.find("; needs apt-get install ") != std::string::npos)
         << rest;

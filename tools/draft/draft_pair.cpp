@@ -103,11 +103,16 @@ std::string MissingPackages(const LanguagePair& pair) {
 }
 
 std::string ListPairs() {
+  auto names = [](const LanguagePair& pair) {
+    return std::string(pair.code) + "  " + pair.fromName + " to " + pair.toName;
+  };
+  size_t width = 0;  // the capabilities' column, two blanks after the longest names
+  for (const LanguagePair& pair : pairs) width = std::max(width, names(pair).size() + 2);
   std::string list;
   for (const LanguagePair& pair : pairs) {
     std::string missing = MissingPackages(pair);
-    std::string line = std::string(pair.code) + "  " + pair.fromName + " to " + pair.toName;
-    line.resize(std::max<size_t>(line.size() + 1, 30), ' ');
+    std::string line = names(pair);
+    line.resize(width, ' ');
     line += PairCapabilities(pair);
     list += line + (missing.empty() ? "; installed" : "; needs apt-get install " + missing) + "\n";
   }
