@@ -58,8 +58,11 @@ status=0
 "$QVTOOL" vocab "$TITLE" --apkg missing/dir/deck.apkg 2> err.out || status=$?
 [ "$status" = 1 ] && grep -qx "qvtool: cannot write missing/dir/deck.apkg: No such file or directory" err.out ||
   fail "unwritable package: $status $(cat err.out)"
-status=0
-"$QVTOOL" vocab "$TITLE" --apkg locked > /dev/null 2> err.out || status=$?
-[ "$status" = 1 ] && grep -q "cannot write locked: " err.out && [ -d locked ] && [ -z "$(ls locked.* 2> /dev/null)" ] ||
-  fail "a folder as the package: $status $(cat err.out)"
+for target in "locked: it is a folder" "/dev/full: it is there and is not a regular file"; do
+  status=0
+  "$QVTOOL" vocab "$TITLE" --apkg "${target%%:*}" > /dev/null 2> err.out || status=$?
+  [ "$status" = 1 ] && grep -qx "qvtool: cannot write $target" err.out && [ -z "$(ls locked.* 2> /dev/null)" ] ||
+    fail "${target%%:*} as the package: $status $(cat err.out)"
+done
+[ -d locked ] || fail "the folder was replaced"
 echo "vocab anki: ok"

@@ -11,6 +11,10 @@
 
 // "cannot write OUTPUT: REASON", the reason being the error number's text.
 std::string WriteFailure(const std::string& output, int errorNumber);
+// Why a file cannot be written at path, where something other than a
+// regular file stands that the rename of a whole-file write would replace
+// ("cannot write PATH: it is a folder"); empty where a write may go.
+std::string OutputFileFault(const std::string& path);
 // "qvtool: MESSAGE" and a line end on standard error, the message's
 // control characters shown as glyphs.
 void PrintMessage(const std::string& message);

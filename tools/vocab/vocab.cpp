@@ -280,6 +280,7 @@ int VocabCommand(int argc, char** argv) {
   for (const VocabularyRow& row : rows)
     notes.push_back(
         {row.identity, {row.word, row.translation, row.root, row.sentence, row.sentenceTranslation, row.notes}});
+  if (std::string fault = OutputFileFault(arguments.apkg); !fault.empty()) return Refuse(fault);
   std::vector<uint8_t> package;
   if (!MakeAnkiPackage(deck, notes, static_cast<int64_t>(std::time(nullptr)), package, problem))
     return Refuse(std::string("cannot make ") + arguments.apkg + ": " + problem);
