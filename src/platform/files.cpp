@@ -295,26 +295,26 @@ void RemoveStaleTemporaries(const std::string& path) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& named, const std::vector<uint8_t>& data, int* errorNumber,
-                         StaleTemporaries stale) {
-  std::string path = FollowLinks(named);
-  if (path.empty()) {
-    if (errorNumber) *errorNumber = ELOOP;
-    return false;
-  }
-  if (IsNonRegularFile(path)) {
-    if (errorNumber) *errorNumber = EEXIST;
-    return false;
-  }
-  if (stale == StaleTemporaries::remove) RemoveStaleTemporaries(path);
+namespace {
+
+// The file a whole-file write replaces at named: the target of any links,
+// which the rename must land on so that the links stay. False with the
+// error number for a loop of links or something other than a regular file.
+bool WriteTarget(const std::string& named, std::string& path, int& error) {
+  path = FollowLinks(named);
+  error = path.empty() ? ELOOP : IsNonRegularFile(path) ? EEXIST : 0;
+  return error == 0;
+}
+
+// Writes data to a new temporary file beside path (path.XXXXXX), named in
+// temporary; the error number, 0 when it is written and synced. A failed
+// temporary is removed.
+int WriteTemporary(const std::string& path, const std::vector<uint8_t>& data, std::string& temporary) {
   // mkstemp creates a new file of our own (O_EXCL), so no link is followed
   // and nobody else's file is truncated.
-  std::string temporary = path + ".XXXXXX";
+  temporary = path + ".XXXXXX";
   int fd = mkstemp(temporary.data());
-  if (fd < 0) {
-    if (errorNumber) *errorNumber = errno;
-    return false;
-  }
+  if (fd < 0) return errno;
   // mkstemp makes the file private; give it the mode of the file it
   // replaces, or what the umask allows for a new one. A mode that would not
   // let its owner read it back would lose every later write.
@@ -325,44 +325,51 @@ bool WriteFileAtomically(const std::string& named, const std::vector<uint8_t>& d
   int error = WriteAll(fd, data.data(), data.size());
   if (error == 0 && fsync(fd) != 0) error = errno;
   if (close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0) error = errno;
   if (error != 0) unlink(temporary.c_str());
+  return error;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& named, const std::vector<uint8_t>& data, int* errorNumber,
+                         StaleTemporaries stale) {
+  std::string path, temporary;
+  int error = 0;
+  if (WriteTarget(named, path, error)) {
+    if (stale == StaleTemporaries::remove) RemoveStaleTemporaries(path);
+    error = WriteTemporary(path, data, temporary);
+    if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0) {
+      error = errno;
+      unlink(temporary.c_str());
+    }
+  }
   if (errorNumber) *errorNumber = error;
   return error == 0;
 }
 
 bool WriteFilesAtomically(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files,
                           std::string& failedPath, int& errorNumber) {
-  std::vector<std::string> temporaries;
-  auto removeAll = [&] {
+  std::vector<std::string> targets, temporaries;
+  auto fail = [&](size_t file, int error) {
     for (const std::string& temporary : temporaries) unlink(temporary.c_str());
+    failedPath = files[file].first;
+    errorNumber = error;
+    return false;
   };
-  for (const auto& [path, data] : files) {
-    std::string temporary = path + ".XXXXXX";
-    int fd = IsNonRegularFile(path) ? (errno = EEXIST, -1) : mkstemp(temporary.data());
-    int error = fd < 0 ? errno : 0;
-    if (fd >= 0) {
-      temporaries.push_back(temporary);
-      mode_t mask = umask(0);
-      umask(mask);
-      fchmod(fd, 0666 & ~mask);
-      error = WriteAll(fd, data.data(), data.size());
-      if (error == 0 && fsync(fd) != 0) error = errno;
-      if (close(fd) != 0 && error == 0) error = errno;
-    }
-    if (error != 0) {
-      removeAll();
-      failedPath = path;
-      errorNumber = error;
-      return false;
-    }
+  for (size_t i = 0; i < files.size(); ++i) {
+    std::string path, temporary;
+    int error = 0;
+    if (!WriteTarget(files[i].first, path, error) || (error = WriteTemporary(path, files[i].second, temporary)) != 0)
+      return fail(i, error);
+    targets.push_back(path);
+    temporaries.push_back(temporary);
   }
   for (size_t i = 0; i < files.size(); ++i) {
-    if (rename(temporaries[i].c_str(), files[i].first.c_str()) == 0) continue;
-    errorNumber = errno;
-    failedPath = files[i].first;
-    for (size_t j = i; j < temporaries.size(); ++j) unlink(temporaries[j].c_str());
-    return false;
+    if (rename(temporaries[i].c_str(), targets[i].c_str()) != 0) {
+      int error = errno;
+      temporaries.erase(temporaries.begin(), temporaries.begin() + static_cast<std::ptrdiff_t>(i));
+      return fail(i, error);
+    }
   }
   return true;
 }

@@ -65,12 +65,13 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& da
                          StaleTemporaries stale = StaleTemporaries::keep);
 // True when anything is at path, even a link that leads nowhere.
 bool PathExists(const std::string& path);
-// True when something other than a regular file is at path (links followed).
 // Writes every file or none: each to a temporary beside it, and only when
-// all are written are they renamed into place. False with the path that
-// failed and the error number.
+// all are written are they renamed into place; links and modes as
+// WriteFileAtomically has them. False with the path that failed and the
+// error number.
 bool WriteFilesAtomically(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files,
                           std::string& failedPath, int& errorNumber);
+// True when something other than a regular file is at path (links followed).
 bool IsNonRegularFile(const std::string& path);
 // True when both paths name one file that is there (the same device and
 // inode, whatever links or names lead to it).
