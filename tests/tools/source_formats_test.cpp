@@ -274,6 +274,7 @@ TEST(DraftSource, BrokenTimesAndEmptyPagesAreRefused) {
        "cue 2: \"00:00:0x,000 --> 00:00:04,000\" is not a SubRip time line"},
       {".srt", "1\n00:00:05,000 --> 00:00:02,000\nAl revés.\n", "cue 1:"},
       {".srt", "1\n00:61:00,000 --> 00:62:00,000\nMinutos.\n", "cue 1:"},
+      {".srt", "1\n00:00:01,000 --> 00:00:02,000\nBi\xE9n.\n", "line 3, column 3: not UTF-8 text"},
       {".srt", "", "the subtitles hold no text"},
       {".srt", "1\n00:00:01,000 --> 00:00:02,000\n<i></i>\n", "the subtitles hold no text"},
       {".html", "<html><body><script>x()</script><nav>Menú</nav></body></html>", "the page holds no text"},

@@ -10,6 +10,7 @@
 #include "html_text.h"
 #include "platform/files.h"
 #include "subrip.h"
+#include "utf8_text.h"
 
 namespace {
 
@@ -99,6 +100,13 @@ bool ReadDraftSource(const std::string& path, SourceFormat format, DraftSource& 
       return true;
     }
     case SourceFormat::subrip: {
+      // Checked here, where its lines are still the file's.
+      size_t line = 0, column = 0;
+      if (FindNonUtf8(content, line, column)) {
+        problem = "line " + std::to_string(line) + ", column " + std::to_string(column) +
+                  ": not UTF-8 text; save the subtitles as UTF-8";
+        return false;
+      }
       std::vector<std::string> paragraphs;
       if (!ReadSubRip(content, paragraphs, problem)) return false;
       source.chapters.push_back({"", JoinParagraphs(paragraphs)});

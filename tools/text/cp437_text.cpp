@@ -111,21 +111,12 @@ bool NormaliseText(const std::string& utf8, std::string& text, std::vector<Repla
                    size_t& badColumn) {
   text.clear();
   replacements.clear();
-  size_t line = 1, lineStart = 0;
-  std::map<char32_t, size_t> seen;
   // A byte-order mark at the start only says that the file is UTF-8.
-  for (size_t i = utf8.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0; i < utf8.size();) {
-    size_t at = i;
+  size_t start = utf8.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  if (FindNonUtf8(std::string_view(utf8).substr(start), badLine, badColumn)) return false;
+  std::map<char32_t, size_t> seen;
+  for (size_t i = start; i < utf8.size();) {
     char32_t c = DecodeUtf8(utf8, i);
-    if (c == 0xFFFD && utf8.compare(at, 3, "\xEF\xBF\xBD") != 0) {
-      badLine = line;
-      badColumn = CodePoints(utf8.substr(lineStart, at - lineStart)).size() + 1;
-      return false;
-    }
-    if (c == '\n') {
-      ++line;
-      lineStart = i;
-    }
     if (c == '\n' || c == '\t' || c == ' ') {
       text += c == '\t' ? ' ' : static_cast<char>(c);
       continue;

@@ -25,6 +25,22 @@ std::string Recoded(std::string_view text) {
   return out;
 }
 
+bool FindNonUtf8(std::string_view text, size_t& line, size_t& column) {
+  line = column = 1;
+  for (size_t i = 0; i < text.size();) {
+    size_t at = i;
+    char32_t c = DecodeUtf8(text, i);
+    if (c == 0xFFFD && text.compare(at, 3, "\xEF\xBF\xBD") != 0) return true;
+    if (c == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return false;
+}
+
 bool HasLetterOrDigit(const std::string& text) {
   for (size_t i = 0; i < text.size();)
     if (IsLetterOrDigit(DecodeUtf8(text, i))) return true;

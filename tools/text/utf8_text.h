@@ -11,6 +11,9 @@ std::vector<char32_t> CodePoints(const std::string& text);
 // The text decoded and encoded again: as it is, but for each malformed
 // sequence in it, which becomes U+FFFD.
 std::string Recoded(std::string_view text);
+// Where the first byte of text that is not UTF-8 stands: its line and its
+// column in characters, both from 1; false when all of it is UTF-8.
+bool FindNonUtf8(std::string_view text, size_t& line, size_t& column);
 bool IsLetterOrDigit(char32_t c);
 bool IsUpper(char32_t c);
 bool IsLower(char32_t c);
