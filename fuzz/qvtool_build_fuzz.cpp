@@ -17,8 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TitleImage image;
   std::string problem;
   FUZZ_REQUIRE(ReadTitleImage(WriteFuzzInput(built.data(), built.size()), image, problem), problem.c_str());
-  std::vector<std::string> faults = CheckTitleFile(image, built);
-  FUZZ_REQUIRE(faults.empty(), faults.front().c_str());
+  TitleFileCheck check = CheckTitleFile(image, built);
+  FUZZ_REQUIRE(check.faults.empty(), check.faults.front().c_str());
+  FUZZ_REQUIRE(check.rebuilt == RebuiltTitle::sameFile, "check finds the dump builds the same file");
   TitleSource source;
   FUZZ_REQUIRE(RecoverTitleSource(image, source, problem), problem.c_str());
   std::vector<uint8_t> again;

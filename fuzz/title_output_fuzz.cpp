@@ -4,7 +4,8 @@
 // translation and root, and a sentence for every three words), written
 // with WriteTitleImage past the builder's rules as a hostile file would be.
 // What they print never holds a raw control character; and a Title that
-// check accepts is what building its dump writes, whose dump is the same.
+// check accepts keeps its content through its dump and a build, whose
+// bytes are the same where check says so.
 #include <cstring>
 
 #include "build_source.h"
@@ -100,10 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string dump = SourceToJson(source);
   FUZZ_REQUIRE(NoRawControl(dump, "\n"), "dump has no raw control character");
 
-  if (!CheckTitleFile(image, bytes).empty()) return 0;
+  TitleFileCheck check = CheckTitleFile(image, bytes);
+  if (!check.faults.empty()) return 0;
   std::vector<uint8_t> built;
   FUZZ_REQUIRE(BuildSource(dump, built), "the dump of a Title check accepts builds");
-  FUZZ_REQUIRE(built == bytes, "and gives back the same bytes");
+  FUZZ_REQUIRE(check.rebuilt != RebuiltTitle::otherContent, "and keeps its content");
+  FUZZ_REQUIRE((built == bytes) == (check.rebuilt == RebuiltTitle::sameFile),
+               "check says whether the bytes are the same");
   TitleImage again;
   TitleSource againSource;
   FUZZ_REQUIRE(ReadTitleImage(WriteFuzzInput(built.data(), built.size()), again, problem) &&

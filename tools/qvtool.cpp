@@ -42,9 +42,12 @@ const CommandHelp commandHelp[] = {
      "  --segments-per-block N  segments in one compressed block (8)\n"},
     {"dump", "dump FILE.QV1", "print the JSON source of a Title",
      "Prints the authoring source of FILE.QV1; building it gives the same file.\n"},
-    {"check", "check FILE.QV1", "validate a Title and say what is wrong",
-     "Checks FILE.QV1 against every limit the reader keeps and names each fault;\n"
-     "status 1 when there is one.\n"},
+    {"check", "check [--strict] FILE.QV1", "validate a Title and say what is wrong",
+     "Checks FILE.QV1 against the format's structure and limits and the builder's\n"
+     "rules, on every record and block, and names each fault; status 1 when there\n"
+     "is one. Then says whether building its dump gives the same file or the same\n"
+     "content in other bytes (another writer's block cuts and codes).\n"
+     "  --strict  other bytes are an error too (status 1)\n"},
     {"text", "text FILE.QV1", "print the original-language text",
      "Prints the display lines of FILE.QV1 as the reader shows them.\n"},
     {"info", "info FILE.QV1", "print the information texts and counts",
@@ -198,17 +201,22 @@ int Info(const char* path) {
   return PrintResult(TitleInfoListing(image, source));
 }
 
-int Check(const char* path) {
+// Soundness is the status; whether the dump builds the same bytes is a
+// statement of its own, an error only when strict.
+int Check(const char* path, bool strict) {
   TitleImage image;
   std::string problem;
   std::vector<uint8_t> bytes;
   if (!ReadTitleImage(path, image, problem)) return Fail(std::string(path) + ": " + problem);
   if (!ReadWholeFile(path, bytes)) return Fail(std::string("cannot read ") + path);
-  std::vector<std::string> faults = CheckTitleFile(image, bytes);
-  for (const std::string& fault : faults) std::fprintf(stderr, "%s: %s\n", path, fault.c_str());
-  if (!faults.empty()) return 1;
-  return PrintResult(std::string(path) + ": a readable Title of " + std::to_string(image.lineTable.size()) +
-                     " display lines and " + std::to_string(image.segmentRecords.size()) + " segments\n");
+  TitleFileCheck check = CheckTitleFile(image, bytes);
+  for (const std::string& fault : check.faults) Fail(std::string(path) + ": " + fault);
+  if (!check.faults.empty()) return 1;
+  std::string rebuilt = std::string(path) + ": " + RebuiltStatement(check.rebuilt);
+  if (strict && check.rebuilt != RebuiltTitle::sameFile) return Fail(rebuilt);
+  return PrintResult(std::string(path) + ": a sound Title of " + std::to_string(image.lineTable.size()) +
+                     " display lines and " + std::to_string(image.segmentRecords.size()) + " segments\n" + rebuilt +
+                     "\n");
 }
 
 int RunCommand(int argc, char** argv) {
@@ -221,9 +229,10 @@ int RunCommand(int argc, char** argv) {
     if (!OpenFormatLibraries(problem)) return Fail(problem);
     return command == "draft" ? DraftCommand(argc, argv) : VocabCommand(argc, argv);
   }
+  if (command == "check" && argc == 4 && std::strcmp(argv[2], "--strict") == 0) return Check(argv[3], true);
   if (argc != 3) return PrintUsage(stderr);
   if (command == "dump") return Dump(argv[2]);
-  if (command == "check") return Check(argv[2]);
+  if (command == "check") return Check(argv[2], false);
   if (command == "text") return Text(argv[2]);
   if (command == "info") return Info(argv[2]);
   return PrintUsage(stderr);

@@ -13,7 +13,21 @@ for sample in gatoluna boulange; do
   "$QVTOOL" dump "$sample.QV1" > "$sample.dump.json" || fail "dump $sample"
   "$QVTOOL" build "$sample.dump.json" "$sample.again.QV1" || fail "build the dump of $sample"
   cmp -s "$sample.QV1" "$sample.again.QV1" || fail "build of the dump of $sample differs"
+  grep -qx "$sample.QV1: rebuilt from its dump it is the same file" check.out || fail "check $sample: $(cat check.out)"
 done
+
+# A sound Title in bytes qvtool does not write (another writer's signature
+# in the bytes the reader does not read) is sound; only --strict refuses it.
+cp gatoluna.QV1 other.QV1
+printf 'Another writer' | dd of=other.QV1 conv=notrunc status=none
+"$QVTOOL" check other.QV1 > check.out || fail "check of another writer's Title: $(cat check.out)"
+grep -qx "other.QV1: rebuilt from its dump it has the same content in other bytes" check.out ||
+  fail "check of another writer's Title: $(cat check.out)"
+status=0
+"$QVTOOL" check --strict other.QV1 > check.out 2> err.out || status=$?
+[ "$status" = 1 ] && grep -qx "qvtool: other.QV1: rebuilt from its dump it has the same content in other bytes" err.out ||
+  fail "check --strict: status $status, $(cat err.out)"
+"$QVTOOL" check --strict gatoluna.QV1 > /dev/null || fail "check --strict of qvtool's own Title"
 
 "$QVTOOL" text gatoluna.QV1 > text.out || fail "text"
 [ "$(head -1 text.out)" = "     Había una vez un gato negro que vivía en una casa vieja cerca del río." ] ||

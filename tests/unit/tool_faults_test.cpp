@@ -11,6 +11,7 @@
 
 #include "dialog_support.h"
 #include "source_json.h"
+#include "title/expander.h"
 #include "title_check.h"
 #include "title_support.h"
 
@@ -163,10 +164,10 @@ TEST_F(ToolFaults, BookmarkBeyondTheLastSegmentOneRule) {
   }
 }
 
-// Whatever check accepts, its dump builds to the same bytes: a control
-// character that the builder refuses, a Title longer than the format's 8191
-// display lines, or bytes the builder would not write are faults of the
-// check too.
+// Whatever check accepts, its dump builds: a control character that the
+// builder refuses or a Title longer than the format's 8191 display lines
+// are faults of the check too; and what qvtool wrote comes back byte for
+// byte.
 TEST_F(ToolFaults, CheckAcceptsOnlyWhatItsDumpBuildsAgain) {
   TitleSource clean;
   clean.notes = {"a note"};
@@ -202,9 +203,10 @@ TEST_F(ToolFaults, CheckAcceptsOnlyWhatItsDumpBuildsAgain) {
     std::string path = WriteRawFile(folder.File("T.QV1"), bytes);
     TitleImage read;
     ASSERT_TRUE(ReadTitleImage(path, read, problem)) << problem;
-    std::vector<std::string> faults = CheckTitleFile(read, bytes);
-    EXPECT_EQ(faults.empty(), c.accepted) << (faults.empty() ? "" : faults[0]);
-    if (!faults.empty()) continue;
+    TitleFileCheck check = CheckTitleFile(read, bytes);
+    EXPECT_EQ(check.faults.empty(), c.accepted) << (check.faults.empty() ? "" : check.faults[0]);
+    if (!check.faults.empty()) continue;
+    EXPECT_EQ(check.rebuilt, RebuiltTitle::sameFile);
     TitleSource dumped, rebuiltSource;
     ASSERT_TRUE(RecoverTitleSource(read, dumped, problem)) << problem;
     ASSERT_TRUE(ParseSourceJson(SourceToJson(dumped), rebuiltSource, problem)) << problem;
@@ -214,6 +216,131 @@ TEST_F(ToolFaults, CheckAcceptsOnlyWhatItsDumpBuildsAgain) {
         << problem;
     EXPECT_EQ(rebuiltBytes, bytes);
   }
+}
+
+// A Title as another writer lays it out from the format: its own
+// signature, every block spelt in literal codes without the dictionary's
+// strings, the segment blocks before the line blocks, and a line block
+// size stated with room to spare.
+std::vector<uint8_t> OtherWritersFile(const TitleImage& image) {
+  std::vector<uint8_t> bytes;
+  auto u16 = [&](size_t value) {
+    bytes.push_back(static_cast<uint8_t>(value));
+    bytes.push_back(static_cast<uint8_t>(value >> 8));
+  };
+  auto u32 = [&](size_t value) {
+    u16(value & 0xFFFF);
+    u16(value >> 16);
+  };
+  auto literal = [](const std::string& data) {
+    std::vector<int> codes;
+    for (char c : data.empty() ? std::string(1, '\0') : data) codes.push_back(static_cast<uint8_t>(c));
+    codes.push_back(4095);
+    return PackCodes(codes);
+  };
+  auto blocks = [](size_t count, size_t per, const std::function<std::string(size_t)>& item) {
+    std::vector<std::string> cut;
+    for (size_t first = 0; first < count; first += per) {
+      std::string block;
+      for (size_t i = first; i < std::min(count, first + per); ++i) block += item(i);
+      cut.push_back(block);
+    }
+    return cut;
+  };
+  auto lines = [](const std::vector<std::string>& texts) {
+    std::string text;
+    for (const std::string& line : texts) text += line + "\r\n";
+    return text;
+  };
+  std::vector<std::string> lineBlocks =
+      blocks(image.storedLines.size(), 3, [&](size_t i) { return image.storedLines[i] + '\0'; });
+  std::vector<std::string> segmentBlocks = blocks(image.segmentRecords.size(), 2, [&](size_t i) {
+    return image.segmentRecords[i] + '\0' + image.segmentTrailers[i] + '\0';
+  });
+  auto largest = [](const std::vector<std::string>& cut) {
+    size_t most = 0;
+    for (const std::string& block : cut) most = std::max(most, block.size());
+    return most;
+  };
+  std::string info, lineTable;
+  for (const std::string& text : image.info) info += text + '\1';
+  for (const LineEntry& entry : image.lineTable) {
+    uint8_t raw[8] = {static_cast<uint8_t>(entry.textMark),       static_cast<uint8_t>(entry.textMark >> 8),
+                      static_cast<uint8_t>(entry.textMark >> 16), static_cast<uint8_t>(entry.textMark >> 24),
+                      static_cast<uint8_t>(entry.lineSegment),    static_cast<uint8_t>(entry.lineSegment >> 8),
+                      static_cast<uint8_t>(entry.lineWord),       static_cast<uint8_t>(entry.lineWord >> 8)};
+    lineTable.append(reinterpret_cast<const char*>(raw), 8);
+  }
+  std::string noteText = lines(image.noteLines), phraseText = lines(image.phraseLines);
+  std::vector<uint8_t> infoBlock = literal(info), texts;
+  for (const std::string& text : {noteText, phraseText, lineTable}) {
+    std::vector<uint8_t> block = literal(text);
+    texts.insert(texts.end(), block.begin(), block.end());
+  }
+  std::string signature = "Another writer's Title file";
+  bytes.assign(signature.begin(), signature.end());
+  bytes.resize(66, ' ');
+  u16(image.header.bookmarkSegment);
+  u16(image.header.bookmarkWord);
+  size_t tableOffset = 74 + infoBlock.size();
+  u32(tableOffset);
+  bytes.insert(bytes.end(), infoBlock.begin(), infoBlock.end());
+  u16(image.lineTable.size());
+  u16(image.noteLines.size());
+  u16(image.phraseLines.size());
+  u16(image.segmentRecords.size());
+  u16(0);
+  u16(0);
+  u32(noteText.size());
+  u16(phraseText.size());
+  // The offsets: after the table and the text blocks, segments first.
+  std::vector<std::vector<uint8_t>> lineCodes, segmentCodes;
+  for (const std::string& block : lineBlocks) lineCodes.push_back(literal(block));
+  for (const std::string& block : segmentBlocks) segmentCodes.push_back(literal(block));
+  size_t position = tableOffset + 34 + 4 * (lineCodes.size() + segmentCodes.size()) + texts.size();
+  std::vector<size_t> segmentOffsets, lineOffsets;
+  for (const auto& block : segmentCodes) segmentOffsets.push_back(position), position += block.size();
+  for (const auto& block : lineCodes) lineOffsets.push_back(position), position += block.size();
+  u16(3);
+  u16(lineCodes.size());
+  u16(0);
+  u16(largest(lineBlocks) + 100);
+  for (size_t offset : lineOffsets) u32(offset);
+  u16(2);
+  u16(segmentCodes.size());
+  u16(0);
+  u16(largest(segmentBlocks));
+  for (size_t offset : segmentOffsets) u32(offset);
+  bytes.insert(bytes.end(), texts.begin(), texts.end());
+  for (const auto& block : segmentCodes) bytes.insert(bytes.end(), block.begin(), block.end());
+  for (const auto& block : lineCodes) bytes.insert(bytes.end(), block.begin(), block.end());
+  return bytes;
+}
+
+// A sound Title that qvtool did not write is sound to check, which says
+// apart from that that its dump builds the same content in other bytes.
+TEST_F(ToolFaults, AnotherWritersTitleIsSoundInOtherBytes) {
+  TitleSource source = SmallTitleSource();  // notes, phrases, four lines and three segments
+  source.linesPerBlock = 3;
+  source.segmentsPerBlock = 2;
+  TitleImage built;
+  std::string problem;
+  ASSERT_TRUE(BuildTitleImage(source, built, problem)) << problem;
+  std::vector<uint8_t> bytes = OtherWritersFile(built);
+  std::string path = WriteRawFile(folder.File("OTHER.QV1"), bytes);
+  TitleImage read;
+  ASSERT_TRUE(ReadTitleImage(path, read, problem)) << problem;
+  TitleFileCheck check = CheckTitleFile(read, bytes);
+  EXPECT_TRUE(check.faults.empty()) << check.faults[0];
+  EXPECT_EQ(check.rebuilt, RebuiltTitle::sameContent);
+  EXPECT_EQ(RebuiltStatement(check.rebuilt), "rebuilt from its dump it has the same content in other bytes");
+  // The same Title as qvtool writes it is the same file.
+  std::vector<uint8_t> own;
+  ASSERT_TRUE(WriteTitleImage(built, own, problem)) << problem;
+  ASSERT_TRUE(ReadTitleImage(WriteRawFile(folder.File("OWN.QV1"), own), read, problem)) << problem;
+  check = CheckTitleFile(read, own);
+  EXPECT_TRUE(check.faults.empty()) << check.faults[0];
+  EXPECT_EQ(RebuiltStatement(check.rebuilt), "rebuilt from its dump it is the same file");
 }
 
 TEST_F(ToolFaults, CheckRefusesMoreDisplayLinesThanTheFormatAllows) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "source_json.h"
 #include "title/title_source.h"
 
 namespace {
@@ -115,20 +116,33 @@ std::vector<std::string> CheckTitleImage(const TitleImage& image) {
   return faults;
 }
 
-std::vector<std::string> CheckTitleFile(const TitleImage& image, const std::vector<uint8_t>& bytes) {
-  std::vector<std::string> faults = CheckTitleImage(image);
-  if (!faults.empty()) return faults;
-  TitleSource source;
+TitleFileCheck CheckTitleFile(const TitleImage& image, const std::vector<uint8_t>& bytes) {
+  TitleFileCheck check{CheckTitleImage(image)};
+  if (!check.faults.empty()) return check;
+  TitleSource source, rebuiltSource;
   TitleImage rebuilt;
   std::vector<uint8_t> rebuiltBytes;
   std::string problem;
   if (!RecoverTitleSource(image, source, problem) || !BuildTitleImage(source, rebuilt, problem) ||
       !WriteTitleImage(rebuilt, rebuiltBytes, problem)) {
-    faults.push_back("its source would not build: " + problem);
+    check.faults.push_back("its source would not build: " + problem);
   } else if (rebuiltBytes != bytes) {
-    auto [differs, unused] = std::mismatch(bytes.begin(), bytes.end(), rebuiltBytes.begin(), rebuiltBytes.end());
-    faults.push_back("building its source gives other bytes (the first at offset " +
-                     std::to_string(differs - bytes.begin()) + "): not a file qvtool build writes");
+    // The dump of what was rebuilt says whether the content came through.
+    bool same =
+        RecoverTitleSource(rebuilt, rebuiltSource, problem) && SourceToJson(rebuiltSource) == SourceToJson(source);
+    check.rebuilt = same ? RebuiltTitle::sameContent : RebuiltTitle::otherContent;
   }
-  return faults;
+  return check;
+}
+
+std::string RebuiltStatement(RebuiltTitle rebuilt) {
+  switch (rebuilt) {
+    case RebuiltTitle::sameFile:
+      return "rebuilt from its dump it is the same file";
+    case RebuiltTitle::sameContent:
+      return "rebuilt from its dump it has the same content in other bytes";
+    case RebuiltTitle::otherContent:
+      break;
+  }
+  return "rebuilt from its dump it has other content";
 }
