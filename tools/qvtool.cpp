@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// qvtool, the authoring tool for Title files: the command line and its help,
-// read from one table of commands, over the qv_tool library: build a Title
+// qvtool, the authoring tool for Title files: the command line, its help and
+// what each command runs, read from one table of commands, over the qv_tool library: build a Title
 // from its JSON source, print the source back, check a Title, show its text
 // and information, generate a test Title, draft a source from a plain story,
 // and export a Title's glossary.
@@ -24,100 +24,20 @@
 
 namespace {
 
-// Each command's usage and what it does, for the overall usage and for
-// "qvtool COMMAND --help".
-struct CommandHelp {
+// A command's work, given the whole command line; its exit status.
+using CommandRun = int (*)(int argc, char** argv);
+
+// One row a command: its name, its usage and what it does, for the overall
+// usage and for "qvtool COMMAND --help", and what runs it.
+struct Command {
   const char* name;
   const char* usage;
   const char* summary;
   const char* details;
+  CommandRun run;
 };
 
-const CommandHelp commandHelp[] = {
-    {"build", "build SOURCE.json OUT.QV1 [--lines-per-block N] [--segments-per-block N]",
-     "build a Title from its JSON authoring source",
-     "Lays the text out for the screen and writes OUT.QV1 through a temporary file\n"
-     "and a rename. An error names its place in the source and leaves no output.\n"
-     "  --lines-per-block N     display lines in one compressed block (32)\n"
-     "  --segments-per-block N  segments in one compressed block (8)\n"},
-    {"dump", "dump FILE.QV1", "print the JSON source of a Title",
-     "Prints the authoring source of FILE.QV1; building it gives the same file.\n"},
-    {"check", "check [--strict] FILE.QV1", "validate a Title and say what is wrong",
-     "Checks FILE.QV1 against the format's structure and limits and the builder's\n"
-     "rules, on every record and block, and names each fault; status 1 when there\n"
-     "is one. Then says whether building its dump gives the same file or the same\n"
-     "content in other bytes (another writer's block cuts and codes).\n"
-     "  --strict  other bytes are an error too (status 1)\n"},
-    {"text", "text FILE.QV1", "print the original-language text",
-     "Prints the display lines of FILE.QV1 as the reader shows them.\n"},
-    {"info", "info FILE.QV1", "print the information texts and counts",
-     "Prints the title, languages, author, translator and presenter of FILE.QV1,\n"
-     "and its counts of lines, segments, words, notes, phrases and blocks.\n"},
-    {"generate", "generate OUT.QV1 [--lines N] [--seed N]",
-     "write a large synthetic Title (at most N display lines, 8191 by default)",
-     "Writes a Title of made-up words, for tests and benchmarks.\n"
-     "  --lines N  display lines at most (8191, the most a Title holds)\n"
-     "  --seed N   the seed of its words (1)\n"},
-    {"draft", "draft [--pair spa-eng] [--split] [OPTION...] STORY > STORY.json",
-     "draft a source from a text, EPUB, HTML page or subtitles",
-     "Cuts STORY into paragraphs (at blank lines) and sentences, and gives every\n"
-     "word its translation, root and phrase and every sentence its translation,\n"
-     "offline, with Apertium and FreeDict. Correct the draft, then build it.\n"
-     "STORY is plain UTF-8 text, an EPUB book (one Title a chapter; its title,\n"
-     "author and chapter titles become the information texts), an HTML page or\n"
-     "SubRip subtitles (.srt), told apart by their content.\n"
-     "  --pair PAIR          spa-eng (the default); fra-eng, deu-eng, ita-eng and\n"
-     "                       por-eng give word translations only\n"
-     "  --title T, --title2 T, --author A, --translator T, --presenter P\n"
-     "                       the information texts of the Title\n"
-     "  --format F           read STORY as text, epub, html or srt\n"
-     "  --chapter N          draft only chapter N of a book\n"
-     "  --split              write a book's chapters, or a text too long for one\n"
-     "                       Title, as STORY-1.json, ... (all of them or none)\n"
-     "  --timings            say on standard error where the time went\n"
-     "  --jobs N             run N Apertium pipelines at once on parts of the text (by default\n"
-     "                       one a processor, at most 8); a terminal shows their progress\n"},
-    {"vocab", "vocab FILE.QV1 [--apkg DECK.apkg] [--format tsv|csv] [OPTION...]",
-     "print the glossary for Anki, or write an Anki package",
-     "One row per word form, and per phrase, with its translation, root, first\n"
-     "sentence and that sentence's translation, tab-separated with the header lines\n"
-     "Anki's importer reads (note type Basic, a deck named after the Title).\n"
-     "Control characters are shown as the reader shows them.\n"
-     "  --format csv    comma-separated values instead\n"
-     "  --apkg DECK     write an Anki package: the Quorvane note type and a deck\n"
-     "                  of its own; a later export updates the same notes\n"
-     "  --by-root       one row per root, with the root's own translation\n"
-     "  --known FILE    leave out the words and roots of FILE, one a line (the\n"
-     "                  first column of an earlier export serves)\n"},
-};
-
-std::string UsageText() {
-  std::string text = "Usage: qvtool COMMAND ...\nBuilds Quorvane Titles and takes them apart.\n\n";
-  for (const CommandHelp& help : commandHelp) {
-    std::string usage = std::string("  ") + help.usage;
-    text += usage.size() <= 22 ? usage + std::string(23 - usage.size(), ' ') : usage + "\n" + std::string(23, ' ');
-    text += std::string(help.summary) + "\n";
-  }
-  return text +
-         "\n  --help               show this help; qvtool COMMAND --help describes a command\n"
-         "  --version            show the version\n\n"
-         "More in qvtool(1) and title-format.md: in docs/ of the sources, and in\n"
-         "share/doc/zuz/ of the installation (/usr/share/doc/zuz/ from the package).\n";
-}
-
-int PrintUsage(std::FILE* stream) {
-  std::fputs(UsageText().c_str(), stream);
-  return 2;
-}
-
-// "qvtool COMMAND --help"; empty when the command is unknown.
-std::string CommandHelpText(const std::string& command) {
-  for (const CommandHelp& help : commandHelp)
-    if (command == help.name)
-      return std::string("Usage: qvtool ") + help.usage + "\n" + static_cast<char>(std::toupper(help.summary[0])) +
-             (help.summary + 1) + ".\n\n" + help.details;
-  return "";
-}
+int PrintUsage(std::FILE* stream);
 
 int Fail(const std::string& message) {
   PrintMessage(message);
@@ -219,22 +139,125 @@ int Check(const char* path, bool strict) {
                      "\n");
 }
 
-int RunCommand(int argc, char** argv) {
-  std::string command = argv[1];
-  if (command == "build") return Build(argc, argv);
-  if (command == "generate") return Generate(argc, argv);
-  if (command == "draft" || command == "vocab") {
-    // Before any work, and before the pipelines' threads take their heaps.
-    std::string problem;
-    if (!OpenFormatLibraries(problem)) return Fail(problem);
-    return command == "draft" ? DraftCommand(argc, argv) : VocabCommand(argc, argv);
-  }
-  if (command == "check" && argc == 4 && std::strcmp(argv[2], "--strict") == 0) return Check(argv[3], true);
+int CheckCommand(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[2], "--strict") == 0) return Check(argv[3], true);
   if (argc != 3) return PrintUsage(stderr);
-  if (command == "dump") return Dump(argv[2]);
-  if (command == "check") return Check(argv[2], false);
-  if (command == "text") return Text(argv[2]);
-  if (command == "info") return Info(argv[2]);
+  return Check(argv[2], false);
+}
+
+// The commands that read a Title and take nothing else.
+template <int (*run)(const char* path)>
+int OneTitle(int argc, char** argv) {
+  if (argc != 3) return PrintUsage(stderr);
+  return run(argv[2]);
+}
+
+// Opens the format libraries before any work, and before the pipelines'
+// threads take their heaps.
+template <CommandRun run>
+int WithFormatLibraries(int argc, char** argv) {
+  std::string problem;
+  if (!OpenFormatLibraries(problem)) return Fail(problem);
+  return run(argc, argv);
+}
+
+const Command commands[] = {
+    {"build", "build SOURCE.json OUT.QV1 [--lines-per-block N] [--segments-per-block N]",
+     "build a Title from its JSON authoring source",
+     "Lays the text out for the screen and writes OUT.QV1 through a temporary file\n"
+     "and a rename. An error names its place in the source and leaves no output.\n"
+     "  --lines-per-block N     display lines in one compressed block (32)\n"
+     "  --segments-per-block N  segments in one compressed block (8)\n",
+     Build},
+    {"dump", "dump FILE.QV1", "print the JSON source of a Title",
+     "Prints the authoring source of FILE.QV1; building it gives the same file.\n",
+     OneTitle<Dump>},
+    {"check", "check [--strict] FILE.QV1", "validate a Title and say what is wrong",
+     "Checks FILE.QV1 against the format's structure and limits and the builder's\n"
+     "rules, on every record and block, and names each fault; status 1 when there\n"
+     "is one. Then says whether building its dump gives the same file or the same\n"
+     "content in other bytes (another writer's block cuts and codes).\n"
+     "  --strict  other bytes are an error too (status 1)\n",
+     CheckCommand},
+    {"text", "text FILE.QV1", "print the original-language text",
+     "Prints the display lines of FILE.QV1 as the reader shows them.\n",
+     OneTitle<Text>},
+    {"info", "info FILE.QV1", "print the information texts and counts",
+     "Prints the title, languages, author, translator and presenter of FILE.QV1,\n"
+     "and its counts of lines, segments, words, notes, phrases and blocks.\n",
+     OneTitle<Info>},
+    {"generate", "generate OUT.QV1 [--lines N] [--seed N]",
+     "write a large synthetic Title (at most N display lines, 8191 by default)",
+     "Writes a Title of made-up words, for tests and benchmarks.\n"
+     "  --lines N  display lines at most (8191, the most a Title holds)\n"
+     "  --seed N   the seed of its words (1)\n",
+     Generate},
+    {"draft", "draft [--pair spa-eng] [--split] [OPTION...] STORY > STORY.json",
+     "draft a source from a text, EPUB, HTML page or subtitles",
+     "Cuts STORY into paragraphs (at blank lines) and sentences, and gives every\n"
+     "word its translation, root and phrase and every sentence its translation,\n"
+     "offline, with Apertium and FreeDict. Correct the draft, then build it.\n"
+     "STORY is plain UTF-8 text, an EPUB book (one Title a chapter; its title,\n"
+     "author and chapter titles become the information texts), an HTML page or\n"
+     "SubRip subtitles (.srt), told apart by their content.\n"
+     "  --pair PAIR          spa-eng (the default); fra-eng, deu-eng, ita-eng and\n"
+     "                       por-eng give word translations only\n"
+     "  --title T, --title2 T, --author A, --translator T, --presenter P\n"
+     "                       the information texts of the Title\n"
+     "  --format F           read STORY as text, epub, html or srt\n"
+     "  --chapter N          draft only chapter N of a book\n"
+     "  --split              write a book's chapters, or a text too long for one\n"
+     "                       Title, as STORY-1.json, ... (all of them or none)\n"
+     "  --timings            say on standard error where the time went\n"
+     "  --jobs N             run N Apertium pipelines at once on parts of the text (by default\n"
+     "                       one a processor, at most 8); a terminal shows their progress\n",
+     WithFormatLibraries<DraftCommand>},
+    {"vocab", "vocab FILE.QV1 [--apkg DECK.apkg] [--format tsv|csv] [OPTION...]",
+     "print the glossary for Anki, or write an Anki package",
+     "One row per word form, and per phrase, with its translation, root, first\n"
+     "sentence and that sentence's translation, tab-separated with the header lines\n"
+     "Anki's importer reads (note type Basic, a deck named after the Title).\n"
+     "Control characters are shown as the reader shows them.\n"
+     "  --format csv    comma-separated values instead\n"
+     "  --apkg DECK     write an Anki package: the Quorvane note type and a deck\n"
+     "                  of its own; a later export updates the same notes\n"
+     "  --by-root       one row per root, with the root's own translation\n"
+     "  --known FILE    leave out the words and roots of FILE, one a line (the\n"
+     "                  first column of an earlier export serves)\n",
+     WithFormatLibraries<VocabCommand>},
+};
+
+std::string UsageText() {
+  std::string text = "Usage: qvtool COMMAND ...\nBuilds Quorvane Titles and takes them apart.\n\n";
+  for (const Command& command : commands) {
+    std::string usage = std::string("  ") + command.usage;
+    text += usage.size() <= 22 ? usage + std::string(23 - usage.size(), ' ') : usage + "\n" + std::string(23, ' ');
+    text += std::string(command.summary) + "\n";
+  }
+  return text +
+         "\n  --help               show this help; qvtool COMMAND --help describes a command\n"
+         "  --version            show the version\n\n"
+         "More in qvtool(1) and title-format.md: in docs/ of the sources, and in\n"
+         "share/doc/zuz/ of the installation (/usr/share/doc/zuz/ from the package).\n";
+}
+
+int PrintUsage(std::FILE* stream) {
+  std::fputs(UsageText().c_str(), stream);
+  return 2;
+}
+
+// "qvtool COMMAND --help"; empty when the command is unknown.
+std::string CommandHelpText(const std::string& command) {
+  for (const Command& row : commands)
+    if (command == row.name)
+      return std::string("Usage: qvtool ") + row.usage + "\n" + static_cast<char>(std::toupper(row.summary[0])) +
+             (row.summary + 1) + ".\n\n" + row.details;
+  return "";
+}
+
+int RunCommand(int argc, char** argv) {
+  for (const Command& command : commands)
+    if (std::strcmp(argv[1], command.name) == 0) return command.run(argc, argv);
   return PrintUsage(stderr);
 }
 
