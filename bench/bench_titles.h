@@ -12,7 +12,7 @@
 #include "platform/platform.h"
 #include "title/expander.h"
 #include "title/title.h"
-#include "title/title_loading.h"
+#include "dialogs/title_loading.h"
 #include "title/title_source.h"
 
 inline std::string BenchFolder() {

@@ -20,11 +20,11 @@
 #include "platform/platform.h"
 #include "pseudo_terminal.h"
 #include "reading_steps.h"
-#include "shell/input.h"
+#include "console/input.h"
 #include "title/expander.h"
 #include "title/title.h"
 #include "title/title_format.h"
-#include "title/title_loading.h"
+#include "dialogs/title_loading.h"
 #include "title/title_source.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "display/highlights.h"
 #include "display/info_panes.h"
-#include "display/reader_state.h"
-#include "display/screen.h"
+#include "console/reader_state.h"
+#include "console/screen.h"
 #include "display/text_pane.h"
 #include "shell/reading_loop.h"
 #include "title/title.h"

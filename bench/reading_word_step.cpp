@@ -15,17 +15,17 @@
 
 #include "display/highlights.h"
 #include "display/info_panes.h"
-#include "display/reader_state.h"
-#include "display/screen.h"
+#include "console/reader_state.h"
+#include "console/screen.h"
 #include "display/text_pane.h"
 #include "platform/platform.h"
 #include "pseudo_terminal.h"
 #include "reading_steps.h"
-#include "shell/input.h"
+#include "console/input.h"
 #include "shell/reading_loop.h"
 #include "title/expander.h"
 #include "title/title.h"
-#include "title/title_loading.h"
+#include "dialogs/title_loading.h"
 #include "title/title_source.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_titles.h"
-#include "display/reader_state.h"
+#include "console/reader_state.h"
 #include "display/text_pane.h"
 #include "search/word_search.h"
-#include "shell/input.h"
+#include "console/input.h"
 #include "shell/reading_loop.h"
 
 namespace {

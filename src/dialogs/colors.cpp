@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "display/screen.h"
+#include "console/screen.h"
 #include "platform/platform.h"
-#include "search/edit_field.h"
-#include "shell/input.h"
-#include "shell/settings.h"
+#include "console/edit_field.h"
+#include "console/input.h"
+#include "console/settings.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The exit confirmation box.
 #include "dialogs/menu.h"
-#include "display/screen.h"
-#include "shell/input.h"
+#include "console/screen.h"
+#include "console/input.h"
 
 int ConfirmExit(int answerIfYes) {
   OpenDialogBox({25, 5, 54, 9}, "EXIT QUORVANE");

@@ -5,9 +5,9 @@
 #include "dialogs/hide_dialog.h"
 
 #include "display/info_panes.h"
-#include "display/screen.h"
+#include "console/screen.h"
 #include "platform/cp437.h"
-#include "shell/input.h"
+#include "console/input.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string_view>
 
 #include "display/info_panes.h"
-#include "display/reader_state.h"
-#include "display/screen.h"
+#include "console/reader_state.h"
+#include "console/screen.h"
 #include "display/text_pane.h"
 #include "platform/platform.h"
-#include "search/edit_field.h"
+#include "console/edit_field.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "display/screen.h"
-#include "search/edit_field.h"
-#include "shell/input.h"
-#include "shell/settings.h"
+#include "console/screen.h"
+#include "console/edit_field.h"
+#include "console/input.h"
+#include "console/settings.h"
 #include "speech/speech_settings.h"
 
 namespace {

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "display/reader_state.h"
-#include "display/screen.h"
+#include "console/reader_state.h"
+#include "console/screen.h"
 #include "display/text_pane.h"
-#include "shell/input.h"
+#include "console/input.h"
 #include "title/title.h"
 
 namespace {

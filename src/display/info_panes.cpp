@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "display/reader_state.h"
-#include "display/screen.h"
+#include "console/reader_state.h"
+#include "console/screen.h"
 #include "title/title.h"
 
 PaneVisibility paneVisibility;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "display/screen.h"
+#include "console/screen.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "display/info_panes.h"
-#include "display/reader_state.h"
-#include "display/screen.h"
-#include "shell/input.h"
+#include "console/reader_state.h"
+#include "console/screen.h"
+#include "console/input.h"
 #include "title/title.h"
 
 namespace {

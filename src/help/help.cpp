@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "display/screen.h"
+#include "console/screen.h"
 #include "help/help_text.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "shell/input.h"
+#include "console/input.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "dialogs/locate.h"
-#include "display/reader_state.h"
-#include "display/screen.h"
+#include "console/reader_state.h"
+#include "console/screen.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
-#include "search/edit_field.h"
-#include "shell/input.h"
+#include "console/edit_field.h"
+#include "console/input.h"
 #include "title/title.h"
 
 SearchState searchState;

@@ -4,10 +4,10 @@
 #include "shell/read_settings.h"
 
 #include "dialogs/colors.h"
-#include "display/screen.h"
+#include "console/screen.h"
 #include "platform/platform.h"
-#include "shell/input.h"
-#include "shell/settings.h"
+#include "console/input.h"
+#include "console/settings.h"
 
 void ReadSettings() {
   SettingsRecord record;

@@ -2,13 +2,13 @@
 // Shutdown and the break handler.
 #include "shell/shutdown.h"
 
-#include "display/screen.h"
+#include "console/screen.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "shell/input.h"
+#include "console/input.h"
 #include "speech/speech.h"
 #include "title/expander.h"
-#include "title/title_loading.h"
+#include "dialogs/title_loading.h"
 
 std::string startDirectory;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "display/reader_state.h"
+#include "console/reader_state.h"
 #include "display/status_message.h"
 #include "platform/platform.h"
 #include "speech/speech.h"

@@ -6,19 +6,19 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "display/screen.h"
+#include "console/screen.h"
 #include "help/help.h"
 #include "platform/files.h"
 #include "platform/monochrome.h"
 #include "platform/platform.h"
-#include "shell/input.h"
+#include "console/input.h"
 #include "shell/read_settings.h"
 #include "shell/reading_loop.h"
 #include "shell/shutdown.h"
 #include "speech/speech_settings.h"
 #include "title/expander.h"
 #include "title/title.h"
-#include "title/title_loading.h"
+#include "dialogs/title_loading.h"
 
 namespace {
 

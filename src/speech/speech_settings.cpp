@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/files.h"
-#include "shell/settings.h"
+#include "console/settings.h"
 
 SpeechSettings speechSettings;
 

@@ -16,13 +16,13 @@ expect_fault() {
   cp "$root/docs/architecture.md" "$document"
 }
 
-line=$(($(wc -l < "$work/src/display/screen.h") + 1))
-echo 'extern int strayGlobal;  // a global nobody listed' >> "$work/src/display/screen.h"
-expect_fault "src/display/screen.h:$line: extern strayGlobal is not in the globals table of architecture.md"
+line=$(($(wc -l < "$work/src/console/screen.h") + 1))
+echo 'extern int strayGlobal;  // a global nobody listed' >> "$work/src/console/screen.h"
+expect_fault "src/console/screen.h:$line: extern strayGlobal is not in the globals table of architecture.md"
 
-line=$(($(wc -l < "$work/src/display/screen.h") + 1))
-echo 'extern int titleLost;' >> "$work/src/display/screen.h"
-expect_fault "src/display/screen.h:$line: extern titleLost is listed under src/dialogs/menu.h"
+line=$(($(wc -l < "$work/src/console/screen.h") + 1))
+echo 'extern int titleLost;' >> "$work/src/console/screen.h"
+expect_fault "src/console/screen.h:$line: extern titleLost is listed under src/dialogs/menu.h"
 
 sed -i 's/^| `titleLost` |/| `titleLost`, `lostGlobal` |/' "$document"
 expect_fault 'architecture.md (Where the global state lives): `lostGlobal` is listed under src/dialogs/menu.h, which declares no such extern'
@@ -30,6 +30,6 @@ expect_fault 'architecture.md (Where the global state lives): `lostGlobal` is li
 sed -i 's/^| `titleLost` | 4 |/| `titleLost` | 3 |/' "$document"
 expect_fault "architecture.md (Where the global state lives): src/dialogs/menu.h is in layer 4, not 3"
 
-echo 'extern const int constantTable[3];' >> "$work/src/display/screen.h"
+echo 'extern const int constantTable[3];' >> "$work/src/console/screen.h"
 "$check" "$work" "$document" > /dev/null || { echo "a constant table was taken for state"; exit 1; }
 echo "globals check: ok"

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "dialogs/locate.h"
-#include "display/reader_state.h"
-#include "display/screen.h"
+#include "console/reader_state.h"
+#include "console/screen.h"
 #include "scoped_variable.h"
 #include "title/bookmark_file.h"
-#include "title/bookmarks.h"
-#include "title/chooser.h"
+#include "dialogs/bookmarks.h"
+#include "dialogs/chooser.h"
 #include "title_support.h"
 #include "unwritable.h"
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "display/screen.h"
+#include "console/screen.h"
 #include "headless.h"
 #include "platform/files.h"
-#include "shell/input.h"
-#include "title/chooser.h"
+#include "console/input.h"
+#include "dialogs/chooser.h"
 #include "title/expander.h"
 #include "title/title.h"
 #include "title/title_source.h"

@@ -12,7 +12,7 @@
 #include "dialog_support.h"
 #include "dialogs/colors.h"
 #include "dialogs/menu.h"
-#include "shell/settings.h"
+#include "console/settings.h"
 
 namespace {
 

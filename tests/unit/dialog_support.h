@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "headless.h"
-#include "shell/settings.h"
+#include "console/settings.h"
 
 // The screen and the cursor at one wait.
 struct WaitShot {

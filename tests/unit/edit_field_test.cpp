@@ -8,8 +8,8 @@
 
 #include "platform/console.h"
 #include "platform/platform.h"
-#include "search/edit_field.h"
-#include "shell/input.h"
+#include "console/edit_field.h"
+#include "console/input.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "display/reader_state.h"
-#include "display/screen.h"
+#include "console/reader_state.h"
+#include "console/screen.h"
 #include "platform/console.h"
 #include "platform/platform.h"
-#include "shell/input.h"
+#include "console/input.h"
 #include "test_environment.h"
 
 // What the dialog tests read with, over the start-up state the test

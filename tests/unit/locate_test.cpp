@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dialogs/locate.h"
-#include "display/reader_state.h"
+#include "console/reader_state.h"
 #include "headless.h"
 #include "title/title.h"
 

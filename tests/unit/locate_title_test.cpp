@@ -6,8 +6,8 @@
 #include <string>
 
 #include "dialogs/locate.h"
-#include "display/reader_state.h"
-#include "display/screen.h"
+#include "console/reader_state.h"
+#include "console/screen.h"
 #include "platform/files.h"
 #include "title_support.h"
 

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "dialogs/menu.h"
-#include "display/reader_state.h"
-#include "display/screen.h"
+#include "console/reader_state.h"
+#include "console/screen.h"
 #include "platform/console.h"
 #include "platform/platform.h"
 #include "scripted_events.h"
-#include "shell/input.h"
+#include "console/input.h"
 #include "shell/reading_loop.h"
 #include "title/title.h"
 

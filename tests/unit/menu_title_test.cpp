@@ -5,7 +5,7 @@
 
 #include "dialogs/menu.h"
 #include "platform/files.h"
-#include "shell/input.h"
+#include "console/input.h"
 #include "shell/reading_loop.h"
 #include "title_support.h"
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "display/info_panes.h"
-#include "display/reader_state.h"
+#include "console/reader_state.h"
 #include "headless.h"
 #include "shell/reading_loop.h"
-#include "shell/settings.h"
+#include "console/settings.h"
 #include "title/title.h"
 
 struct FixtureWord {

@@ -9,12 +9,12 @@
 
 #include "dialogs/menu.h"
 #include "display/info_panes.h"
-#include "display/reader_state.h"
-#include "display/screen.h"
+#include "console/reader_state.h"
+#include "console/screen.h"
 #include "headless.h"
-#include "shell/input.h"
+#include "console/input.h"
 #include "shell/reading_loop.h"
-#include "shell/settings.h"
+#include "console/settings.h"
 #include "title/title_format.h"
 #include "title_support.h"
 

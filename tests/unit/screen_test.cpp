@@ -2,7 +2,7 @@
 // The reading frame and the shared screen operations, cell by cell.
 #include <cstring>
 
-#include "display/reader_state.h"
+#include "console/reader_state.h"
 #include "headless.h"
 #include "platform/cp437.h"
 #include "title/title.h"

@@ -5,10 +5,10 @@
 
 #include "dialog_support.h"
 #include "dialogs/menu.h"
-#include "display/screen.h"
+#include "console/screen.h"
 #include "headless.h"
 #include "platform/platform.h"
-#include "shell/input.h"
+#include "console/input.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "platform/files.h"
 #include "scoped_variable.h"
 #include "shell/read_settings.h"
-#include "shell/settings.h"
+#include "console/settings.h"
 #include "unwritable.h"
 
 namespace {

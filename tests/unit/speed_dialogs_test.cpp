@@ -9,7 +9,7 @@
 #include "dialog_support.h"
 #include "dialogs/menu.h"
 #include "dialogs/speed_dialogs.h"
-#include "search/edit_field.h"
+#include "console/edit_field.h"
 #include "speech/speech_settings.h"
 
 namespace {

@@ -3,10 +3,10 @@
 // failures that give everything back.
 #include <gtest/gtest.h>
 
-#include "display/reader_state.h"
-#include "display/screen.h"
+#include "console/reader_state.h"
+#include "console/screen.h"
 #include "platform/files.h"
-#include "shell/input.h"
+#include "console/input.h"
 #include "title_support.h"
 
 namespace {

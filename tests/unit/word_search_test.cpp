@@ -12,13 +12,13 @@
 
 #include "dialogs/locate.h"
 #include "display/info_panes.h"
-#include "display/reader_state.h"
-#include "display/screen.h"
+#include "console/reader_state.h"
+#include "console/screen.h"
 #include "display/text_pane.h"
 #include "search/word_search.h"
-#include "shell/input.h"
+#include "console/input.h"
 #include "shell/reading_loop.h"
-#include "shell/settings.h"
+#include "console/settings.h"
 #include "title/expander.h"
 #include "title_support.h"
 

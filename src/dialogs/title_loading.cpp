@@ -2,7 +2,7 @@
 // The loading screen: the Title's information texts and a turning indicator
 // while the store is built, then the prompt to go on; a load that fails says
 // why with the file's path and waits for a key.
-#include "title/title_loading.h"
+#include "dialogs/title_loading.h"
 
 #include <cctype>
 #include <cerrno>
@@ -10,13 +10,13 @@
 #include <string>
 
 #include "display/info_panes.h"
-#include "display/reader_state.h"
-#include "display/screen.h"
+#include "console/reader_state.h"
+#include "console/screen.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "shell/input.h"
-#include "title/bookmarks.h"
+#include "console/input.h"
+#include "dialogs/bookmarks.h"
 #include "title/title.h"
 
 int loadingSpinnerStep = 0;

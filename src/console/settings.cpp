@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file "qv.cfg": its codec, the attribute texts put in force and
 // written back, and the writing of the whole file.
-#include "shell/settings.h"
+#include "console/settings.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "display/screen.h"
+#include "console/screen.h"
 #include "platform/files.h"
-#include "shell/input.h"
+#include "console/input.h"
 
 Settings settings;
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ReadInput: the keyboard and the mouse as one stream of input events.
-#include "shell/input.h"
+#include "console/input.h"
 
 #include "platform/console.h"
 #include "platform/platform.h"

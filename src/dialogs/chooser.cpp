@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Title chooser: lists the Title files with their titles and languages,
 // pages through them with keys and mouse, and changes the Title directory.
-#include "title/chooser.h"
+#include "dialogs/chooser.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "display/screen.h"
+#include "console/screen.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "search/edit_field.h"
-#include "shell/input.h"
+#include "console/edit_field.h"
+#include "console/input.h"
 #include "title/title.h"
 
 namespace {

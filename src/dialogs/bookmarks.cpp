@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Setting and finding the bookmark of the loaded Title.
-#include "title/bookmarks.h"
+#include "dialogs/bookmarks.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <string>
 
 #include "dialogs/locate.h"
-#include "display/reader_state.h"
-#include "display/screen.h"
+#include "console/reader_state.h"
+#include "console/screen.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
-#include "shell/input.h"
+#include "console/input.h"
 #include "title/bookmark_file.h"
 #include "title/bookmark_state.h"
 #include "title/title.h"

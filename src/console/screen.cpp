@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The reading frame, DrawBox and the other small screen operations.
-#include "display/screen.h"
+#include "console/screen.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "display/reader_state.h"
+#include "console/reader_state.h"
 #include "title/title.h"
 
 DisplayAttributes displayAttributes;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The one reading state of the run.
-#include "display/reader_state.h"
+#include "console/reader_state.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The input field: cursor movement, overwrite and insert, deletion, the
 // ending keys and the letter variations of the search field.
-#include "search/edit_field.h"
+#include "console/edit_field.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 
-#include "display/screen.h"
-#include "shell/input.h"
+#include "console/screen.h"
+#include "console/input.h"
 
 namespace {
 
