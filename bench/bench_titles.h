@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "title/expander.h"
-#include "title/title.h"
+#include "title/title_store.h"
 #include "dialogs/title_loading.h"
 #include "title/title_source.h"
 

@@ -22,7 +22,7 @@
 #include "reading_steps.h"
 #include "console/input.h"
 #include "title/expander.h"
-#include "title/title.h"
+#include "title/title_store.h"
 #include "title/title_format.h"
 #include "dialogs/title_loading.h"
 #include "title/title_source.h"

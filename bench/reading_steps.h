@@ -9,7 +9,7 @@
 #include "console/screen.h"
 #include "display/text_pane.h"
 #include "shell/reading_loop.h"
-#include "title/title.h"
+#include "title/text_access.h"
 
 // The reading display as the loop shows it after a Title was loaded.
 inline void StartReading() {

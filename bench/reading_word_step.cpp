@@ -24,7 +24,7 @@
 #include "console/input.h"
 #include "shell/reading_loop.h"
 #include "title/expander.h"
-#include "title/title.h"
+#include "title/title_store.h"
 #include "dialogs/title_loading.h"
 #include "title/title_source.h"
 

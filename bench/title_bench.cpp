@@ -8,6 +8,7 @@
 
 #include "bench_titles.h"
 #include "title/title_format.h"
+#include "title/text_access.h"
 
 namespace {
 

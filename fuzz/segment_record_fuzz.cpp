@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz_input.h"
-#include "title/title.h"
+#include "title/text_access.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string record(reinterpret_cast<const char*>(data), size);

@@ -6,7 +6,7 @@
 
 #include "fuzz_input.h"
 #include "platform/files.h"
-#include "title/title.h"
+#include "title/text_access.h"
 #include "title/title_format.h"
 #include "title/title_source.h"
 #include "title_check.h"

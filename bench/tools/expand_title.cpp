@@ -15,7 +15,7 @@
 
 #include "platform/files.h"
 #include "title/expander.h"
-#include "title/title.h"
+#include "title/title_store.h"
 #include "title/title_format.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "title/title.h"
+#include "title/text_access.h"
 
 ReaderState readerState;
 

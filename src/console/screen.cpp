@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "console/reader_state.h"
-#include "title/title.h"
+#include "title/title_store.h"
 
 DisplayAttributes displayAttributes;
 int titleBarsOn = 1;

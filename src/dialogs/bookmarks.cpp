@@ -14,7 +14,7 @@
 #include "console/input.h"
 #include "title/bookmark_file.h"
 #include "title/bookmark_state.h"
-#include "title/title.h"
+#include "title/title_store.h"
 
 int bookmarkProblemTold = 0;
 

@@ -13,7 +13,7 @@
 #include "platform/platform.h"
 #include "console/edit_field.h"
 #include "console/input.h"
-#include "title/title.h"
+#include "title/title_store.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "console/screen.h"
 #include "display/text_pane.h"
 #include "platform/platform.h"
+#include "title/text_access.h"
 #include "console/edit_field.h"
 
 namespace {

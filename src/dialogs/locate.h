@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "title/title.h"
+#include "title/title_store.h"
 
 // Segment 0 asks the user first with the "LOCATE A SEGMENT" dialog; a
 // segment or word beyond the last is taken as the last.

@@ -22,7 +22,7 @@
 #include "speech/speech_settings.h"
 #include "dialogs/bookmarks.h"
 #include "dialogs/chooser.h"
-#include "title/title.h"
+#include "title/title_store.h"
 #include "dialogs/title_loading.h"
 
 int titleLost = 0;

@@ -17,7 +17,7 @@
 #include "platform/platform.h"
 #include "console/input.h"
 #include "dialogs/bookmarks.h"
-#include "title/title.h"
+#include "title/text_access.h"
 
 int loadingSpinnerStep = 0;
 

@@ -10,7 +10,7 @@
 #include "console/screen.h"
 #include "display/text_pane.h"
 #include "console/input.h"
-#include "title/title.h"
+#include "title/text_access.h"
 
 namespace {
 

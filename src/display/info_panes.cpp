@@ -13,7 +13,7 @@
 
 #include "console/reader_state.h"
 #include "console/screen.h"
-#include "title/title.h"
+#include "title/text_access.h"
 
 PaneVisibility paneVisibility;
 int notesLineCount = 0;

@@ -12,7 +12,7 @@
 #include "console/reader_state.h"
 #include "console/screen.h"
 #include "console/input.h"
-#include "title/title.h"
+#include "title/text_access.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/platform.h"
 #include "console/edit_field.h"
 #include "console/input.h"
-#include "title/title.h"
+#include "title/text_access.h"
 
 SearchState searchState;
 

@@ -23,7 +23,7 @@
 #include "shell/speech_keys.h"
 #include "speech/speech.h"
 #include "dialogs/bookmarks.h"
-#include "title/title.h"
+#include "title/title_store.h"
 #include "title/title_format.h"
 
 LoopState loopState;

@@ -13,7 +13,7 @@
 #include "speech/speech.h"
 #include "speech/speech_settings.h"
 #include "speech/speech_text.h"
-#include "title/title.h"
+#include "title/title_store.h"
 
 namespace {
 

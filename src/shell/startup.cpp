@@ -17,7 +17,7 @@
 #include "shell/shutdown.h"
 #include "speech/speech_settings.h"
 #include "title/expander.h"
-#include "title/title.h"
+#include "title/text_access.h"
 #include "dialogs/title_loading.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "title/title.h"
+#include "title/text_access.h"
 
 namespace {
 

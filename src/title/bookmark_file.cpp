@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "title/title.h"
+#include "title/title_store.h"
 
 WriteAtResult StoreBookmark(int segment, int word) {
   if (!titleOpen) return WriteAtResult::notOpened;

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The two block caches, and the display lines and segment records read
 // through them.
+#include "title/text_access.h"
+
 #include <algorithm>
 #include <cstring>
 
 #include "platform/files.h"
 #include "title/expander.h"
-#include "title/title.h"
 
 SegmentRecord segmentRecord;
 char currentLine[lineTextSize + 1];

@@ -11,9 +11,37 @@
 #include <string_view>
 #include <vector>
 
-#include "title/title.h"
+#include "title/expander.h"
 
 struct FileStream;
+
+// The seven texts of a Title's information block, NUL-terminated.
+struct TitleInfo {
+  char titleLine1[42] = {};
+  char fromLanguage[16] = {};
+  char toLanguage[16] = {};
+  char titleLine2[42] = {};
+  char author[32] = {};
+  char translator[32] = {};
+  char presenter[32] = {};
+};
+
+// One line-table entry.
+struct LineEntry {
+  uint32_t textMark;    // 0xFFFFFFFF: the display line has no text
+  int16_t lineSegment;  // segment of the line's first word; -1 without text
+  int16_t lineWord;     // that word's number in its segment; 0 reads as 1
+};
+
+constexpr uint32_t noTextMark = 0xFFFFFFFFu;
+
+// The translation is widened to 64 characters so the word pane can show two
+// rows of 32.
+constexpr int translationSize = 65;
+constexpr int rootSize = 28;
+constexpr int sentenceSize = 600;
+constexpr int maxWordsPerSegment = 98;
+constexpr int noteNumberCount = 11;
 
 constexpr int headerSize = 74;
 constexpr int infoAreaSize = 150;

@@ -9,6 +9,7 @@
 
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "title/text_access.h"
 
 namespace {
 

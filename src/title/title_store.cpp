@@ -2,7 +2,7 @@
 // Building the Title store from a Title file, and giving it all back. The
 // loader draws nothing: it tells an observer what it reads and how far it
 // has come, and returns what became of the load.
-#include "title/title.h"
+#include "title/title_store.h"
 
 #include <algorithm>
 #include <new>

@@ -15,7 +15,7 @@
 #include "../unit/restore_witness.h"
 #include "platform/platform.h"
 #include "title/expander.h"
-#include "title/title.h"
+#include "title/title_store.h"
 #include "title/title_source.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "console/input.h"
 #include "dialogs/chooser.h"
 #include "title/expander.h"
-#include "title/title.h"
+#include "title/title_store.h"
 #include "title/title_source.h"
 #include "title_support.h"
 

@@ -10,7 +10,7 @@
 #include "dialogs/locate.h"
 #include "console/reader_state.h"
 #include "headless.h"
-#include "title/title.h"
+#include "title/title_store.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "scripted_events.h"
 #include "console/input.h"
 #include "shell/reading_loop.h"
-#include "title/title.h"
+#include "title/title_store.h"
 
 namespace {
 

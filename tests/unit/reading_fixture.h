@@ -15,7 +15,7 @@
 #include "headless.h"
 #include "shell/reading_loop.h"
 #include "console/settings.h"
-#include "title/title.h"
+#include "title/text_access.h"
 
 struct FixtureWord {
   std::string translation;  // empty: "t" followed by the word's text

@@ -5,7 +5,7 @@
 #include "console/reader_state.h"
 #include "headless.h"
 #include "platform/cp437.h"
-#include "title/title.h"
+#include "title/title_store.h"
 
 namespace {
 

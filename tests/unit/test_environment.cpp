@@ -36,7 +36,7 @@
 #include "speech/speech_settings.h"
 #include "dialogs/bookmarks.h"
 #include "title/expander.h"
-#include "title/title.h"
+#include "title/text_access.h"
 #include "dialogs/title_loading.h"
 
 namespace {

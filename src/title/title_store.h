@@ -1,40 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The loaded Title: the Title store built by LoadTitleStore and given back
-// by CloseTitleStore, the segment record and display line last fetched, and
-// the operations that fetch them through the block caches.
+// by CloseTitleStore, with its block caches.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "title/expander.h"
+#include "title/title_format.h"
 
 struct FileStream;
 
-// The seven texts of a Title's information block, NUL-terminated.
-struct TitleInfo {
-  char titleLine1[42] = {};
-  char fromLanguage[16] = {};
-  char toLanguage[16] = {};
-  char titleLine2[42] = {};
-  char author[32] = {};
-  char translator[32] = {};
-  char presenter[32] = {};
-};
 
-// One line-table entry.
-struct LineEntry {
-  uint32_t textMark;    // 0xFFFFFFFF: the display line has no text
-  int16_t lineSegment;  // segment of the line's first word; -1 without text
-  int16_t lineWord;     // that word's number in its segment; 0 reads as 1
-};
-
-constexpr uint32_t noTextMark = 0xFFFFFFFFu;
+struct FileStream;
 
 // The allocator of the cache slots, which leaves new bytes as they are:
 // each slot is written by its block's expansion before anything reads it,
@@ -95,35 +77,11 @@ struct TitleStore {
   BlockCache segmentCache;
 };
 
-// The translation is widened to 64 characters so the word pane can show two
-// rows of 32.
-constexpr int translationSize = 65;
-constexpr int rootSize = 28;
-constexpr int sentenceSize = 600;
-constexpr int maxWordsPerSegment = 98;
-constexpr int noteNumberCount = 11;
-
-struct SegmentRecord {
-  int firstHeaderNumber = 0;
-  int sentenceLength = 0;
-  int wordCount = 0;
-  char sentence[sentenceSize] = {};
-  // Indexed by word number; entry 0 unused, entry wordCount + 1 the end mark.
-  char rootKind[100][2] = {};
-  int phraseNumber[100] = {};
-  int noteNumbers[100][noteNumberCount] = {};
-  char translation[100][translationSize] = {};
-  char root[100][rootSize] = {};
-};
-
 extern TitleStore titleStore;
 extern int titleOpen;
 // Goes up with every load: state kept across loads tells by it which Title
 // its positions belong to.
 extern int titleLoadCount;
-extern SegmentRecord segmentRecord;
-constexpr size_t lineTextSize = 599;  // the longest display line kept
-extern char currentLine[lineTextSize + 1];
 extern std::string titleDirectory;    // the folder the chooser lists
 extern std::string titleFileName;     // the chosen file, relative to titleDirectory
 extern std::string programDirectory;  // the folder of the running program
@@ -161,43 +119,6 @@ void ResetTitleStoreState();
 // Note line n and phrase line n (1-based) of the loaded Title.
 const char* NoteLine(int n);
 const char* PhraseLine(int n);
-
-// Outside those ranges the line or the record is empty. False when the block
-// that holds it is damaged: the line or record is then empty too, and the
-// handler set with SetBlockFaultHandler has been called.
-bool FetchLine(int n);     // 0 <= n < displayLineCount
-bool FetchSegment(int n);  // 1 <= n <= segmentCount
-// The text FetchLine copies to currentLine and the raw record FetchSegment
-// reads, where they stand in their block's slot: valid until the next fetch
-// of the same kind or load. False for a damaged block, without calling the
-// handler: a scan that meets it fetches, and the fetch reports it. Lines
-// viewed in order are found from the one before, not from their block's
-// start.
-bool ViewLine(int n, std::string_view& text);
-bool ViewSegment(int n, std::string_view& record);
-// The bytes of the slot that holds segment n's block (every raw record of
-// the block, and NULs after them) and the segments the block holds; all
-// empty outside the Title or for a damaged block.
-struct SegmentBlockView {
-  std::string_view bytes;
-  int firstSegment = 0;
-  int lastSegment = 0;
-};
-bool ViewSegmentBlock(int n, SegmentBlockView& view);
-// The reader's answer to a damaged block met while reading; none by default.
-void SetBlockFaultHandler(void (*handler)());
-// Calls that handler, for a damaged block the caller met itself.
-void ReportDamagedBlock();
-// The segment record, the display line and the block fault handler as at
-// start-up.
-void ResetTextAccessState();
-// Fills record from the first string of one raw record; fields that break
-// their limits are cut. FetchSegment fills the reader's segmentRecord so.
-void ParseSegmentRecord(const char* text, SegmentRecord& record);
-// The slot of the cache that holds block b, expanding it from the Title file
-// into the slot whose block is farthest from b when none does; -1 when the
-// block is damaged (the slot is then left empty).
-int FindSlot(BlockCache& cache, const std::vector<uint32_t>& offsets, int b);
 
 // The seven information texts of a Title file, for listing it.
 ReadStatus ReadTitleInfo(const std::string& path, TitleInfo& info);
