@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "title/expander.h"
 #include "title/title_store.h"
+#include "dialogs/chooser.h"
 #include "dialogs/title_loading.h"
 #include "title/title_source.h"
 

@@ -24,6 +24,7 @@
 #include "title/expander.h"
 #include "title/title_store.h"
 #include "title/title_format.h"
+#include "dialogs/chooser.h"
 #include "dialogs/title_loading.h"
 #include "title/title_source.h"
 

@@ -25,6 +25,7 @@
 #include "shell/reading_loop.h"
 #include "title/expander.h"
 #include "title/title_store.h"
+#include "dialogs/chooser.h"
 #include "dialogs/title_loading.h"
 #include "title/title_source.h"
 

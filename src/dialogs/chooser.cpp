@@ -15,6 +15,10 @@
 #include "console/input.h"
 #include "title/title_store.h"
 
+std::string titleDirectory;
+std::string titleFileName;
+std::string programDirectory;
+
 namespace {
 
 constexpr const char* titleSuffix = ".QV1";
@@ -277,4 +281,10 @@ void PromptTitleDirectory() {
     ReadInput();
     if (inputEvent.keyKind == 0 && inputEvent.buttons == 0 && inputEvent.keyCode == 27) return;
   }
+}
+
+void ResetChooserState() {
+  titleDirectory.clear();
+  titleFileName.clear();
+  programDirectory.clear();
 }

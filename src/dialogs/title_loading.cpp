@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "console/input.h"
 #include "dialogs/bookmarks.h"
+#include "dialogs/chooser.h"
 #include "title/text_access.h"
 
 int loadingSpinnerStep = 0;

@@ -23,6 +23,7 @@
 #include "shell/speech_keys.h"
 #include "speech/speech.h"
 #include "dialogs/bookmarks.h"
+#include "dialogs/chooser.h"
 #include "title/title_store.h"
 #include "title/title_format.h"
 

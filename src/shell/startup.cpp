@@ -18,6 +18,7 @@
 #include "speech/speech_settings.h"
 #include "title/expander.h"
 #include "title/text_access.h"
+#include "dialogs/chooser.h"
 #include "dialogs/title_loading.h"
 
 namespace {

@@ -15,9 +15,6 @@
 TitleStore titleStore;
 int titleOpen = 0;
 int titleLoadCount = 0;
-std::string titleDirectory;
-std::string titleFileName;
-std::string programDirectory;
 
 namespace {
 
@@ -302,9 +299,6 @@ void ResetTitleStoreState() {
   CloseTitleStore();
   titleStore = TitleStore{};
   titleLoadCount = 0;
-  titleDirectory.clear();
-  titleFileName.clear();
-  programDirectory.clear();
   slotBytes = 0;
   observer = nullptr;
 }

@@ -82,9 +82,6 @@ extern int titleOpen;
 // Goes up with every load: state kept across loads tells by it which Title
 // its positions belong to.
 extern int titleLoadCount;
-extern std::string titleDirectory;    // the folder the chooser lists
-extern std::string titleFileName;     // the chosen file, relative to titleDirectory
-extern std::string programDirectory;  // the folder of the running program
 
 // What became of a load. Damaged is a block whose codes are corrupt; not
 // readable covers a file that cannot be opened or breaks the format.
@@ -112,8 +109,8 @@ LoadOutcome LoadTitleStore(const std::string& path, const LoadObserver& observer
 // Closes the Title file and frees the store; nothing when none is open. The
 // information texts and the bookmark numbers of the last Title stay.
 void CloseTitleStore();
-// Closes any Title and puts the store, the folders and names, the load count
-// and the loader's bookkeeping back as at start-up.
+// Closes any Title and puts the store, the load count and the loader's
+// bookkeeping back as at start-up.
 void ResetTitleStoreState();
 
 // Note line n and phrase line n (1-based) of the loaded Title.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/chooser.h"
 #include "dialogs/menu.h"
 #include "console/reader_state.h"
 #include "console/screen.h"

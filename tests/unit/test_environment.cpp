@@ -35,6 +35,7 @@
 #include "speech/speech.h"
 #include "speech/speech_settings.h"
 #include "dialogs/bookmarks.h"
+#include "dialogs/chooser.h"
 #include "title/expander.h"
 #include "title/text_access.h"
 #include "dialogs/title_loading.h"
@@ -53,6 +54,7 @@ void ResetEveryModule() {
   ResetHelpState();
   ResetWordSearchState();
   ResetLoadingState();
+  ResetChooserState();
   ResetBookmarksState();
   ResetInfoPanesState();
   ResetStatusMessageState();

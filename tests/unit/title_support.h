@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "title/expander.h"
 #include "title/text_access.h"
+#include "dialogs/chooser.h"
 #include "dialogs/title_loading.h"
 #include "title/title_source.h"
 
