@@ -33,21 +33,31 @@ roots that differ:1
 phrases that differ:10
 TARGETS
 
-# Every pair with a sample: the share of its words that the draft of the
-# sample's story leaves without a translation, at most 10%. A sample without
-# its story in samples/src is read back from its Title.
+# Every pair with a sample (the pairs as qvtool draft --list-pairs=tab names
+# them; a sample is a pair's when its source is from and to the pair's
+# languages): the share of its words that the draft of the sample's story
+# leaves without a translation, at most 10%. A sample without its story in
+# samples/src is read back from its Title.
+"$build/tools/qvtool" draft --list-pairs=tab > "$work/pairs"
+while IFS=$'\t' read -r pair from to _; do
+  for json in "$here"/samples/*.json; do
+    grep -q "\"fromLanguage\": \"$from\"" "$json" && grep -q "\"toLanguage\": \"$to\"" "$json" &&
+      echo "$pair $(basename "$json" .json)"
+  done
+done < "$work/pairs" > "$work/samples"
 while read -r pair sample; do
   source=$here/samples/src/$sample.txt
   if [ ! -f "$source" ]; then
     source=$work/$sample.txt
     "$build/tools/qvtool" text "$build/titles/$(tr a-z A-Z <<< "$sample").QV1" > "$source"
   fi
-  if ! "$build/tools/qvtool" draft --pair "$pair" "$source" > "$work/$pair.json" 2> "$work/$pair.err"; then
-    echo "$pair: not drafted: $(tail -1 "$work/$pair.err")"
+  draft=$work/$pair-$sample
+  if ! "$build/tools/qvtool" draft --pair "$pair" "$source" > "$draft.json" 2> "$draft.err"; then
+    echo "$pair: not drafted: $(tail -1 "$draft.err")"
     continue
   fi
-  words=$(grep -c '"text":' "$work/$pair.json")
-  empty=$(grep -c '"translation": ""' "$work/$pair.json" || true)
+  words=$(grep -c '"text":' "$draft.json")
+  empty=$(grep -c '"translation": ""' "$draft.json" || true)
   share=$(awk -v e="$empty" -v w="$words" 'BEGIN { printf "%.1f", 100 * e / w }')
   if awk -v s="$share" 'BEGIN { exit !(s <= 10) }'; then
     echo "$pair empty translations on $sample: $share% of $words words (target at most 10%): met"
@@ -55,12 +65,5 @@ while read -r pair sample; do
     echo "$pair empty translations on $sample: $share% of $words words (target at most 10%): not met"
     status=1
   fi
-done <<'SAMPLES'
-spa-eng puntagri
-cat-eng vilamar
-eng-spa windmill
-glg-eng uxia
-eus-eng zubia
-fra-eng boulange
-SAMPLES
+done < "$work/samples"
 exit $status

@@ -2,37 +2,35 @@
 # qvtool draft for one language pair (the argument) as a learner uses it:
 # a short text drafted, built and read in zuz, where the word box shows two
 # chosen words' glosses and the sentence box the sentence's translation.
-# Skipped (status 77) when --list-pairs says the pair's packages are absent.
+# Skipped (status 77) when --list-pairs says the pair's packages are absent;
+# a pair of the table without a case here fails.
 source "$(dirname "$0")/reading_lib.sh"
 
 QVTOOL=${QVTOOL:-$QV_BUILD/tools/qvtool}
 pair=$1
-# pair | from | to | text | word number:gloss | word number:gloss | sentence start (- for none)
+# pair | text | word number:gloss | word number:gloss | sentence start (- for none)
 # Written against apertium-eng-spa 0.8.1, apertium-eng-cat 1.0.1, apertium-en-gl,
 # apertium-eu-en, apertium-fr-es, apertium-es-pt, apertium-cat-ita and the
 # FreeDict dictionaries of Debian 12.
-cases='spa-eng|Spanish|English|El perro duerme en la casa.|2:dog|3:sleeps|The dog sleeps
-eng-spa|English|Spanish|The old man buys bread.|3:hombre|5:pan|El
-cat-eng|Catalan|English|El gos dorm a la casa.|2:dog|6:home|The dog sleeps
-glg-eng|Galician|English|O can dorme na casa.|2:dog|3:sleeps|The dog sleeps
-eus-eng|Basque|English|Neskak bere aitarekin hitz egiten du.|1:girl|4:word|Girl with his father
-fra-eng|French|English|L'"'"'homme travaille au port.|1:the man|2:work|The man works
-por-eng|Portuguese|English|O homem trabalha no porto.|2:man|3:work|The man works
-ita-eng|Italian|English|L'"'"'uomo lavora al porto.|2:work|4:harbor|The man works
-deu-eng|German|English|Das Kind liest ein Buch.|2:child|5:book|-'
+cases='spa-eng|El perro duerme en la casa.|2:dog|3:sleeps|The dog sleeps
+eng-spa|The old man buys bread.|3:hombre|5:pan|El
+cat-eng|El gos dorm a la casa.|2:dog|6:home|The dog sleeps
+glg-eng|O can dorme na casa.|2:dog|3:sleeps|The dog sleeps
+eus-eng|Neskak bere aitarekin hitz egiten du.|1:girl|4:word|Girl with his father
+fra-eng|L'"'"'homme travaille au port.|1:the man|2:work|The man works
+por-eng|O homem trabalha no porto.|2:man|3:work|The man works
+ita-eng|L'"'"'uomo lavora al porto.|2:work|4:harbor|The man works
+deu-eng|Das Kind liest ein Buch.|2:child|5:book|-'
 line=$(grep "^$pair|" <<< "$cases") || fail "no case for the pair $pair"
-IFS='|' read -r _ from to text first second sentence <<< "$line"
+IFS='|' read -r _ text first second sentence <<< "$line"
 
-listed=$("$QVTOOL" draft --list-pairs) || fail "--list-pairs failed"
-entry=$(grep "^$pair " <<< "$listed") || fail "--list-pairs does not name $pair: $listed"
-case "$entry" in
-  *"; installed") ;;
-  *"needs apt-get install "*)
-    echo "SKIP: the pair $pair is not installed here (${entry##*; needs })"
-    exit 77
-    ;;
-  *) fail "--list-pairs line for $pair: $entry" ;;
-esac
+listed=$("$QVTOOL" draft --list-pairs=tab) || fail "--list-pairs=tab failed"
+entry=$(grep "^$pair"$'\t' <<< "$listed") || fail "--list-pairs=tab does not name $pair: $listed"
+IFS=$'\t' read -r _ from to _ missing _ <<< "$entry"
+if [ "$missing" != - ]; then
+  echo "SKIP: the pair $pair is not installed here (needs apt-get install $missing)"
+  exit 77
+fi
 
 cd "$WORK"
 printf '%s\n' "$text" > story.txt

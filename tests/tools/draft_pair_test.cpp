@@ -3,6 +3,8 @@
 // pair's mode file, and words looked up in FreeDict by their lemmas.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "apertium.h"
 #include "draft_cutting.h"
 #include "draft_freedict.h"
@@ -39,6 +41,37 @@ TEST(DraftPairs, EveryPairIsListedAndAnUnknownOneNamesThem) {
   EXPECT_EQ(SetUpTranslator("xyz-eng", translator, problem), 2);
   EXPECT_NE(problem.find("no dictionary for the pair xyz-eng: drafting knows spa-eng, eng-spa"), std::string::npos)
       << problem;
+}
+
+// The listing scripts read: every field in its place, whatever is installed.
+TEST(DraftPairs, TheListingForScriptsHasEveryPairsPackagesInItsFields) {
+  std::istringstream lines(ListPairsForScripts());
+  std::string line;
+  for (const LanguagePair& pair : LanguagePairs()) {
+    ASSERT_TRUE(std::getline(lines, line)) << pair.code;
+    std::vector<std::string> fields;
+    for (size_t start = 0, tab = 0; tab != std::string::npos; start = tab + 1) {
+      tab = line.find('\t', start);
+      fields.push_back(line.substr(start, tab - start));
+    }
+    ASSERT_EQ(fields.size(), 6u) << line;
+    EXPECT_EQ(fields[0], pair.code);
+    EXPECT_EQ(fields[1], pair.fromName);
+    EXPECT_EQ(fields[2], pair.toName);
+    std::string packages = " " + fields[3] + " ";
+    for (const char* package : {pair.modePackages[0], pair.modePackages[1], pair.freedictPackage})
+      if (package) {
+        EXPECT_NE(packages.find(std::string(" ") + package + " "), std::string::npos) << line;
+      }
+    EXPECT_EQ(packages.find(" apertium ") != std::string::npos, pair.modes[0] != nullptr) << line;
+    // Nothing missing is "-", not an empty field; what is missing is the
+    // pair's own.
+    EXPECT_EQ(fields[4], MissingPackages(pair).empty() ? "-" : MissingPackages(pair)) << line;
+    std::istringstream missing(fields[4] == "-" ? "" : fields[4]);
+    for (std::string package; missing >> package;) EXPECT_NE(packages.find(" " + package + " "), std::string::npos);
+    EXPECT_EQ(fields[5], PairCapabilities(pair));
+  }
+  EXPECT_FALSE(std::getline(lines, line)) << line;
 }
 
 TEST(DraftPairs, AnOlderTransferGetsItsBilingualDictionaryAsAStage) {

@@ -36,10 +36,10 @@ namespace {
 constexpr long maxJobs = 64;  // pipelines at once that --jobs allows
 
 struct DraftOptions {
-  std::string pair = "spa-eng";
+  std::string pair = LanguagePairs().front().code;
   std::string path;
   std::array<std::string, infoTextCount> info;
-  bool split = false, timings = false, listPairs = false;
+  bool split = false, timings = false, listPairs = false, listForScripts = false;
   int jobs = DefaultJobs();
   SourceFormat format = SourceFormat::automatic;
   int chapter = 0;  // from 1; 0 for every chapter
@@ -56,7 +56,7 @@ void PrintDraftUsage() {
       "Usage: qvtool draft [--pair spa-eng] [--title T] [--title2 T] [--author A] [--translator T]\n"
       "                    [--presenter P] [--format text|epub|html|srt] [--chapter N] [--split]\n"
       "                    [--timings] [--jobs N] STORY > STORY.json\n"
-      "       qvtool draft --list-pairs\n",
+      "       qvtool draft --list-pairs[=tab]\n",
       stderr);
 }
 
@@ -68,6 +68,10 @@ bool ReadDraftOptions(int argc, char** argv, DraftOptions& options) {
     bool known = false;
     if (argument == "--split" || argument == "--timings" || argument == "--list-pairs") {
       (argument == "--split" ? options.split : argument == "--timings" ? options.timings : options.listPairs) = true;
+      continue;
+    }
+    if (argument == "--list-pairs=tab") {
+      options.listPairs = options.listForScripts = true;
       continue;
     }
     if (argument == "--pair" && i + 1 < argc) {
@@ -262,7 +266,7 @@ int DraftCommand(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
   DraftOptions options;
   if (!ReadDraftOptions(argc, argv, options)) return PrintDraftUsage(), 2;
-  if (options.listPairs) return PrintResult(ListPairs());
+  if (options.listPairs) return PrintResult(options.listForScripts ? ListPairsForScripts() : ListPairs());
   const std::string& path = options.path;
   for (int i = 0; i < infoTextCount; ++i) {
     int dropped = 0;

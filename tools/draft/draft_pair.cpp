@@ -89,18 +89,24 @@ std::string PairCapabilities(const LanguagePair& pair) {
   return std::string("words (FreeDict by lemma), sentences through ") + (modes > 1 ? "a pivot" : "Apertium");
 }
 
-std::string MissingPackages(const LanguagePair& pair) {
-  std::string missing;
-  auto add = [&missing](const std::string& package) {
-    if (missing.find(package) == std::string::npos) missing += (missing.empty() ? "" : " ") + package;
+// The pair's packages, blank-separated, only those not installed when
+// onlyMissing.
+std::string Packages(const LanguagePair& pair, bool onlyMissing) {
+  std::string list;
+  auto add = [&list, onlyMissing](bool installed, const std::string& package) {
+    if ((!installed || !onlyMissing) && list.find(package) == std::string::npos)
+      list += (list.empty() ? "" : " ") + package;
   };
   size_t modes = 0;
-  if (ModeCount(pair, modes) && (!FindProgram("lt-proc") || !FindProgram("apertium-tagger"))) add("apertium");
+  if (ModeCount(pair, modes)) add(FindProgram("lt-proc") && FindProgram("apertium-tagger"), "apertium");
   for (size_t m = 0; m < modes; ++m)
-    if (access((modeFolder + pair.modes[m] + ".mode").c_str(), R_OK) != 0) add(pair.modePackages[m]);
-  if (pair.freedict && access((dictFolder + pair.freedict + ".index").c_str(), R_OK) != 0) add(pair.freedictPackage);
-  return missing;
+    add(access((modeFolder + pair.modes[m] + ".mode").c_str(), R_OK) == 0, pair.modePackages[m]);
+  if (pair.freedict)
+    add(access((dictFolder + pair.freedict + ".index").c_str(), R_OK) == 0, pair.freedictPackage);
+  return list;
 }
+
+std::string MissingPackages(const LanguagePair& pair) { return Packages(pair, true); }
 
 std::string ListPairs() {
   auto names = [](const LanguagePair& pair) {
@@ -116,6 +122,15 @@ std::string ListPairs() {
     line += PairCapabilities(pair);
     list += line + (missing.empty() ? "; installed" : "; needs apt-get install " + missing) + "\n";
   }
+  return list;
+}
+
+std::string ListPairsForScripts() {
+  auto field = [](const std::string& list) { return list.empty() ? std::string("-") : list; };
+  std::string list;
+  for (const LanguagePair& pair : pairs)
+    list += std::string(pair.code) + "\t" + pair.fromName + "\t" + pair.toName + "\t" + field(Packages(pair, false)) +
+            "\t" + field(Packages(pair, true)) + "\t" + PairCapabilities(pair) + "\n";
   return list;
 }
 

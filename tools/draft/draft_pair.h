@@ -39,7 +39,8 @@ struct Translator {
   PipelineJobs running;  // how many pipelines at once, and the progress line
 };
 
-// The table's pairs, in the order --list-pairs prints them.
+// The table's pairs, in the order --list-pairs prints them; the first is the
+// one a draft takes when it is given none.
 const std::vector<LanguagePair>& LanguagePairs();
 // The pair of a language by its code ("spa-eng") or the name of the
 // language it translates from ("Spanish"), as a Title's information names
@@ -53,6 +54,11 @@ std::string PairCapabilities(const LanguagePair& pair);
 std::string MissingPackages(const LanguagePair& pair);
 // The lines of qvtool draft --list-pairs.
 std::string ListPairs();
+// The same for scripts (qvtool draft --list-pairs=tab), one line a pair of
+// tab-separated fields: the code, the names of the languages from and to,
+// the Debian packages it needs and those of them not installed, each list
+// blank-separated ("-" when empty), and what it gives.
+std::string ListPairsForScripts();
 
 // The pair's entry, its stages and the dictionary; the status to end with
 // (2) and the message when something is not installed.
