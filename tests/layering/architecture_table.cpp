@@ -3,24 +3,9 @@
 #include "architecture_table.h"
 
 #include <fstream>
+#include <iostream>
+#include <map>
 #include <sstream>
-
-namespace {
-
-// "*" matches any run of characters but "/".
-bool Matches(std::string_view pattern, std::string_view path) {
-  if (pattern.empty()) return path.empty();
-  if (pattern[0] == '*') {
-    for (size_t skip = 0; skip <= path.size(); ++skip) {
-      if (Matches(pattern.substr(1), path.substr(skip))) return true;
-      if (skip < path.size() && path[skip] == '/') break;
-    }
-    return false;
-  }
-  return !path.empty() && pattern[0] == path[0] && Matches(pattern.substr(1), path.substr(1));
-}
-
-}  // namespace
 
 std::string Trim(const std::string& text) {
   size_t first = text.find_first_not_of(" \t");
@@ -69,14 +54,46 @@ std::vector<Layer> ReadLayers(const std::filesystem::path& document) {
   return layers;
 }
 
+std::string FolderOf(const std::string& path) {
+  if (path.rfind("src/", 0) != 0) return "";
+  size_t slash = path.find('/', 4);
+  return slash == std::string::npos || slash == 4 ? "" : path.substr(0, slash);
+}
+
+namespace {
+
+// The folder a row's only pattern names; empty for any other pattern.
+std::string RowFolder(const Layer& layer) {
+  if (layer.patterns.size() != 1) return "";
+  const std::string& pattern = layer.patterns[0];
+  std::string folder = FolderOf(pattern);
+  return !folder.empty() && pattern == folder + "/*" && folder.find('*') == std::string::npos ? folder : "";
+}
+
+}  // namespace
+
+int CheckLayerRows(const std::vector<Layer>& layers, const std::filesystem::path& document) {
+  int faults = 0;
+  std::string table = document.filename().string();
+  std::map<std::string, const Layer*> rowOf;
+  for (const Layer& layer : layers) {
+    std::string folder = RowFolder(layer);
+    if (folder.empty()) {
+      std::cerr << table << ": the layer row \"" << layer.name << "\" must name one folder, as `src/FOLDER/*`\n";
+      ++faults;
+    } else if (!rowOf.emplace(folder, &layer).second) {
+      std::cerr << table << ": " << folder << " is in the layer rows \"" << rowOf[folder]->name << "\" and \""
+                << layer.name << "\"\n";
+      ++faults;
+    }
+  }
+  return faults;
+}
+
 const Layer* LayerOf(const std::vector<Layer>& layers, const std::string& path) {
-  const Layer* best = nullptr;
-  size_t bestLength = 0;
+  std::string folder = FolderOf(path);
+  if (folder.empty()) return nullptr;
   for (const Layer& layer : layers)
-    for (const std::string& pattern : layer.patterns)
-      if (Matches(pattern, path) && pattern.size() >= bestLength) {
-        best = &layer;
-        bestLength = pattern.size();
-      }
-  return best;
+    if (RowFolder(layer) == folder) return &layer;
+  return nullptr;
 }

@@ -12,7 +12,7 @@
 struct Layer {
   int number;
   std::string name;
-  std::vector<std::string> patterns;  // paths from the project root; "*" matches within a name
+  std::vector<std::string> patterns;  // as written; a sound row has one, `src/FOLDER/*`
 };
 
 std::string Trim(const std::string& text);
@@ -24,8 +24,14 @@ std::vector<std::vector<std::string>> TableRows(const std::filesystem::path& doc
 // True for a cell that is a whole number.
 bool IsNumber(const std::string& cell);
 
-// The rows of the layer table: | number | name | `pattern`, `pattern` ... |
+// The rows of the layer table: | number | name | `src/FOLDER/*` |
 std::vector<Layer> ReadLayers(const std::filesystem::path& document);
-// The layer of a file: the one whose matching pattern is the most specific
-// (the longest); null when none matches.
+// The folder of src/ that holds a path ("src/title" for
+// "src/title/expander.h"); empty for a path in no such folder.
+std::string FolderOf(const std::string& path);
+// Prints each fault of the layer table and returns their number: a row that
+// names anything but one folder, as `src/FOLDER/*`, and a folder that two
+// rows name.
+int CheckLayerRows(const std::vector<Layer>& layers, const std::filesystem::path& document);
+// The layer of a file: the row of its folder; null when no row names it.
 const Layer* LayerOf(const std::vector<Layer>& layers, const std::string& path);

@@ -1,23 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reads the layer table of docs/architecture.md and the #include lines of
-// every file under src/, and fails on an include that points to a higher
-// layer, a file the table does not place, or a cycle between modules (a
-// module is a header and its source file). Each fault names the file and
-// the include. It also holds the globals table of the same document to the
-// extern declarations (globals_check).
+// Reads the layer table of docs/architecture.md, one row per folder of
+// src/, and the #include lines of every file under src/, and fails on a row
+// that is not one folder, an include that points to a higher layer, a file
+// the table does not place, a cycle between modules (a module is a header
+// and its source file) and a cycle between folders. Each fault names the
+// file and the include. It also holds the globals table of the same
+// document to the extern declarations (globals_check).
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iostream>
-#include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "architecture_table.h"
+#include "cycles.h"
 #include "globals_check.h"
 
 namespace fs = std::filesystem;
@@ -51,9 +50,8 @@ int main(int argc, char** argv) {
     std::cerr << argv[2] << ": no layer table found\n";
     return 1;
   }
-  int faults = 0;
-  std::map<std::string, std::set<std::string>> moduleIncludes;         // module -> modules it includes
-  std::map<std::pair<std::string, std::string>, std::string> witness;  // an include line that made an edge
+  int faults = CheckLayerRows(layers, argv[2]);
+  IncludeGraph modules, folders;
   std::vector<fs::path> files;
   for (const auto& entry : fs::recursive_directory_iterator(root / "src"))
     if (entry.is_regular_file()) files.push_back(entry.path());
@@ -86,39 +84,19 @@ int main(int argc, char** argv) {
                   << theirs->number << " (" << theirs->name << ")\n";
         ++faults;
       }
-      std::string from = ModuleOf(path), to = ModuleOf(target);
-      if (from != to && moduleIncludes[from].insert(to).second) witness[{from, to}] = where;
+      AddEdge(modules, ModuleOf(path), ModuleOf(target), where);
+      AddEdge(folders, FolderOf(path), FolderOf(target), where);
     }
   }
-  // Cycles between modules: a depth-first walk that reports each back edge.
-  std::map<std::string, int> mark;  // 0 new, 1 on the walk, 2 done
-  std::vector<std::string> walk;
-  std::function<void(const std::string&)> visit = [&](const std::string& module) {
-    mark[module] = 1;
-    walk.push_back(module);
-    for (const std::string& next : moduleIncludes[module]) {
-      if (mark[next] == 1) {
-        std::cerr << witness[{module, next}] << " closes a cycle:";
-        auto start = std::find(walk.begin(), walk.end(), next);
-        for (auto it = start; it != walk.end(); ++it) std::cerr << " " << *it << " ->";
-        std::cerr << " " << next << "\n";
-        ++faults;
-      } else if (mark[next] == 0) {
-        visit(next);
-      }
-    }
-    walk.pop_back();
-    mark[module] = 2;
-  };
-  for (const auto& [module, targets] : moduleIncludes)
-    if (mark[module] == 0) visit(module);
+  faults += ReportCycles(modules, "modules");
+  faults += ReportCycles(folders, "folders");
   int globalFaults = CheckGlobals(root, argv[2], layers);
   if (faults || globalFaults) {
     if (faults) std::cerr << faults << " include fault(s)\n";
     if (globalFaults) std::cerr << globalFaults << " globals table fault(s)\n";
     return 1;
   }
-  std::cout << files.size() << " files under src/ include only their own layer or below, with no cycle, and declare"
-            << " only the globals the table lists\n";
+  std::cout << files.size() << " files under src/ include only their own layer or below, with no cycle of modules or"
+            << " folders, and declare only the globals the table lists\n";
   return 0;
 }

@@ -11,3 +11,18 @@ mkdir -p "$work/docs"
 cp -r "$root/src" "$work/src"
 cp "$root/docs/architecture.md" "$work/docs/"
 "$check" "$work" "$work/docs/architecture.md" > /dev/null
+
+# A case of a test: after its change to the copy, the check must fail with
+# a line that grep finds with the options given (-xF and a whole line, or
+# -E and a pattern); the copy is put back after it.
+expect_fault() {
+  local options=$1 expected=$2
+  if "$check" "$work" "$work/docs/architecture.md" 2> "$work/fault.err"; then
+    echo "passed, expected: $expected"
+    exit 1
+  fi
+  grep -q "$options" -- "$expected" "$work/fault.err" || { echo "expected: $expected"; echo "got:"; cat "$work/fault.err"; exit 1; }
+  rm -rf "$work/src"
+  cp -r "$root/src" "$work/src"
+  cp "$root/docs/architecture.md" "$work/docs/"
+}

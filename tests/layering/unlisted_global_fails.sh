@@ -7,28 +7,19 @@
 source "$(dirname "${BASH_SOURCE[0]}")/tree_copy.sh"
 document=$work/docs/architecture.md
 
-# Each case: a change to the copy, and the line the check must print.
-expect_fault() {
-  local message=$1
-  if "$check" "$work" "$document" 2> "$work/fault.err"; then echo "passed with: $message"; exit 1; fi
-  grep -qxF "$message" "$work/fault.err" || { echo "expected: $message"; echo "got:"; cat "$work/fault.err"; exit 1; }
-  cp -r "$root/src/." "$work/src/"
-  cp "$root/docs/architecture.md" "$document"
-}
-
 line=$(($(wc -l < "$work/src/console/screen.h") + 1))
 echo 'extern int strayGlobal;  // a global nobody listed' >> "$work/src/console/screen.h"
-expect_fault "src/console/screen.h:$line: extern strayGlobal is not in the globals table of architecture.md"
+expect_fault -xF "src/console/screen.h:$line: extern strayGlobal is not in the globals table of architecture.md"
 
 line=$(($(wc -l < "$work/src/console/screen.h") + 1))
 echo 'extern int titleLost;' >> "$work/src/console/screen.h"
-expect_fault "src/console/screen.h:$line: extern titleLost is listed under src/dialogs/menu.h"
+expect_fault -xF "src/console/screen.h:$line: extern titleLost is listed under src/dialogs/menu.h"
 
 sed -i 's/^| `titleLost` |/| `titleLost`, `lostGlobal` |/' "$document"
-expect_fault 'architecture.md (Where the global state lives): `lostGlobal` is listed under src/dialogs/menu.h, which declares no such extern'
+expect_fault -xF 'architecture.md (Where the global state lives): `lostGlobal` is listed under src/dialogs/menu.h, which declares no such extern'
 
 sed -i 's/^| `titleLost` | 4 |/| `titleLost` | 3 |/' "$document"
-expect_fault "architecture.md (Where the global state lives): src/dialogs/menu.h is in layer 4, not 3"
+expect_fault -xF "architecture.md (Where the global state lives): src/dialogs/menu.h is in layer 4, not 3"
 
 echo 'extern const int constantTable[3];' >> "$work/src/console/screen.h"
 "$check" "$work" "$document" > /dev/null || { echo "a constant table was taken for state"; exit 1; }
