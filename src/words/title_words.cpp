@@ -66,13 +66,13 @@ LanguageWordCounts CountLanguageWords(const WordStatuses& statuses) {
 std::vector<std::string> FormatWordCounts(const TitleWordCounts& title, const LanguageWordCounts& language,
                                           const std::string& languageName, size_t width) {
   char share[64];
-  int tenths = title.runningWords ? static_cast<int>((title.knownRunningWords * 1000LL + title.runningWords / 2) /
-                                                     title.runningWords)
-                                  : 0;
+  int tenths = title.runningWords
+                   ? static_cast<int>((title.knownRunningWords * 1000LL + title.runningWords / 2) / title.runningWords)
+                   : 0;
   std::snprintf(share, sizeof share, "%d.%d%%", tenths / 10, tenths % 10);
   return {
-      "Running words: " + std::to_string(title.runningWords) + ", distinct roots: " +
-          std::to_string(title.distinctRoots),
+      "Running words: " + std::to_string(title.runningWords) +
+          ", distinct roots: " + std::to_string(title.distinctRoots),
       "Known: " + std::string(share) + " of the running words (" + std::to_string(title.knownRunningWords) + ")",
       RootsLine("New roots", title.newRoots, width),
       RootsLine("Learning", title.learningRoots, width),

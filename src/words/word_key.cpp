@@ -10,15 +10,24 @@ namespace {
 unsigned char SmallCp437(unsigned char code) {
   if (code >= 'A' && code <= 'Z') return static_cast<unsigned char>(code - 'A' + 'a');
   switch (code) {
-    case 0x80: return 0x87;  // C cedilla
-    case 0x8E: return 0x84;  // A diaeresis
-    case 0x8F: return 0x86;  // A ring
-    case 0x90: return 0x82;  // E acute
-    case 0x92: return 0x91;  // AE
-    case 0x99: return 0x94;  // O diaeresis
-    case 0x9A: return 0x81;  // U diaeresis
-    case 0xA5: return 0xA4;  // N tilde
-    default: return code;
+    case 0x80:
+      return 0x87;  // C cedilla
+    case 0x8E:
+      return 0x84;  // A diaeresis
+    case 0x8F:
+      return 0x86;  // A ring
+    case 0x90:
+      return 0x82;  // E acute
+    case 0x92:
+      return 0x91;  // AE
+    case 0x99:
+      return 0x94;  // O diaeresis
+    case 0x9A:
+      return 0x81;  // U diaeresis
+    case 0xA5:
+      return 0xA4;  // N tilde
+    default:
+      return code;
   }
 }
 
@@ -60,6 +69,7 @@ std::string LanguageKey(std::string_view language) {
   size_t first = language.find_first_not_of(' '), last = language.find_last_not_of(' ');
   if (first == std::string_view::npos) return "";
   std::string small;
-  for (char c : language.substr(first, last - first + 1)) small += static_cast<char>(SmallCp437(static_cast<unsigned char>(c)));
+  for (char c : language.substr(first, last - first + 1))
+    small += static_cast<char>(SmallCp437(static_cast<unsigned char>(c)));
   return Cp437ToUtf8(small);
 }

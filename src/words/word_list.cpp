@@ -171,8 +171,7 @@ void CloseWordList(WordList& list) {
   list.database = nullptr;
 }
 
-WordListResult ReadStatuses(WordList& list, const std::string& language, WordStatuses& statuses,
-                            std::string& problem) {
+WordListResult ReadStatuses(WordList& list, const std::string& language, WordStatuses& statuses, std::string& problem) {
   statuses.clear();
   if (!list.database) return WordListResult::absent;
   if (!HasSchema(list.database)) return WordListResult::done;

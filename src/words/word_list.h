@@ -40,8 +40,8 @@ struct WordList {
 
 // How a mark changes a word.
 enum class WordChange {
-  set,         // to the mark's status
-  learnMore,   // one learning level up: a word not being learnt starts at learning1, learning4 stays
+  set,        // to the mark's status
+  learnMore,  // one learning level up: a word not being learnt starts at learning1, learning4 stays
 };
 
 struct WordMark {
@@ -69,8 +69,7 @@ std::string DefaultWordListPath();
 WordListResult OpenWordList(const std::string& path, bool create, WordList& list, std::string& problem);
 void CloseWordList(WordList& list);
 // The statuses of the language's words, replacing what statuses held.
-WordListResult ReadStatuses(WordList& list, const std::string& language, WordStatuses& statuses,
-                            std::string& problem);
+WordListResult ReadStatuses(WordList& list, const std::string& language, WordStatuses& statuses, std::string& problem);
 // Applies the marks in one transaction; on done, statuses holds the status
 // each marked word now has (which another program's change may have moved).
 // A word first marked gets title and now as where and when it was first met.

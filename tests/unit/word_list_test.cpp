@@ -63,10 +63,14 @@ TEST(WordList, EachMarkGivesItsStatusAndLearningStepsUpToFour) {
     WordStatus after;
   };
   const Case steps[] = {
-      {WordChange::learnMore, {}, WordStatus::learning1}, {WordChange::learnMore, {}, WordStatus::learning2},
-      {WordChange::learnMore, {}, WordStatus::learning3}, {WordChange::learnMore, {}, WordStatus::learning4},
-      {WordChange::learnMore, {}, WordStatus::learning4}, {WordChange::set, WordStatus::known, WordStatus::known},
-      {WordChange::learnMore, {}, WordStatus::learning1}, {WordChange::set, WordStatus::ignored, WordStatus::ignored},
+      {WordChange::learnMore, {}, WordStatus::learning1},
+      {WordChange::learnMore, {}, WordStatus::learning2},
+      {WordChange::learnMore, {}, WordStatus::learning3},
+      {WordChange::learnMore, {}, WordStatus::learning4},
+      {WordChange::learnMore, {}, WordStatus::learning4},
+      {WordChange::set, WordStatus::known, WordStatus::known},
+      {WordChange::learnMore, {}, WordStatus::learning1},
+      {WordChange::set, WordStatus::ignored, WordStatus::ignored},
       {WordChange::set, WordStatus::fresh, WordStatus::fresh},
   };
   for (size_t i = 0; i < std::size(steps); ++i) {
@@ -181,7 +185,7 @@ TEST(WordKey, AWordIsKeptUnderItsRootOrItsBareFormInSmallLetters) {
   };
   const Case cases[] = {
       {"Casas,", "casa", "casa"},
-      {"\xA8Qui\x82n?", "", "qui\xC3\xA9n"},    // inverted question mark, e acute
+      {"\xA8Qui\x82n?", "", "qui\xC3\xA9n"},     // inverted question mark, e acute
       {"\xA5O\xA5O", "", "\xC3\xB1o\xC3\xB1o"},  // capital N tilde
       {"1984.", "", ""},
       {"--", "", ""},
@@ -198,8 +202,8 @@ TEST(WordKey, AWordIsKeptUnderItsRootOrItsBareFormInSmallLetters) {
 
 TEST(TitleWords, ATitleIsCountedAgainstTheStatuses) {
   TitleSource source;
-  source.paragraphs = {{MakeSegment("El perro ve el gato 3", "The dog sees the cat"),
-                        MakeSegment("Los perros ven", "The dogs see")}};
+  source.paragraphs = {
+      {MakeSegment("El perro ve el gato 3", "The dog sees the cat"), MakeSegment("Los perros ven", "The dogs see")}};
   source.paragraphs[0][1].words[1].root = "perro";
   WordStatuses statuses = {{"el", WordStatus::known},
                            {"perro", WordStatus::learning2},
