@@ -93,7 +93,11 @@ QV_FORWARD(libsqlite3, int, sqlite3_busy_timeout, (sqlite3 * a0, int a1), (a0, a
 QV_FORWARD(libsqlite3, int, sqlite3_close, (sqlite3 * a0), (a0))
 QV_FORWARD(libsqlite3, int, sqlite3_column_bytes, (sqlite3_stmt * a0, int a1), (a0, a1))
 QV_FORWARD(libsqlite3, sqlite3_int64, sqlite3_column_int64, (sqlite3_stmt * a0, int a1), (a0, a1))
+QV_FORWARD(libsqlite3, int, sqlite3_column_count, (sqlite3_stmt * a0), (a0))
 QV_FORWARD(libsqlite3, const unsigned char*, sqlite3_column_text, (sqlite3_stmt * a0, int a1), (a0, a1))
+QV_FORWARD(libsqlite3, int, sqlite3_deserialize,
+           (sqlite3 * a0, const char* a1, unsigned char* a2, sqlite3_int64 a3, sqlite3_int64 a4, unsigned a5),
+           (a0, a1, a2, a3, a4, a5))
 QV_FORWARD(libsqlite3, const char*, sqlite3_errmsg, (sqlite3 * a0), (a0))
 QV_FORWARD(libsqlite3, const char*, sqlite3_errstr, (int a0), (a0))
 QV_FORWARD(libsqlite3, int, sqlite3_exec,

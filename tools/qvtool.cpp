@@ -21,6 +21,7 @@
 #include "title_check.h"
 #include "title_print.h"
 #include "vocab.h"
+#include "words_command.h"
 
 namespace {
 
@@ -223,8 +224,32 @@ const Command commands[] = {
      "                  of its own; a later export updates the same notes\n"
      "  --by-root       one row per root, with the root's own translation\n"
      "  --known FILE    leave out the words and roots of FILE, one a line (the\n"
-     "                  first column of an earlier export serves)\n",
+     "                  first column of an earlier export serves)\n"
+     "  --new-only      leave out the words the word list marks known or ignored\n",
      WithFormatLibraries<VocabCommand>},
+    {"words", "words stats TITLE.QV1 | list [OPTION...] | import FILE --language L [OPTION...]",
+     "count a Title against the word list, print the list, or add to it",
+     "The word list (~/.local/share/zuz/words.sqlite, or under $XDG_DATA_HOME) keeps\n"
+     "for each language the status of every root the learner has marked in the\n"
+     "reader or imported: new, learning1 to learning4, known or ignored.\n"
+     "  stats TITLE.QV1     the Title's running words and distinct roots, the share\n"
+     "                      already known, its new and learning roots, and the\n"
+     "                      language's known, learning and seen roots\n"
+     "  list                the list as tab-separated values, the word first\n"
+     "    --status S        only words of status S (learning: any learning level)\n"
+     "    --language L      only the language L (\"Spanish\" or a pair, \"spa-eng\")\n"
+     "  import FILE         marks the words of FILE known: an Anki package (.apkg,\n"
+     "                      .colpkg) or collection (collection.anki2), a table of\n"
+     "                      qvtool vocab (its roots), or a list of one word a line;\n"
+     "                      each reduced to its root by the language's analyser\n"
+     "                      where Apertium has one installed\n"
+     "    --language L      the language of the words (required)\n"
+     "    --status S        learning (learning1) or learning2 to learning4 instead\n"
+     "    --deck D          only the Anki deck D and the decks under it\n"
+     "    --field F         the note field to take (by default a vocab package's\n"
+     "                      roots, else Word where the note type has it, else the\n"
+     "                      first field)\n",
+     WithFormatLibraries<WordsCommand>},
 };
 
 std::string UsageText() {

@@ -14,6 +14,7 @@ SESSION=main
 WORK=$(mktemp -d)
 export XDG_CONFIG_HOME="$WORK/config"
 export XDG_STATE_HOME="$WORK/state"
+export XDG_DATA_HOME="$WORK/data"
 SETTINGS="$XDG_CONFIG_HOME/zuz/qv.cfg"
 
 # write_settings BORDER PRIMARY REGULAR TITLES SECONDARY: a settings file with

@@ -16,6 +16,7 @@
 #include "source_json.h"
 #include "title/title_format.h"
 #include "utf8_text.h"
+#include "words_command.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ struct VocabArguments {
   const char* path = nullptr;
   const char* apkg = nullptr;
   const char* knownFile = nullptr;
-  bool csv = false, byRoot = false;
+  bool csv = false, byRoot = false, newOnly = false;  // newOnly: the word list's known and ignored words left out
 };
 
 bool ReadVocabArguments(int argc, char** argv, VocabArguments& arguments) {
@@ -216,6 +217,8 @@ bool ReadVocabArguments(int argc, char** argv, VocabArguments& arguments) {
       arguments.csv = std::strcmp(argv[++i], "csv") == 0;
     } else if (std::strcmp(argv[i], "--apkg") == 0 && hasValue) {
       arguments.apkg = argv[++i];
+    } else if (std::strcmp(argv[i], "--new-only") == 0) {
+      arguments.newOnly = true;
     } else if (std::strcmp(argv[i], "--known") == 0 && hasValue) {
       arguments.knownFile = argv[++i];
     } else if (!arguments.path && argv[i][0] != '-') {
@@ -237,8 +240,9 @@ int Refuse(const std::string& message) {
 int VocabCommand(int argc, char** argv) {
   VocabArguments arguments;
   if (!ReadVocabArguments(argc, argv, arguments)) {
-    std::fputs("Usage: qvtool vocab TITLE.QV1 [--format tsv|csv] [--apkg DECK.apkg] [--by-root] [--known FILE]\n",
-               stderr);
+    std::fputs(
+        "Usage: qvtool vocab TITLE.QV1 [--format tsv|csv] [--apkg DECK.apkg] [--by-root] [--known FILE] [--new-only]\n",
+        stderr);
     return 2;
   }
   const std::string path = arguments.path;
@@ -254,6 +258,7 @@ int VocabCommand(int argc, char** argv) {
   std::string problem;
   if (!ReadTitleImage(path, image, problem) || !RecoverTitleSource(image, source, problem))
     return Refuse(path + ": " + problem);
+  if (arguments.newOnly && !AddSettledWords(source.info[1], options.known, problem)) return Refuse(problem);
   std::string deck = TitleTextToUtf8(source.info[0]);
   if (deck.empty()) {
     deck = path.substr(path.find_last_of('/') + 1);

@@ -43,5 +43,5 @@ std::string QuoteField(const std::string& field, char separator);
 // the reader shows for it, so that a row stays one line and drives no terminal.
 std::string FormatVocabulary(const std::vector<VocabularyRow>& rows, const std::string& deck, bool csv);
 
-// qvtool vocab TITLE.QV1 [--format tsv|csv] [--apkg DECK.apkg] [--by-root] [--known FILE]
+// qvtool vocab TITLE.QV1 [--format tsv|csv] [--apkg DECK.apkg] [--by-root] [--known FILE] [--new-only]
 int VocabCommand(int argc, char** argv);
