@@ -3,7 +3,6 @@
 #include "shell/startup.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "console/screen.h"
@@ -56,18 +55,18 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       optionsEnded = true;
     } else if (!optionsEnded && argument == "--help") {
       PrintUsage(stdout);
-      std::exit(0);
+      ExitProgram(0);
     } else if (!optionsEnded && argument == "--version") {
       std::printf("zuz (Quorvane) %s\n", QV_VERSION);
-      std::exit(0);
+      ExitProgram(0);
     } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
       std::fprintf(stderr, "zuz: unknown option '%s'\n", argument.c_str());
       PrintUsage(stderr);
-      std::exit(2);
+      ExitProgram(2);
     } else if (!line.titleDirectory.empty() || !line.titleFile.empty()) {
       std::fprintf(stderr, "zuz: one DIRECTORY or FILE.QV1 at most\n");
       PrintUsage(stderr);
-      std::exit(2);
+      ExitProgram(2);
     } else {
       std::string path = ResolvePath(argument);
       if (IsDirectory(path)) {

@@ -14,7 +14,8 @@ struct CommandLine {
   std::string titleFile;       // a Title to load at once
 };
 
-// Reads the arguments; prints usage or the version and exits where asked.
+// Reads the arguments; prints usage or the version and ends the program
+// through ExitProgram where asked, or where the line is faulty.
 CommandLine ParseCommandLine(int argc, char** argv);
 // The first Title directory when the command line names none.
 std::string DefaultTitleDirectory();
