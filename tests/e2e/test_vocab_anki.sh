@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # qvtool vocab --apkg: the package opened with unzip and sqlite3 holds the
 # note type of its own with its fields and cards, a deck named after the
-# Title and one note per row of the TSV; a second export keeps the notes'
-# identities; --known leaves words out; a package that cannot be written
+# Title and one note per row of the TSV, with Anki's checksums; a second
+# export keeps the notes' guids and numbers them from its time; --known leaves words out; a package that cannot be written
 # is a message and leaves nothing.
 source "$(dirname "$0")/lib.sh"
 
@@ -36,12 +36,24 @@ first_words=$(grep -v '^#' vocab.tsv | cut -f1 | head -5 | tr '\n' '|')
   fail "first notes: $(q $db "SELECT sfld FROM notes LIMIT 5") against $first_words"
 [ "$(q $db "SELECT count(*) FROM cards WHERE nid NOT IN (SELECT id FROM notes)")" = 0 ] || fail "cards without a note"
 
-# A second export of the same Title: the same notes, the same identities.
+# Each note's checksum is Anki's: the first 8 hex digits of the SHA-1 of its
+# first field, as a number.
+while IFS='|' read -r word csum; do
+  [ "$csum" = $((16#$(printf '%s' "$word" | sha1sum | cut -c1-8))) ] || fail "the checksum of $word: $csum"
+done < <(q $db "SELECT sfld, csum FROM notes")
+
+# A second export of the same Title: the same notes by their guids, numbered
+# from the time of the export in milliseconds.
 sleep 1
+before=$(date +%s%3N)
 "$QVTOOL" vocab "$TITLE" --apkg again.apkg || fail "second export"
+after=$(date +%s%3N)
 mkdir second && (cd second && unzip -q ../again.apkg) || fail "unzip again"
-[ "$(q $db "SELECT id, guid, mid FROM notes ORDER BY id")" = "$(q second/collection.anki2 "SELECT id, guid, mid FROM notes ORDER BY id")" ] ||
+[ "$(q $db "SELECT guid, mid FROM notes ORDER BY guid")" = "$(q second/collection.anki2 "SELECT guid, mid FROM notes ORDER BY guid")" ] ||
   fail "the identities changed"
+first_id=$(q second/collection.anki2 "SELECT min(id) FROM notes")
+[ $((first_id / 1000)) -ge $((before / 1000)) ] && [ "$first_id" -le "$after" ] ||
+  fail "the first note's id $first_id is not the export's time ($before to $after)"
 [ "$(q $db "SELECT mod FROM col")" != "$(q second/collection.anki2 "SELECT mod FROM col")" ] || fail "the later export is not newer"
 
 # Known words are left out of either export.

@@ -252,8 +252,37 @@ TEST(AnkiPackage, NotesCardsAndStableIdentities) {
   Collection a, b;
   OpenPackage(first, a);
   OpenPackage(second, b);
-  const char* identities = "SELECT id, guid, mid FROM notes ORDER BY id";
+  // A note keeps its guid and note type in every export, in any order;
+  // its id and its cards' are the export's time in milliseconds.
+  const char* identities = "SELECT guid, mid FROM notes ORDER BY guid";
   EXPECT_EQ(a.Rows(identities), b.Rows(identities));
+  EXPECT_EQ(a.Rows("SELECT sfld, id FROM notes ORDER BY id"),
+            (std::vector<std::string>{"casa|1700000000000", "mirar|1700000000001"}));
+  EXPECT_EQ(b.Rows("SELECT sfld, id FROM notes ORDER BY id"),
+            (std::vector<std::string>{"mirar|1800000000000", "casa|1800000000001"}));
+  EXPECT_EQ(a.Rows("SELECT id, nid, ord, due FROM cards ORDER BY id"),
+            (std::vector<std::string>{"1700000000000|1700000000000|0|1", "1700000000001|1700000000000|1|1",
+                                      "1700000000002|1700000000001|0|2"}));
+  // A guid pinned: a re-import of an earlier export finds its notes by it.
+  EXPECT_EQ(AnkiGuid("Cuento", "casa"), "F`5L^?Og,;");
+  // The first field's checksum as Anki computes it: int(sha1(text)[:8], 16),
+  // here of texts whose stored fields are HTML escaped.
+  EXPECT_EQ(a.Rows("SELECT sfld, csum FROM notes ORDER BY id"),
+            (std::vector<std::string>{"casa|2176639475", "mirar|3071094247"}));
+  // Texts that end in the last block and that need one more for the length.
+  struct Case {
+    std::string text;
+    int64_t checksum;
+  } checksums[] = {
+      {"", 3661210606},
+      {"abc", 0xa9993e36},
+      {"a & <b>", 1626609633},
+      {"ñandú", 1481998200},
+      {std::string(55, 'x'), 3472307386},
+      {std::string(56, 'x'), 2417165622},
+      {std::string(64, 'x'), 3140461550},
+      {"Había una vez un gato negro que vivía en una casa vieja cerca del río, y el gato miraba la luna.", 1642830395}};
+  for (const Case& c : checksums) EXPECT_EQ(AnkiChecksum(c.text), c.checksum) << c.text.size() << " " << c.text;
   EXPECT_EQ(a.Rows("SELECT replace(flds, char(31), '/') FROM notes ORDER BY sfld"),
             (std::vector<std::string>{"casa/house//La &lt;casa&gt;./The house./a &amp; b", "mirar/////"}));
   // The recall card needs a translation to ask with.

@@ -8,8 +8,9 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <variant>
+
+#include "sha1.h"
 
 namespace {
 
@@ -59,8 +60,8 @@ uint64_t StableHash(const std::string& text) {
 }
 
 // An identifier of Anki's kind (milliseconds since 1970 in Anki's own files)
-// that stays the same for the same text: even, so that a note's two cards can
-// take it and the next number.
+// that stays the same for the same text, for the note type and the deck,
+// which a later export must update rather than add again.
 int64_t StableId(const std::string& text) {
   const uint64_t base = 1'000'000'000'000ull, span = 500'000'000'000ull;
   return static_cast<int64_t>(base + 2 * (StableHash(text) % span));
@@ -216,21 +217,22 @@ bool FillCollection(sqlite3* db, const std::string& deck, const std::vector<Anki
            {now, now * 1000, now * 1000, config.dump(), models.dump(), decks.dump(), DeckOptions().dump()}))
     return false;
   if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-  std::set<int64_t> taken;
-  int64_t due = 0;
-  for (const AnkiNote& note : notes) {
-    std::string guid = AnkiGuid(deck, note.identity);
-    int64_t id = StableId(guid);
-    while (!taken.insert(id).second) id += 2;  // a clash of hashes moves the later note on
+  // Notes and cards are numbered from the export's time in milliseconds, as
+  // Anki numbers what it adds and shows as their creation; a later export
+  // finds its notes again by their guids.
+  const int64_t firstId = now * 1000;
+  for (size_t n = 0; n < notes.size(); ++n) {
+    const AnkiNote& note = notes[n];
+    int64_t id = firstId + static_cast<int64_t>(n), due = static_cast<int64_t>(n) + 1;
     std::string fields;
     for (size_t i = 0; i < note.fields.size(); ++i) fields += (i ? "\x1f" : "") + HtmlEscape(note.fields[i]);
-    if (!Run(db, "INSERT INTO notes VALUES(?,?,?,?,-1,'',?,?,0,0,'')",
-             {id, guid, noteTypeId, now, fields, note.fields[0]}))
+    if (!Run(
+            db, "INSERT INTO notes VALUES(?,?,?,?,-1,'',?,?,?,0,'')",
+            {id, AnkiGuid(deck, note.identity), noteTypeId, now, fields, note.fields[0], AnkiChecksum(note.fields[0])}))
       return false;
-    ++due;
     for (int64_t ord = 0; ord < (note.fields[1].empty() ? 1 : 2); ++ord)
       if (!Run(db, "INSERT INTO cards VALUES(?,?,?,?,?,-1,0,0,?,0,0,0,0,0,0,0,0,'')",
-               {id + ord, id, deckId, ord, now, due}))
+               {firstId + 2 * static_cast<int64_t>(n) + ord, id, deckId, ord, now, due}))
         return false;
   }
   return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -301,6 +303,11 @@ std::string AnkiGuid(const std::string& deck, const std::string& identity) {
     hash /= 91;
   } while (hash);
   return std::string(reversed.rbegin(), reversed.rend());
+}
+
+int64_t AnkiChecksum(const std::string& field) {
+  std::array<uint8_t, 20> digest = Sha1(field);
+  return int64_t{digest[0]} << 24 | digest[1] << 16 | digest[2] << 8 | digest[3];
 }
 
 bool MakeAnkiPackage(const std::string& deck, const std::vector<AnkiNote>& notes, int64_t now,

@@ -22,6 +22,10 @@ struct AnkiNote {
 // Anki's note identity for a deck and a note's identity: a base-91 text of a
 // 64-bit hash, the same in every export.
 std::string AnkiGuid(const std::string& deck, const std::string& identity);
+// Anki's checksum of a note's first field, which its duplicate search and
+// database check compare: the first four bytes of the SHA-1 of the field's
+// text without HTML, as a number. The fields here are plain text already.
+int64_t AnkiChecksum(const std::string& field);
 // The package's bytes: a deck of the given name holding the notes, each with
 // a recognition card and, when it has a translation, a recall card. False
 // with the reason when SQLite or the archive fails.
