@@ -217,7 +217,8 @@ const Command commands[] = {
      "print the glossary for Anki, or write an Anki package",
      "One row per word form, and per phrase, with its translation, root, first\n"
      "sentence and that sentence's translation, tab-separated with the header lines\n"
-     "Anki's importer reads (note type Basic, a deck named after the Title).\n"
+     "Anki's importer reads (note type Basic, a deck named after the Title); Basic's\n"
+     "Back field holds the translation, root, sentence and its translation.\n"
      "Control characters are shown as the reader shows them.\n"
      "  --format csv    comma-separated values instead\n"
      "  --apkg DECK     write an Anki package: the Quorvane note type and a deck\n"

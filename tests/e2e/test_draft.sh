@@ -40,11 +40,11 @@ grep -q '"%se levantó: ' story.json || fail "no grouping for se levantó: $(gre
 # The glossary: one row a form, the header Anki reads, the first sentence.
 "$QVTOOL" vocab STORY.QV1 > vocab.tsv || fail "vocab"
 [ "$(sed -n 6p vocab.tsv)" = $'#columns:Front\tBack\tTags\tRoot\tSentence\tSentence translation\tNotes' ] || fail "header: $(head -6 vocab.tsv)"
-grep -qxF $'duerme\tsleeps\tEl_perro\tdormir\tEl perro duerme en el fondo de la casa.\t'"$sentence"$'\t' vocab.tsv ||
+grep -qxF $'duerme\tsleeps · dormir · El perro duerme en el fondo de la casa. · '"$sentence"$'\tEl_perro\tdormir\tEl perro duerme en el fondo de la casa.\t'"$sentence"$'\t' vocab.tsv ||
   fail "duerme row: $(grep duerme vocab.tsv)"
 [ "$(grep -c $'^el\t' vocab.tsv)" = 1 ] || fail "el and El are one form: $(cat vocab.tsv)"
 "$QVTOOL" vocab STORY.QV1 --format csv --by-root > vocab.csv
-grep -q '^dormir,to sleep,' vocab.csv && ! grep -q '^dormir,sleeps' vocab.csv || fail "csv by root, the root translated alone by apertium-eng-spa (written against 0.8.1-2): $(grep dormir vocab.csv)"
+grep -q '^dormir,to sleep · El perro duerme' vocab.csv && ! grep -q '^dormir,sleeps' vocab.csv || fail "csv by root, the root translated alone by apertium-eng-spa (written against 0.8.1-2): $(grep dormir vocab.csv)"
 
 # The reader shows the draft: the first word's translation, then the verb's infinitive.
 start_zuz STORY.QV1

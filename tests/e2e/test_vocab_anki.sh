@@ -56,6 +56,14 @@ first_id=$(q second/collection.anki2 "SELECT min(id) FROM notes")
   fail "the first note's id $first_id is not the export's time ($before to $after)"
 [ "$(q $db "SELECT mod FROM col")" != "$(q second/collection.anki2 "SELECT mod FROM col")" ] || fail "the later export is not newer"
 
+# Basic keeps Front and Back of a TSV imported with its defaults: Back holds
+# the root, the sentence and its translation as well as the translation.
+# (A quoted field is compared without its outer quotes.)
+grep -v '^#' vocab.tsv | awk -F'\t' 'function bare(f) { return f ~ /^"/ ? substr(f, 2, length(f) - 2) : f }
+  index($2, bare($4)) == 0 || index($2, bare($5)) == 0 || index($2, bare($6)) == 0 {print; exit 1}' > lost.txt ||
+  fail "a Back field without its root or sentence: $(cat lost.txt)"
+[ "$(grep -v '^#' vocab.tsv | awk -F'\t' '$4 != "" && $6 != ""' | wc -l)" -gt 0 ] || fail "no row with a root and a sentence translation"
+
 # Known words are left out of either export.
 grep -v '^#' vocab.tsv | cut -f1 | head -3 > known.txt
 "$QVTOOL" vocab "$TITLE" --known known.txt > fewer.tsv || fail "--known"

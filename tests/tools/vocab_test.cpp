@@ -176,16 +176,28 @@ TEST(Vocabulary, KnownWordsAndRootsAreLeftOut) {
   EXPECT_EQ(words, (std::vector<std::string>{"había una vez", "vez", "un", "gato", "negro"}));
 }
 
+// Basic keeps Front and Back of what its importer reads with its defaults,
+// so Back holds all that a card needs: the translation, the root, the
+// sentence and its translation, the notes, without the empty ones.
 TEST(Vocabulary, HeaderLinesForAnkisImporter) {
   VocabularyRow row{"casa", "house", "", "La casa.", "The house.", "", "casa"};
   EXPECT_EQ(FormatVocabulary({row}, "Mi cuento", false),
             "#separator:tab\n#html:false\n#notetype:Basic\n#deck:Mi cuento\n#tags column:3\n"
             "#columns:Front\tBack\tTags\tRoot\tSentence\tSentence translation\tNotes\n"
-            "casa\thouse\tMi_cuento\t\tLa casa.\tThe house.\t\n");
-  EXPECT_EQ(FormatVocabulary({row}, "Mi cuento", true),
+            "casa\thouse · La casa. · The house.\tMi_cuento\t\tLa casa.\tThe house.\t\n");
+  VocabularyRow full{"duerme",    "sleeps", "dormir", "El gato duerme.", "The cat sleeps, \"well\".",
+                     "irregular", "duerme"};
+  EXPECT_EQ(FormatVocabulary({full}, "Mi cuento", true),
             "#separator:comma\r\n#html:false\r\n#notetype:Basic\r\n#deck:Mi cuento\r\n#tags column:3\r\n"
             "#columns:Front,Back,Tags,Root,Sentence,Sentence translation,Notes\r\n"
-            "casa,house,Mi_cuento,,La casa.,The house.,\r\n");
+            "duerme,\"sleeps · dormir · El gato duerme. · The cat sleeps, \"\"well\"\". · irregular\",Mi_cuento,dormir,"
+            "El gato duerme.,\"The cat sleeps, \"\"well\"\".\",irregular\r\n");
+  // A root's own row does not repeat it on the back.
+  VocabularyRow root{"dormir", "to sleep", "dormir", "El gato duerme.", "The cat sleeps.", "", "dormir"};
+  std::string table = FormatVocabulary({root}, "Mi cuento", false);
+  EXPECT_NE(table.find("\ndormir\tto sleep · El gato duerme. · The cat sleeps.\tMi_cuento\tdormir\t"),
+            std::string::npos)
+      << table;
 }
 
 TEST(Vocabulary, NoControlCharacterReachesTheTable) {

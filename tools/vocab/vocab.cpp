@@ -177,8 +177,11 @@ std::string QuoteField(const std::string& field, char separator) {
 std::string FormatVocabulary(const std::vector<VocabularyRow>& rows, const std::string& deck, bool csv) {
   char separator = csv ? ',' : '\t';
   const char* lineEnd = csv ? "\r\n" : "\n";
-  // Basic takes the first two columns as Front and Back; the tags column is
-  // named, so that the importer guesses none among the rest.
+  // Basic takes the first two columns as Front and Back and drops the rest,
+  // so Back holds the translation with the root, the sentence, its
+  // translation and the notes after it; the rest stay as columns of their
+  // own for a note type that has them. The tags column is named, so that
+  // the importer guesses none among the rest.
   std::string tag = ShowControlCharacters(deck);
   for (char& c : tag)
     if (c == ' ') c = '_';
@@ -189,8 +192,13 @@ std::string FormatVocabulary(const std::vector<VocabularyRow>& rows, const std::
   for (size_t i = 0; i < std::size(columns); ++i) out += (i ? std::string(1, separator) : "") + columns[i];
   out += lineEnd;
   for (const VocabularyRow& row : rows) {
-    const std::string* fields[] = {&row.word,     &row.translation,         &tag,      &row.root,
-                                   &row.sentence, &row.sentenceTranslation, &row.notes};
+    std::string back;
+    // A row of a root is its own root, which the front shows already.
+    const std::string noRoot, &root = LowerCase(row.root) == LowerCase(row.word) ? noRoot : row.root;
+    for (const std::string* part : {&row.translation, &root, &row.sentence, &row.sentenceTranslation, &row.notes})
+      if (!part->empty()) back += (back.empty() ? "" : " \xC2\xB7 ") + *part;  // a middle dot between them
+    const std::string* fields[] = {&row.word, &back, &tag, &row.root, &row.sentence, &row.sentenceTranslation,
+                                   &row.notes};
     for (size_t i = 0; i < std::size(fields); ++i)
       out += (i ? std::string(1, separator) : "") + QuoteField(ShowControlCharacters(*fields[i]), separator);
     out += lineEnd;
