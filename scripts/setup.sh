@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build and the tests need, where missing,
-# and any more that the arguments name.
+# and any more that the arguments name. A normal user installs through
+# sudo; without it the script says so and fails.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libncurses-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev tmux
   zlib1g-dev libzip-dev libxml2-dev libsqlite3-dev sqlite3 zip unzip apertium apertium-eng-spa apertium-eng-cat
@@ -12,7 +13,11 @@ for p in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo > /dev/null ||
+      { echo "setup.sh: installing ${missing[*]} needs root, and there is no sudo: run it as root" >&2; exit 1; }
+    sudo=sudo
+  fi
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 fi
