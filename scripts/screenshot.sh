@@ -12,7 +12,7 @@ scripts/setup.sh aha chromium fonts-dejavu-core
 
 work=$(mktemp -d)
 socket="qv-screenshot-$$"
-trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"; rm -rf "$work"' EXIT
 # The settings of scheme 2: six attribute texts of three digits and a NUL,
 # then the mouse speeds and the key delay.
 mkdir -p "$work/config/zuz"
