@@ -6,22 +6,20 @@
 # 80 x 25 tmux terminal driven as a person would. Each command is looked up
 # in the README first, so that a README that changes fails here until this
 # follows it. Run as root, it makes a user of its own for the run and
-# removes that user and its home afterwards; it changes nothing else.
+# removes that user, its home and its tmux folder afterwards; it changes
+# nothing else.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
 if [ "$(id -u)" -eq 0 ]; then
-  user="qvreadme$$"
-  useradd --create-home --shell /bin/bash "$user"
-  home=$(getent passwd "$user" | cut -d: -f6)
-  trap 'userdel --remove "$user" 2> /dev/null || true' EXIT
+  source "$source_dir/scripts/normal-user.sh"
+  make_normal_user "qvreadme$$"
   # The clone is made here and given to the user, who need not be able to
   # read the checkout it comes from.
   git clone --quiet "$source_dir" "$home/quorvane"
   chown -R "$user:" "$home/quorvane"
   status=0
-  runuser -u "$user" -- env -i HOME="$home" PATH="$PATH" LANG=C.UTF-8 \
-    bash "$home/quorvane/scripts/readme-test.sh" --cloned || status=$?
+  as_normal_user bash "$home/quorvane/scripts/readme-test.sh" --cloned || status=$?
   exit $status
 fi
 
@@ -30,6 +28,7 @@ socket="qv-readme-$$"
 export LC_ALL=C.UTF-8
 cleanup() {
   tmux -L "$socket" kill-server 2>/dev/null || true
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
   rm -rf "$work"
 }
 trap cleanup EXIT
