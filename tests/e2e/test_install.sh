@@ -39,15 +39,24 @@ if [ -z "$prefix" ]; then
 fi
 for file in bin/zuz bin/qvtool share/zuz/titles/GATOLUNA.QV1 share/zuz/titles/BOULANGE.QV1 \
   share/zuz/titles/VILAMAR.QV1 share/zuz/titles/WINDMILL.QV1 share/zuz/titles/UXIA.QV1 share/zuz/titles/ZUBIA.QV1 \
-  share/man/man1/zuz.1 share/man/man1/qvtool.1 share/doc/zuz/title-format.md share/doc/zuz/copyright; do
+  share/doc/zuz/title-format.md share/doc/zuz/copyright; do
   [ -f "$prefix/$file" ] || fail "not installed: $file"
 done
+# An installation of one's own has read-only samples, so that its owner's
+# reader keeps bookmarks in the state file, and plain manual pages; the
+# Debian package's samples are root's, 0644 as Debian has it, and its
+# manual pages are compressed.
+sample_mode=(%a 444) page_suffix=""
+[ -z "${QV_PREFIX:-}" ] || sample_mode=("%a %U" "644 root") page_suffix=.gz
 for sample in "$prefix"/share/zuz/titles/*.QV1; do
   [ "$(u16 "$sample" 66) $(u16 "$sample" 68)" = "0 0" ] || fail "$sample is installed with a bookmark"
-  [ "$(stat -c %a "$sample")" = 444 ] || fail "$sample is installed writable: $(stat -c %a "$sample")"
+  [ "$(stat -c "${sample_mode[0]}" "$sample")" = "${sample_mode[1]}" ] ||
+    fail "$sample is installed as $(stat -c "${sample_mode[0]}" "$sample"), not ${sample_mode[1]}"
 done
 for page in zuz qvtool; do
-  MANWIDTH=80 man -l --warnings "$prefix/share/man/man1/$page.1" > "$WORK/$page.txt" 2> "$WORK/$page.err" || fail "man $page"
+  page_file=$prefix/share/man/man1/$page.1$page_suffix
+  [ -f "$page_file" ] || fail "not installed: $page_file"
+  MANWIDTH=80 man -l --warnings "$page_file" > "$WORK/$page.txt" 2> "$WORK/$page.err" || fail "man $page"
   [ ! -s "$WORK/$page.err" ] || fail "man $page warns: $(cat "$WORK/$page.err")"
   grep -q '^EXIT STATUS' "$WORK/$page.txt" || fail "man $page has no EXIT STATUS"
 done
