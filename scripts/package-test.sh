@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a build folder (relative or absolute),
-# installs it with apt-get as a user would, checks the installed reader in
-# tmux, and removes it again. It removes only what it installed: a zuz
-# package that was there before is left alone and the test refuses to run.
+# checks it with lintian (installed where missing), installs it with
+# apt-get as a user would, checks the installed reader in tmux, and removes
+# it again. It removes only what it installed: a zuz package that was there
+# before is left alone and the test refuses to run.
 #
 #   scripts/package-test.sh [BUILD-FOLDER]
 set -euo pipefail
@@ -22,6 +23,21 @@ rm -f "$build"/zuz_"$version"_*.deb
 packages=("$build"/zuz_"$version"_*.deb)
 [ ${#packages[@]} -eq 1 ] && [ -f "${packages[0]}" ] || { echo "package-test: cpack made no single zuz_$version package" >&2; exit 1; }
 package=${packages[0]}
+# Debian's own check of the package: no error and no warning. lintian
+# unpacks what it checks and would not run as root, so root runs it as
+# nobody, on a copy that nobody can read.
+scripts/setup.sh lintian
+[ "$(dpkg-parsechangelog -l packaging/changelog -S Version)" = "$version" ] ||
+  { echo "package-test: packaging/changelog has no entry for $version" >&2; exit 1; }
+lint_copy=$(mktemp -d)
+trap 'rm -rf "$lint_copy"' EXIT
+chmod 755 "$lint_copy"
+cp "$package" "$lint_copy/"
+lint=(lintian --fail-on error,warning)
+[ "$(id -u)" -ne 0 ] || lint=(runuser -u nobody -- "${lint[@]}")
+"${lint[@]}" "$lint_copy/$(basename "$package")" ||
+  { echo "package-test: lintian finds errors or warnings in $(basename "$package")" >&2; exit 1; }
+rm -rf "$lint_copy"
 trap 'DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -qq zuz > /dev/null' EXIT
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$package" > /dev/null
 dpkg-query -W -f='${Status}\n' zuz | grep -q "install ok installed"
