@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// qvtool-neural: the neural engine's program, which qvtool draft runs for
+// --engine neural, so that only this program loads OpenBLAS and
+// SentencePiece. It reads one sentence a line and, once every sentence is
+// translated, writes one JSON object a line: the translation, its words,
+// and for each piece of the source its bytes and the words it gave.
+// A fault is one line on standard error and status 1, with nothing written.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "neural_engine.h"
+
+namespace {
+
+const char* const usage =
+    "usage: qvtool-neural --model DIR [--jobs N] < SENTENCES\n"
+    "Translates one sentence a line with the Marian model of DIR; writes one JSON line a sentence.\n";
+
+bool ParsePositive(const char* text, int& value) {
+  char* end = nullptr;
+  long parsed = std::strtol(text, &end, 10);
+  if (!*text || *end || parsed < 1 || parsed > 1024) return false;
+  value = int(parsed);
+  return true;
+}
+
+nlohmann::json ToJson(const SentenceTranslation& translation) {
+  nlohmann::json pieces = nlohmann::json::array();
+  for (const AlignedPiece& piece : translation.pieces) pieces.push_back({piece.begin, piece.end, piece.targetWords});
+  return {{"translation", translation.text}, {"words", translation.words}, {"pieces", pieces}};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // OpenBLAS starts a thread a core as it is loaded, before main, with
+  // buffers of their own; the engine runs its batches on threads of its own,
+  // so the program starts itself again with OpenBLAS asked for one.
+  if (!std::getenv("OPENBLAS_NUM_THREADS")) {
+    setenv("OPENBLAS_NUM_THREADS", "1", 1);
+    execv("/proc/self/exe", argv);
+  }
+  std::string folder;
+  TranslateOptions options;
+  for (int i = 1; i < argc; ++i) {
+    std::string argument = argv[i];
+    if (argument == "--help") {
+      std::fputs(usage, stdout);
+      return 0;
+    }
+    if (argument == "--model" && i + 1 < argc) folder = argv[++i];
+    else if (argument == "--jobs" && i + 1 < argc && ParsePositive(argv[i + 1], options.jobs)) ++i;
+    else {
+      std::fprintf(stderr, "qvtool-neural: unknown argument %s\n%s", argument.c_str(), usage);
+      return 2;
+    }
+  }
+  if (folder.empty()) {
+    std::fputs(usage, stderr);
+    return 2;
+  }
+  NeuralEngine engine;
+  if (NeuralFault fault = LoadNeuralEngine(folder, engine)) {
+    std::fprintf(stderr, "qvtool-neural: %s\n", fault.message.c_str());
+    return 1;
+  }
+  std::vector<std::string> sentences;
+  for (std::string line; std::getline(std::cin, line);) sentences.push_back(line);
+  std::vector<SentenceTranslation> translations;
+  if (NeuralFault fault = TranslateSentences(engine, sentences, options, translations)) {
+    std::fprintf(stderr, "qvtool-neural: %s\n", fault.message.c_str());
+    return 1;
+  }
+  std::string out;
+  for (const SentenceTranslation& translation : translations) out += ToJson(translation).dump() + "\n";
+  if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+    std::fputs("qvtool-neural: cannot write the translations\n", stderr);
+    return 1;
+  }
+  return 0;
+}
