@@ -2,7 +2,8 @@
 # Read by CPack (the build's pair_packages.cmake sets QVTOOL and includes
 # this): the Debian package recommends the packages of the pair a draft
 # takes by default, the first that qvtool draft --list-pairs=tab names, and
-# espeak-ng, and suggests those of every other pair.
+# espeak-ng and what the model commands open (QV_MODEL_PACKAGES), and
+# suggests those of every other pair.
 execute_process(COMMAND ${QVTOOL} draft --list-pairs=tab OUTPUT_VARIABLE listing ERROR_VARIABLE problem
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -24,6 +25,6 @@ foreach(line IN LISTS lines)
 endforeach()
 list(REMOVE_DUPLICATES suggests)
 list(REMOVE_ITEM suggests ${recommends})
-list(APPEND recommends espeak-ng)
+list(APPEND recommends espeak-ng ${QV_MODEL_PACKAGES})
 list(JOIN recommends ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS)
 list(JOIN suggests ", " CPACK_DEBIAN_PACKAGE_SUGGESTS)

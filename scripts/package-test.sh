@@ -46,5 +46,8 @@ depends=$(dpkg-query -W -f='${Depends}' zuz)
 for library in libzip libxml2 libsqlite3; do
   [[ "$depends" == *"$library"* ]] || { echo "package-test: the package does not depend on $library: $depends" >&2; exit 1; }
 done
+# Only the model commands open libcurl, so the package recommends it.
+recommends=$(dpkg-query -W -f='${Recommends}' zuz)
+[[ "$recommends" == *libcurl* ]] || { echo "package-test: the package does not recommend libcurl: $recommends" >&2; exit 1; }
 QV_PREFIX=/usr QV_BUILD="$build" bash tests/e2e/test_install.sh
 echo "package: $(basename "$package") installed, started and removed"

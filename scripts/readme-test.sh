@@ -166,6 +166,7 @@ step Space "Location: 1-1"
 quit_reader
 run "qvtool vocab STORY.QV1 > story.tsv"
 grep -q "faro" "$clone/story.tsv" || fail "the vocabulary has no faro"
+run "qvtool model list"
 terminal "zuz"
 expect "Welcome to Quorvane (tm)"
 keys Escape

@@ -3,7 +3,7 @@
 // what each command runs, read from one table of commands, over the qv_tool library: build a Title
 // from its JSON source, print the source back, check a Title, show its text
 // and information, generate a test Title, draft a source from a plain story,
-// and export a Title's glossary.
+// export a Title's glossary, and fetch the draft's translation models.
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +13,7 @@
 #include "checked_output.h"
 #include "draft.h"
 #include "format_libraries.h"
+#include "model_command.h"
 #include "platform/files.h"
 #include "source_json.h"
 #include "title/expander.h"
@@ -213,6 +214,23 @@ const Command commands[] = {
      "  --jobs N             run N Apertium pipelines at once on parts of the text (by default\n"
      "                       one a processor, at most 8); a terminal shows their progress\n",
      WithFormatLibraries<DraftCommand>},
+    {"model", "model fetch PAIR|ORG/NAME [--file FILE]... | model list",
+     "fetch a translation model from the hub, or list those fetched",
+     "fetch downloads the translation model of a pair of qvtool draft --list-pairs,\n"
+     "or the model ORG/NAME, into the hub's cache, where the hub's own\n"
+     "clients find it too: config.json, the weights (model.safetensors, else\n"
+     "pytorch_model.bin) and the tokenizer files the model has. A download cut\n"
+     "short goes on where it stopped when run again; each file is checked against\n"
+     "the size and digest the hub gives before it is kept. A terminal shows the\n"
+     "progress. list shows the models in the cache, their pairs and size.\n"
+     "  --file FILE  only this file of the model (again for more)\n"
+     "The cache is HF_HUB_CACHE, else HF_HOME/hub, else\n"
+     "$XDG_CACHE_HOME/huggingface/hub, else ~/.cache/huggingface/hub. HF_ENDPOINT\n"
+     "names the hub (https://huggingface.co), HF_TOKEN is sent as a bearer token,\n"
+     "HF_HUB_OFFLINE=1 only looks in the cache, HF_HUB_DOWNLOAD_TIMEOUT and\n"
+     "HF_HUB_ETAG_TIMEOUT give the seconds a download may stall and a request for\n"
+     "a file's size and digest may take (10 each).\n",
+     ModelCommand},
     {"vocab", "vocab FILE.QV1 [--apkg DECK.apkg] [--format tsv|csv] [OPTION...]",
      "print the glossary for Anki, or write an Anki package",
      "One row per word form, and per phrase, with its translation, root, first\n"
