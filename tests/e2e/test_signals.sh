@@ -61,7 +61,8 @@ keys q
 expect_screen "Are You Sure?"
 keys y
 expect_screen 'ready\$'
-type_text "echo \$? > status; stty -a > stty"
+# The status last: the check of the terminal reads stty once it is there.
+type_text "s=\$?; stty -a > stty; echo \$s > status"
 keys Enter
 [ "$(wait_exit)" = 0 ] || fail "exit status after fg"
 check_restored "quitting after fg"
