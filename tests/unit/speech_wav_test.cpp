@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 
+#include "scoped_variable.h"
 #include "speech/speech.h"
 #include "speech/voices.h"
 #include "speech_support.h"
@@ -50,6 +51,9 @@ TEST(SpeechWav, EveryMappedVoiceSpeaksASentenceInPlausibleTime) {
   std::string program = FindOnPath(speechProgram);
   if (program.empty()) GTEST_SKIP() << "espeak-ng is not installed (scripts/setup.sh installs it)";
   ScratchFolder folder;
+  // The sound library keeps its runtime files in XDG_RUNTIME_DIR, else in a
+  // folder of its own in /tmp that nothing removes.
+  ScopedVariable runtime("XDG_RUNTIME_DIR", folder.path.string());
   for (const std::string& voice : MappedVoices()) {
     ASSERT_TRUE(sentences.count(voice)) << "no sample sentence for " << voice;
     for (int speed : {80, 160, 450}) {
