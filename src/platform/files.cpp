@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -384,6 +385,28 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data) {
   bool ok = !file->failed;
   CloseFile(file);
   return ok;
+}
+
+int LockBeside(const std::string& path, int& errorNumber) {
+  std::string lockPath = path + ".lock";
+  // No link is followed: the lock file is the program's own.
+  int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    errorNumber = errno;
+    return -1;
+  }
+  // A signal met while waiting is acted on later, by the caller's loop.
+  while (flock(fd, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    errorNumber = errno;
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void Unlock(int lock) {
+  if (lock >= 0) close(lock);
 }
 
 namespace {

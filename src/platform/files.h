@@ -78,6 +78,15 @@ bool IsNonRegularFile(const std::string& path);
 bool IsSameFile(const std::string& a, const std::string& b);
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data);
 
+// An exclusive lock held by the process for a change of the file at path
+// that others make too: read, change, write through a rename. It is taken
+// on the lock file "path.lock" beside it (made when missing), since the
+// rename puts another file at path; it waits while another process holds
+// it. The lock's descriptor, or -1 with the error number.
+int LockBeside(const std::string& path, int& errorNumber);
+// Gives the lock back; the lock file stays for the next change.
+void Unlock(int lock);
+
 // Writes all count bytes to the open descriptor fd, through short writes and
 // interruptions: 0, or the error number.
 int WriteAll(int fd, const void* data, size_t count);

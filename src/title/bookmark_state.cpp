@@ -70,6 +70,30 @@ bool SameTitle(const TitleIdentity& a, const TitleIdentity& b) {
   return a.path == b.path && a.size == b.size && a.modified == b.modified && a.header == b.header;
 }
 
+// KeepBookmark with the file locked.
+std::string KeepLocked(const std::string& statePath, const TitleIdentity& title, int segment, int word) {
+  // A file that is there but cannot be read is left alone rather than
+  // replaced by one that has lost its lines.
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(statePath, bytes) && PathExists(statePath)) return "cannot read " + statePath;
+  std::vector<std::string> kept;
+  Entry entry;
+  for (const std::string& line : Lines(bytes)) {
+    if (ParseEntry(line, entry) && entry.title.path == title.path) continue;
+    kept.push_back(line);
+  }
+  if (kept.size() >= entryLimit) kept.erase(kept.begin(), kept.end() - static_cast<std::ptrdiff_t>(entryLimit - 1));
+  kept.push_back(FormatEntry({segment, word, title}));
+  std::vector<uint8_t> out;
+  for (const std::string& line : kept) {
+    out.insert(out.end(), line.begin(), line.end());
+    out.push_back('\n');
+  }
+  int error = 0;
+  WriteFileAtomically(statePath, out, &error);
+  return error == 0 ? "" : std::strerror(error);
+}
+
 }  // namespace
 
 TitleIdentity IdentifyTitle(FileStream* file, const std::string& path) {
@@ -117,27 +141,16 @@ std::string KeepBookmark(const std::string& statePath, const TitleIdentity& titl
   if (title.path.empty() || title.path[0] != '/' || title.path.find('\n') != std::string::npos)
     return "the Title's path cannot be kept";
   if (IsNonRegularFile(statePath)) return statePath + " is not a regular file";
-  // A file that is there but cannot be read is left alone rather than
-  // replaced by one that has lost its lines.
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(statePath, bytes) && PathExists(statePath)) return "cannot read " + statePath;
-  std::vector<std::string> kept;
-  Entry entry;
-  for (const std::string& line : Lines(bytes)) {
-    if (ParseEntry(line, entry) && entry.title.path == title.path) continue;
-    kept.push_back(line);
-  }
-  if (kept.size() >= entryLimit) kept.erase(kept.begin(), kept.end() - static_cast<std::ptrdiff_t>(entryLimit - 1));
-  kept.push_back(FormatEntry({segment, word, title}));
-  std::vector<uint8_t> out;
-  for (const std::string& line : kept) {
-    out.insert(out.end(), line.begin(), line.end());
-    out.push_back('\n');
-  }
   size_t slash = statePath.rfind('/');
   std::string folder = statePath.substr(0, slash == std::string::npos ? 0 : slash);
   if (int error = MakeDirectories(folder); error != 0) return "cannot make " + folder + ": " + std::strerror(error);
+  // Readers of other Titles keep theirs at the same time: without the lock
+  // one of them would write back the file as it was before another's
+  // change.
   int error = 0;
-  WriteFileAtomically(statePath, out, &error);
-  return error == 0 ? "" : std::strerror(error);
+  int lock = LockBeside(statePath, error);
+  if (lock < 0) return "cannot lock " + statePath + ": " + std::strerror(error);
+  std::string why = KeepLocked(statePath, title, segment, word);
+  Unlock(lock);
+  return why;
 }
