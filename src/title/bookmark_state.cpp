@@ -4,6 +4,7 @@
 // path to the end of the line.
 #include "title/bookmark_state.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -15,8 +16,8 @@
 
 namespace {
 
-// The oldest entries give way beyond this many, so the file cannot grow
-// without end.
+// The file holds at most this many lines, so that it cannot grow without
+// end: damaged lines give way first, then the oldest entries.
 constexpr size_t entryLimit = 1000;
 
 struct Entry {
@@ -66,6 +67,26 @@ std::vector<std::string> Lines(const std::vector<uint8_t>& bytes) {
   return lines;
 }
 
+// Room for one more line among lines: of those beyond the limit, damaged
+// ones go first, the oldest first, then the oldest entries.
+std::vector<std::string> MakeRoom(const std::vector<std::string>& lines) {
+  size_t excess = lines.size() >= entryLimit ? lines.size() + 1 - entryLimit : 0;
+  Entry entry;
+  size_t damaged = 0;
+  for (const std::string& line : lines) damaged += ParseEntry(line, entry) ? 0 : 1;
+  size_t damagedToDrop = std::min(excess, damaged), entriesToDrop = excess - damagedToDrop;
+  std::vector<std::string> kept;
+  for (const std::string& line : lines) {
+    size_t& toDrop = ParseEntry(line, entry) ? entriesToDrop : damagedToDrop;
+    if (toDrop > 0) {
+      --toDrop;
+      continue;
+    }
+    kept.push_back(line);
+  }
+  return kept;
+}
+
 bool SameTitle(const TitleIdentity& a, const TitleIdentity& b) {
   return a.path == b.path && a.size == b.size && a.modified == b.modified && a.header == b.header;
 }
@@ -76,13 +97,13 @@ std::string KeepLocked(const std::string& statePath, const TitleIdentity& title,
   // replaced by one that has lost its lines.
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(statePath, bytes) && PathExists(statePath)) return "cannot read " + statePath;
-  std::vector<std::string> kept;
+  std::vector<std::string> others;
   Entry entry;
   for (const std::string& line : Lines(bytes)) {
     if (ParseEntry(line, entry) && entry.title.path == title.path) continue;
-    kept.push_back(line);
+    others.push_back(line);
   }
-  if (kept.size() >= entryLimit) kept.erase(kept.begin(), kept.end() - static_cast<std::ptrdiff_t>(entryLimit - 1));
+  std::vector<std::string> kept = MakeRoom(others);
   kept.push_back(FormatEntry({segment, word, title}));
   std::vector<uint8_t> out;
   for (const std::string& line : kept) {

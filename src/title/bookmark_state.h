@@ -33,6 +33,7 @@ bool RecallBookmark(const std::string& statePath, const TitleIdentity& title, in
 // Keeps (segment, word) as the bookmark of the Title at that path, in place
 // of any kept for the same path, and writes the file whole through a
 // temporary file, under a lock that other readers keeping theirs wait for.
-// Every other line stays as it was, damaged ones too. Empty when it is kept,
-// else why not.
+// Every other line stays as it was, damaged ones too, up to 1,000 lines;
+// beyond them damaged lines give way first, then the oldest entries. Empty
+// when it is kept, else why not.
 std::string KeepBookmark(const std::string& statePath, const TitleIdentity& title, int segment, int word);

@@ -17,10 +17,32 @@ namespace {
 
 const TitleIdentity story{"/books/CUENTO.QV1", 4096, 1700000000123456789, 0x1234abcd5678ef90ULL};
 
+// The line of story's entry at 9-4.
+std::string FormatLineOfStory() { return "9 4 4096 1700000000123456789 1234abcd5678ef90 /books/CUENTO.QV1"; }
+
 std::string Text(const std::string& path) {
   std::vector<uint8_t> bytes;
   ReadWholeFile(path, bytes);
   return std::string(bytes.begin(), bytes.end());
+}
+
+// The entry line of the Title /t/T<n>.QV1, bookmarked at segment n.
+std::string EntryLine(int n) { return std::to_string(n) + " 1 100 200 00000000000000ff /t/T" + std::to_string(n) + ".QV1"; }
+
+std::vector<std::string> FileLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::string text = Text(path);
+  for (size_t start = 0, end; start < text.size(); start = end + 1) {
+    end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  WriteRawFile(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 }  // namespace
@@ -97,5 +119,48 @@ TEST(BookmarkState, AStateFileThatCannotBeUsedIsNamedAndLeftAsItWas) {
     EXPECT_EQ(KeepBookmark(unreadable, story, 2, 2), "cannot read " + unreadable);
     chmod(unreadable.c_str(), 0600);
     EXPECT_EQ(Text(unreadable), "1\n");
+  }
+}
+
+// The file holds at most 1,000 lines: beyond them damaged lines give way
+// first, the oldest first, then the oldest entries; the new entry is always
+// the last line.
+TEST(BookmarkState, BeyondItsLimitTheFileDropsDamagedLinesFirstThenTheOldestEntries) {
+  auto entries = [](int first, int last) {
+    std::vector<std::string> lines;
+    for (int n = first; n <= last; ++n) lines.push_back(EntryLine(n));
+    return lines;
+  };
+  auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const std::vector<std::string> damaged(1000, "damaged line");
+  const std::vector<std::string> segmentZero = {"0 5 100 200 00000000000000ff /t/ZERO.QV1"};
+  const std::vector<std::string> wordZero = {"5 0 100 200 00000000000000ff /t/ZERO.QV1"};
+  struct Case {
+    const char* name;
+    std::vector<std::string> before, after;  // without the new entry
+  };
+  const Case cases[] = {
+      {"999 lines: room for the new one", entries(1, 999), entries(1, 999)},
+      {"1,000 entries: the oldest goes", entries(1, 1000), entries(2, 1000)},
+      {"entries before damaged lines: the entries stay", join(entries(1, 10), damaged),
+       join(entries(1, 10), std::vector<std::string>(989, "damaged line"))},
+      {"the oldest damaged line goes, a later one stays",
+       join(join(entries(1, 500), {"first damaged"}), join(entries(501, 998), {"second damaged"})),
+       join(join(entries(1, 500), entries(501, 998)), {"second damaged"})},
+      {"segment 0 is no entry", join(segmentZero, entries(1, 999)), entries(1, 999)},
+      {"word 0 is no entry", join(entries(1, 999), wordZero), entries(1, 999)},
+      {"the Title's own old entry makes room", join(entries(1, 500), join({FormatLineOfStory()}, entries(501, 999))),
+       entries(1, 999)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryFolder folder;
+    std::string state = folder.File("bookmarks");
+    WriteLines(state, c.before);
+    ASSERT_EQ(KeepBookmark(state, story, 9, 4), "");
+    EXPECT_EQ(FileLines(state), join(c.after, {FormatLineOfStory()}));
   }
 }
