@@ -375,7 +375,16 @@ bool WriteFilesAtomically(const std::vector<std::pair<std::string, std::vector<u
   return true;
 }
 
+namespace {
+
+std::string unreadablePath;
+
+}  // namespace
+
+void SetUnreadablePath(const std::string& path) { unreadablePath = path; }
+
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data) {
+  if (!unreadablePath.empty() && path == unreadablePath) return false;
   FileStream* file = OpenFileRead(path);
   if (!file) return false;
   data.clear();
@@ -584,5 +593,6 @@ void SetMemoryBudget(int64_t bytes) { memoryBudget = bytes; }
 void ResetFilesState() {
   memoryBudget = defaultMemoryBudget;
   scratchFault = ScratchFault::None;
+  unreadablePath.clear();
   writeAtPieceLimit = 0;
 }

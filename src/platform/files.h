@@ -77,6 +77,9 @@ bool IsNonRegularFile(const std::string& path);
 // inode, whatever links or names lead to it).
 bool IsSameFile(const std::string& a, const std::string& b);
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data);
+// For tests: from now on ReadWholeFile of this path fails, as for a file its
+// reader may not read, also for root; an empty path lifts it.
+void SetUnreadablePath(const std::string& path);
 
 // An exclusive lock held by the process for a change of the file at path
 // that others make too: read, change, write through a rename. It is taken
@@ -139,5 +142,6 @@ std::string DataDirectory();
 // The memory the block caches may use; tests lower it.
 int64_t MemoryBudget();
 void SetMemoryBudget(int64_t bytes);
-// The memory budget and the scratch file's fault as at start-up.
+// The memory budget, the scratch file's fault and the unreadable path as
+// at start-up.
 void ResetFilesState();

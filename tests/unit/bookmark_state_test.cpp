@@ -164,3 +164,46 @@ TEST(BookmarkState, BeyondItsLimitTheFileDropsDamagedLinesFirstThenTheOldestEntr
     EXPECT_EQ(FileLines(state), join(c.after, {FormatLineOfStory()}));
   }
 }
+
+// Setting a bookmark in a Title changed since its entry was kept replaces
+// that entry: the old version's line is not left behind.
+TEST(BookmarkState, AChangedTitlesNewBookmarkReplacesTheOldVersionsEntry) {
+  TemporaryFolder folder;
+  std::string state = folder.File("bookmarks");
+  ASSERT_EQ(KeepBookmark(state, story, 12, 3), "");
+  TitleIdentity rebuilt = story;
+  rebuilt.size += 10;
+  rebuilt.header ^= 1;
+  ASSERT_EQ(KeepBookmark(state, rebuilt, 2, 1), "");
+  EXPECT_EQ(FileLines(state), std::vector<std::string>{"2 1 4106 1700000000123456789 1234abcd5678ef91 /books/CUENTO.QV1"});
+  int segment = 0, word = 0;
+  EXPECT_FALSE(RecallBookmark(state, story, segment, word));
+  ASSERT_TRUE(RecallBookmark(state, rebuilt, segment, word));
+  EXPECT_EQ(segment, 2);
+}
+
+// A segment or word of 0 marks no bookmark: such a line is never recalled.
+TEST(BookmarkState, ALineWithSegmentOrWordZeroIsNoBookmark) {
+  TemporaryFolder folder;
+  std::string state = folder.File("bookmarks");
+  const TitleIdentity zero{"/t/ZERO.QV1", 100, 200, 0xff};
+  for (const char* line : {"0 5 100 200 00000000000000ff /t/ZERO.QV1", "5 0 100 200 00000000000000ff /t/ZERO.QV1"}) {
+    SCOPED_TRACE(line);
+    WriteLines(state, {line});
+    int segment = 0, word = 0;
+    EXPECT_FALSE(RecallBookmark(state, zero, segment, word));
+  }
+}
+
+// A state file that is there and cannot be read is not replaced by one that
+// has lost its lines, for root too.
+TEST(BookmarkState, AnUnreadableStateFileIsLeftAsItWas) {
+  TemporaryFolder folder;
+  std::string state = folder.File("bookmarks");
+  WriteLines(state, {EntryLine(1)});
+  SetUnreadablePath(state);
+  std::string why = KeepBookmark(state, story, 2, 2);
+  SetUnreadablePath("");
+  EXPECT_EQ(why, "cannot read " + state);
+  EXPECT_EQ(FileLines(state), std::vector<std::string>{EntryLine(1)});
+}
