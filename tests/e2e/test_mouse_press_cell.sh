@@ -7,8 +7,11 @@
 # box leaves the menu.
 source "$(dirname "$0")/reading_lib.sh"
 
-# A bookmark at 5-3 to tell whether SET BOOKMARK ran at 1-1 meanwhile.
-open_sample GATOLUNA
+# A bookmark at 5-3 to tell whether SET BOOKMARK ran at 1-1 meanwhile, in
+# a copy of the sample that the test may write.
+cp "$(samples_dir)/GATOLUNA.QV1" "$WORK/GATOLUNA.QV1"
+start_zuz "$WORK/GATOLUNA.QV1"
+pass_loading_screen
 for s in 2 3 4 5; do
   keys Tab
   expect_location "$s-1"
