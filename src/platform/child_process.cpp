@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Child processes on Linux: fork and exec with the standard input on one
-// end of a socket pair, which a write never turns into SIGPIPE; a parent
-// death signal so that no child outlives a reader killed by a signal, and
-// an exit hook for the ways out that end the process normally.
+// Child processes on Linux: fork, and a supervisor that runs the program
+// with the standard input on one end of a socket pair, which a write never
+// turns into SIGPIPE; a parent death signal to the supervisor so that
+// nothing the child started outlives a reader killed by a signal, and an
+// exit hook for the ways out that end the process normally.
 #include "platform/child_process.h"
 
 #include <fcntl.h>
@@ -28,12 +29,24 @@ bool Executable(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-// In the child between fork and exec: only calls that are safe there.
+// The supervisor's answer to the reader's death, and to a SIGTERM sent to
+// it: its whole process group ends, the program and all it started.
+void EndOwnGroup(int) { kill(0, SIGKILL); }
+
+// In the child after fork: only calls that are safe there. The child is a
+// supervisor that stays between the reader and the program: the kernel
+// tells it when the reader dies, whatever way (even SIGKILL, which no
+// handler of the reader sees), and it then ends its process group, which
+// the program's own children are in too. It ends when the program ends.
 [[noreturn]] void RunChild(pid_t parent, int input, const char* program, char* const* argv) {
   // A session of its own: a process group to end whole, and no
   // controlling terminal to write on.
   setsid();
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  struct sigaction end = {};
+  end.sa_handler = EndOwnGroup;
+  sigemptyset(&end.sa_mask);
+  sigaction(SIGTERM, &end, nullptr);
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
   // The reader may have died before the death signal was asked for.
   if (getppid() != parent) _exit(127);
   sigset_t none;
@@ -45,8 +58,19 @@ bool Executable(const std::string& path) {
     _exit(127);
   // Nothing else of the reader's stays open in the child.
   close_range(STDERR_FILENO + 1, ~0U, 0);
-  execv(program, argv);
-  _exit(127);
+  pid_t pid = fork();
+  if (pid == 0) {
+    // exec gives the program the default action for every caught signal.
+    execv(program, argv);
+    _exit(127);
+  }
+  if (pid < 0) _exit(127);
+  close(STDIN_FILENO);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) _exit(127);
+  }
+  _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
 }
 
 }  // namespace

@@ -16,9 +16,11 @@ std::string FindOnPath(const std::string& name);
 // own name) in a session of its own, without the terminal: its standard
 // input reads text and then the end, its standard output and errors go to
 // /dev/null.
-// Returns the child's process id, or -1 when it cannot be started. A child
-// still running is ended with every way out of the reader: at exit, and by
-// the kernel when the reader dies by a signal.
+// Returns the child's process id, or -1 when it cannot be started: a
+// supervisor that runs the program and ends when it does. A child still
+// running is ended with everything it started with every way out of the
+// reader: at exit, and through the supervisor, which the kernel tells, when
+// the reader dies by a signal.
 int StartChild(const std::string& program, const std::vector<std::string>& arguments, std::string_view text);
 // True while the child runs; one that has ended is reaped here, without
 // waiting.

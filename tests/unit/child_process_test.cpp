@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <sstream>
 
 #include "platform/audio_output.h"
 #include "speech_support.h"
@@ -91,12 +92,16 @@ TEST(EndAllChildren, EndsEveryChildStillRunning) {
   EXPECT_TRUE(AwaitChildEnd(second, std::chrono::seconds(5)));
 }
 
-// Whichever way the program ends, its children end with it: at a normal
-// exit through the exit hook, by a signal through the parent death signal.
-TEST(ChildProcessDeathTest, NoChildOutlivesTheProgram) {
+// Whichever way the program ends, its children end with it and so does
+// what they started: at a normal exit through the exit hook, by a signal
+// (even SIGKILL, which no handler sees) through the supervisor, which the
+// parent death signal reaches.
+TEST(ChildProcessDeathTest, NoChildNorWhatItStartedOutlivesTheProgram) {
   const std::pair<const char*, void (*)()> ways[] = {
       {"exit", [] { std::exit(0); }},
       {"SIGTERM", [] { std::raise(SIGTERM); }},
+      {"SIGHUP", [] { std::raise(SIGHUP); }},
+      {"SIGQUIT", [] { std::raise(SIGQUIT); }},
       {"SIGKILL", [] { std::raise(SIGKILL); }},
       {"abort", [] { std::abort(); }},
   };
@@ -106,22 +111,24 @@ TEST(ChildProcessDeathTest, NoChildOutlivesTheProgram) {
     std::string pidFile = folder.File("child.pid");
     EXPECT_EXIT(
         {
-          int pid = StartChild("/bin/sleep", {"sleep", "60"}, "");
-          // Once the child runs the program, its set-up is done.
-          std::string comm = "/proc/" + std::to_string(pid) + "/comm";
+          // The program's own child writes the pids once both run.
+          StartChild("/bin/sh", {"sh", "-c", "sleep 60 & echo $$ $! > \"$0.part\"; mv \"$0.part\" \"$0\"; wait", pidFile},
+                     "");
           auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-          while (ReadText(comm) != "sleep\n" && std::chrono::steady_clock::now() < deadline)
+          while (ReadText(pidFile).empty() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-          std::ofstream(pidFile) << pid;
           end();
         },
         [](int) { return true; }, "");
-    int child = std::atoi(ReadText(pidFile).c_str());
-    ASSERT_GT(child, 0);
+    int program = 0, grandchild = 0;
+    std::istringstream(ReadText(pidFile)) >> program >> grandchild;
+    ASSERT_GT(program, 0);
+    ASSERT_GT(grandchild, 0);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (ProcessAlive(child) && std::chrono::steady_clock::now() < deadline)
+    while ((ProcessAlive(program) || ProcessAlive(grandchild)) && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_FALSE(ProcessAlive(child));
+    EXPECT_FALSE(ProcessAlive(program));
+    EXPECT_FALSE(ProcessAlive(grandchild));
   }
 }
 
