@@ -49,11 +49,11 @@ struct GlossContext {
   std::string language = "eng";                       // the ISO 639-3 code of the glosses' language
   std::string pair = "spa-eng";                       // the pair's code, for the rules of one source language
   const std::vector<std::string>* offered = nullptr;  // the analyser's readings of the word alone
-  std::string followedBy;                             // the source reading of the unit after the word
-  std::string precededBy;                             // and of the unit before it
-  std::string referent;       // the gender ("f", "m") of the last person named before the unit, "" for none
-  bool referentHere = false;  // named in the unit's own sentence, where "le" is someone else
-  std::string followedLater;  // the source reading of the unit after the next
+  std::string followedBy = "";                        // the source reading of the unit after the word
+  std::string precededBy = "";                        // and of the unit before it
+  std::string referent = "";       // the gender ("f", "m") of the last person named before the unit, "" for none
+  bool referentHere = false;       // named in the unit's own sentence, where "le" is someone else
+  std::string followedLater = "";  // the source reading of the unit after the next
 };
 // The gloss of one analysed unit from the bilingual dictionary's units for
 // its parts; the forms it wants go into inflections.
