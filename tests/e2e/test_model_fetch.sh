@@ -65,7 +65,7 @@ git_blob_of() { git hash-object "$1"; }
 # A first fetch: only the files a translation model needs, each a blob by
 # its digest and linked relatively from the snapshot of the commit that
 # refs/main names, with nothing left half done.
-start_hub
+start_hub --renamed quorvane-test/old-mt=quorvane-test/tiny-mt
 fetch quorvane-test/tiny-mt
 [ "$status" = 0 ] || fail "fetch: status $status: $(cat err.txt)"
 commit=$(cat "$repo/refs/main")
@@ -94,6 +94,15 @@ fetch quorvane-test/tiny-mt
 [ "$status" = 0 ] || fail "second fetch: status $status: $(cat err.txt)"
 grep -q "(0 fetched now)" out.txt || fail "second fetch: $(cat out.txt)"
 grep -q '^GET /cdn\|resolve' hub.log && fail "second fetch went to the files: $(cat hub.log)"
+
+# A model by the name it had before it was renamed: the hub sends each
+# request on, and the cache keeps the name asked for.
+fetch quorvane-test/old-mt
+[ "$status" = 0 ] || fail "renamed model: status $status: $(cat err.txt)"
+grep -q "^HEAD /quorvane-test/tiny-mt/resolve/$commit/model.safetensors " hub.log ||
+  fail "the renamed model's files were not asked for by the new name: $(cat hub.log)"
+cmp -s "$HF_HUB_CACHE/models--quorvane-test--old-mt/snapshots/$commit/model.safetensors" "$model/model.safetensors" ||
+  fail "the renamed model's weights differ"
 
 # The PyTorch weights where there are no safetensors; a model without
 # weights, a file or a model the hub lacks and a name that is not one are
