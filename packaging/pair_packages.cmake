@@ -3,7 +3,8 @@
 # this): the Debian package recommends the packages of the pair a draft
 # takes by default, the first that qvtool draft --list-pairs=tab names, and
 # espeak-ng and what the model commands open (QV_MODEL_PACKAGES), and
-# suggests those of every other pair.
+# suggests those of every other pair and the libraries that qvtool-neural
+# opens (QV_NEURAL_PACKAGES).
 execute_process(COMMAND ${QVTOOL} draft --list-pairs=tab OUTPUT_VARIABLE listing ERROR_VARIABLE problem
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -23,6 +24,8 @@ foreach(line IN LISTS lines)
     list(APPEND suggests ${packages})
   endif()
 endforeach()
+string(REPLACE ", " ";" neural "${QV_NEURAL_PACKAGES}")
+list(APPEND suggests ${neural})
 list(REMOVE_DUPLICATES suggests)
 list(REMOVE_ITEM suggests ${recommends})
 list(APPEND recommends espeak-ng ${QV_MODEL_PACKAGES})

@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// qvtool-neural: the neural engine's program, which qvtool draft runs for
-// --engine neural, so that only this program loads OpenBLAS and
-// SentencePiece. It reads one sentence a line and, once every sentence is
-// translated, writes one JSON object a line: the translation, its words,
-// and for each piece of the source its bytes and the words it gave.
-// A fault is one line on standard error and status 1, with nothing written.
-#include <unistd.h>
-
+// The command of qvtool-neural, in the engine's module that the program
+// loads once it has loaded OpenBLAS and SentencePiece. It reads one
+// sentence a line and, once every sentence is translated, writes one JSON
+// object a line: the translation, its words, and for each piece of the
+// source its bytes and the words it gave. A fault is one line on standard
+// error and status 1, with nothing written.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -37,14 +35,7 @@ nlohmann::json ToJson(const SentenceTranslation& translation) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // OpenBLAS starts a thread a core as it is loaded, before main, with
-  // buffers of their own; the engine runs its batches on threads of its own,
-  // so the program starts itself again with OpenBLAS asked for one.
-  if (!std::getenv("OPENBLAS_NUM_THREADS")) {
-    setenv("OPENBLAS_NUM_THREADS", "1", 1);
-    execv("/proc/self/exe", argv);
-  }
+extern "C" int NeuralCommand(int argc, char** argv) {
   std::string folder;
   TranslateOptions options;
   for (int i = 1; i < argc; ++i) {
