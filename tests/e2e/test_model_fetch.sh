@@ -122,6 +122,8 @@ done <<'CASES'
 1|127.0.0.1:[0-9]* does not serve the model quorvane-test/absent (HTTP 404)|quorvane-test/absent
 2|"../etc" is not a model's name|../etc
 2|no model for the pair "xx-yy"|xx-yy
+2|"../../refs/main" is not a file of a model|quorvane-test/tiny-mt --file ../../refs/main
+2|"/etc/passwd" is not a file of a model|quorvane-test/tiny-mt --file /etc/passwd
 CASES
 [ -e "$HF_HUB_CACHE/models--quorvane-test--no-weights/refs/main" ] && fail "a refused model has a refs/main"
 

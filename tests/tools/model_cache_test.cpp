@@ -84,6 +84,13 @@ TEST(ModelCache, SnapshotFilesLinkRelativelyToTheirBlobsAtAnyDepth) {
             "../../blobs/e2");
 }
 
+TEST(ModelCache, OnlyAPathInsideTheSnapshotIsAModelFile) {
+  for (const char* file : {"config.json", "onnx/decoder/model.onnx", ".gitattributes", "a..b"})
+    EXPECT_TRUE(IsModelFilePath(file)) << file;
+  for (const char* file : {"", "/etc/passwd", "../refs/main", "onnx/../../x", "./config.json", "onnx//x", "onnx/"})
+    EXPECT_FALSE(IsModelFilePath(file)) << file;
+}
+
 TEST(ModelCache, TheDraftFindsAModelByRefsMainOrIsToldWhichCommandFetchesIt) {
   CacheFolder folder;
   ScopedVariable cache("HF_HUB_CACHE", folder.path.string());

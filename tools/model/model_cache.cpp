@@ -45,6 +45,16 @@ bool IsModelName(const std::string& name) {
   return slash != std::string::npos && IsNamePart(name.substr(0, slash)) && IsNamePart(name.substr(slash + 1));
 }
 
+bool IsModelFilePath(const std::string& file) {
+  for (size_t start = 0;;) {
+    size_t slash = file.find('/', start);
+    std::string part = file.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (slash == std::string::npos) return true;
+    start = slash + 1;
+  }
+}
+
 std::string ModelRepoFolder(const std::string& cacheFolder, const std::string& name) {
   std::string folder = cacheFolder + "/" + repoPrefix;
   for (char c : name) folder += c == '/' ? std::string("--") : std::string(1, c);

@@ -12,6 +12,8 @@
 
 // "ORG/NAME" of letters, digits, ".", "_" and "-", neither part "." or "..".
 bool IsModelName(const std::string& name);
+// A path inside a model's snapshot: relative, no part empty, "." or "..".
+bool IsModelFilePath(const std::string& file);
 // The model's folder in the cache folder.
 std::string ModelRepoFolder(const std::string& cacheFolder, const std::string& name);
 // The commit refs/main names; empty when there is none.

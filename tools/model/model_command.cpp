@@ -65,7 +65,9 @@ int Fetch(int argc, char** argv) {
   FetchRequest request;
   std::string target = argv[3];
   for (int i = 4; i < argc; i += 2) {
-    if (std::strcmp(argv[i], "--file") != 0 || i + 1 >= argc || !*argv[i + 1]) return PrintModelUsage();
+    if (std::strcmp(argv[i], "--file") != 0 || i + 1 >= argc) return PrintModelUsage();
+    if (!IsModelFilePath(argv[i + 1]))
+      return Fail("\"" + std::string(argv[i + 1]) + "\" is not a file of a model (a path inside it)", 2);
     request.files.push_back(argv[i + 1]);
   }
   if (target.find('/') != std::string::npos) {
