@@ -2,6 +2,7 @@
 // ReadInput: the keyboard and the mouse as one stream of input events.
 #include "console/input.h"
 
+#include "platform/module_reset.h"
 #include "platform/console.h"
 #include "platform/platform.h"
 
@@ -108,6 +109,7 @@ void ResetInputState() {
   driverHorizontalSpeed = driverStartSpeed;
   driverVerticalSpeed = driverStartSpeed;
 }
+QV_RESET_ENTRY constexpr ModuleReset inputReset{2, ResetInputState};
 
 // Only while the mouse cursor is drawn: put back a second time, the saved
 // copy would undo what was painted since (a segment highlight cleared).

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
+#include "platform/module_reset.h"
 #include "title/text_access.h"
 
 ReaderState readerState;
 
 void ResetReaderState() { readerState = ReaderState{}; }
+QV_RESET_ENTRY constexpr ModuleReset readerReset{2, ResetReaderState};
 
 int CurrentWordIndex() { return std::clamp(readerState.currentWord, 1, maxWordsPerSegment + 1); }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/module_reset.h"
 #include "console/reader_state.h"
 #include "title/title_store.h"
 
@@ -15,6 +16,7 @@ void ResetScreenState() {
   displayAttributes = DisplayAttributes{};
   titleBarsOn = 1;
 }
+QV_RESET_ENTRY constexpr ModuleReset screenReset{2, ResetScreenState};
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/module_reset.h"
 #include "console/screen.h"
 #include "platform/files.h"
 #include "console/input.h"
@@ -15,6 +16,7 @@
 Settings settings;
 
 void ResetSettingsState() { settings = Settings{}; }
+QV_RESET_ENTRY constexpr ModuleReset settingsReset{2, ResetSettingsState};
 
 namespace {
 

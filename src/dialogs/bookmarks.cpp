@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/module_reset.h"
 #include "dialogs/locate.h"
 #include "console/reader_state.h"
 #include "console/screen.h"
@@ -19,6 +20,7 @@
 int bookmarkProblemTold = 0;
 
 void ResetBookmarksState() { bookmarkProblemTold = 0; }
+QV_RESET_ENTRY constexpr ModuleReset bookmarksReset{4, ResetBookmarksState};
 
 namespace {
 

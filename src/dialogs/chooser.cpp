@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/module_reset.h"
 #include "console/screen.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -288,3 +289,4 @@ void ResetChooserState() {
   titleFileName.clear();
   programDirectory.clear();
 }
+QV_RESET_ENTRY constexpr ModuleReset chooserReset{4, ResetChooserState};

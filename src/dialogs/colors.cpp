@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/module_reset.h"
 #include "console/screen.h"
 #include "platform/platform.h"
 #include "console/edit_field.h"
@@ -159,6 +160,7 @@ void StepPart(int part, int direction) {
 }  // namespace
 
 void ResetColorsState() { customAllowed = 1; }
+QV_RESET_ENTRY constexpr ModuleReset colorsReset{4, ResetColorsState};
 
 bool ChooseColorScheme() {
   int polling = mousePolling;

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "platform/module_reset.h"
 #include "dialogs/colors.h"
 #include "dialogs/hide_dialog.h"
 #include "dialogs/speed_dialogs.h"
@@ -28,6 +29,7 @@
 int titleLost = 0;
 
 void ResetMenuState() { titleLost = 0; }
+QV_RESET_ENTRY constexpr ModuleReset menuReset{4, ResetMenuState};
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/module_reset.h"
 #include "display/info_panes.h"
 #include "console/reader_state.h"
 #include "console/screen.h"
@@ -117,6 +118,7 @@ void ResetLoadingState() {
   spinnerShown = false;
   stepsSinceClockRead = 0;
 }
+QV_RESET_ENTRY constexpr ModuleReset loadingReset{4, ResetLoadingState};
 
 int LoadTitle() {
   HideCursor();

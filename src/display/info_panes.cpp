@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/module_reset.h"
 #include "console/reader_state.h"
 #include "console/screen.h"
 #include "title/text_access.h"
@@ -313,6 +314,7 @@ void ResetInfoPanesState() {
   phraseLine[0] = '\0';
   ReleaseNotesLines();
 }
+QV_RESET_ENTRY constexpr ModuleReset infoPanesReset{3, ResetInfoPanesState};
 
 void ReleaseNotesLines() {
   notesLines.clear();

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/module_reset.h"
 #include "console/screen.h"
 
 namespace {
@@ -39,3 +40,4 @@ void ClearStatusMessage() {
 }
 
 void ResetStatusMessageState() { noticeShown = false; }
+QV_RESET_ENTRY constexpr ModuleReset statusMessageReset{3, ResetStatusMessageState};

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/module_reset.h"
 #include "console/screen.h"
 #include "help/help_text.h"
 #include "platform/console.h"
@@ -224,3 +225,4 @@ void ResetHelpState() {
   redrawHandler = nullptr;
   swapForced = false;
 }
+QV_RESET_ENTRY constexpr ModuleReset helpReset{4, ResetHelpState};

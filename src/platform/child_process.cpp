@@ -18,6 +18,8 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "platform/module_reset.h"
+
 namespace {
 
 // Children started and not yet reaped, running or killed.
@@ -171,3 +173,4 @@ void ResetChildProcessState() {
   for (int pid : children) waitpid(pid, nullptr, 0);
   children.clear();
 }
+QV_RESET_ENTRY constexpr ModuleReset childProcessReset{0, ResetChildProcessState};

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/module_reset.h"
+
 namespace {
 
 unsigned char cells[screenBytes];
@@ -166,5 +168,6 @@ void ResetConsole() {
   ClearWindow();
   cursorShape = CursorShape::Normal;
 }
+QV_RESET_ENTRY constexpr ModuleReset consoleReset{0, ResetConsole};
 
 const unsigned char* ConsoleCells() { return cells; }

@@ -18,6 +18,8 @@
 #include <ctime>
 #include <memory>
 
+#include "platform/module_reset.h"
+
 // The stream keeps one window of the file in memory and reads with pread,
 // so moving the position costs nothing and a read in the window none.
 struct FileStream {
@@ -596,3 +598,4 @@ void ResetFilesState() {
   unreadablePath.clear();
   writeAtPieceLimit = 0;
 }
+QV_RESET_ENTRY constexpr ModuleReset filesReset{0, ResetFilesState};

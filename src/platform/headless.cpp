@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/module_reset.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ void ResetHeadlessState() {
   bellCount = 0;
   emptyWaits = 0;
 }
+QV_RESET_ENTRY constexpr ModuleReset headlessReset{0, ResetHeadlessState};
 
 void HeadlessKey(int code, bool extended, bool shifted) {
   script.push_back({false, KeyPress{code, extended, shifted}, {}});

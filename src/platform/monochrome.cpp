@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The styles of a terminal without colour.
 #include "platform/monochrome.h"
+#include "platform/module_reset.h"
 
 namespace {
 
@@ -30,3 +31,4 @@ void SetMonochromeRoleSource(MonochromeRoles (*source)()) { roleSource = source;
 MonochromeRoles CurrentMonochromeRoles() { return roleSource ? roleSource() : MonochromeRoles{}; }
 
 void ResetMonochromeState() { roleSource = nullptr; }
+QV_RESET_ENTRY constexpr ModuleReset monochromeReset{0, ResetMonochromeState};

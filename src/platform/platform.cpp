@@ -14,6 +14,8 @@
 
 #include <unistd.h>
 
+#include "platform/module_reset.h"
+
 namespace {
 
 std::unique_ptr<Presenter> presenter;
@@ -230,6 +232,7 @@ void ResetPlatformState() {
   breakHandler = nullptr;
   pendingSignal = 0;
 }
+QV_RESET_ENTRY constexpr ModuleReset platformReset{0, ResetPlatformState};
 
 void ExitProgram(int status) {
   if (presenter) presenter->Restore();

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/module_reset.h"
 #include "dialogs/locate.h"
 #include "console/reader_state.h"
 #include "console/screen.h"
@@ -280,6 +281,7 @@ void ResetWordSearchState() {
   rememberedColumn = 1;
   rememberedRow = 1;
 }
+QV_RESET_ENTRY constexpr ModuleReset wordSearchReset{4, ResetWordSearchState};
 
 void ReadSearchMarks() {
   const std::string& text = s.searchText;

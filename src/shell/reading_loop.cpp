@@ -5,6 +5,7 @@
 
 #include <span>
 
+#include "platform/module_reset.h"
 #include "dialogs/locate.h"
 #include "dialogs/menu.h"
 #include "display/highlights.h"
@@ -30,6 +31,7 @@
 LoopState loopState;
 
 void ResetReadingLoopState() { loopState = LoopState{}; }
+QV_RESET_ENTRY constexpr ModuleReset readingLoopReset{5, ResetReadingLoopState};
 
 namespace {
 

@@ -2,6 +2,7 @@
 // Shutdown and the break handler.
 #include "shell/shutdown.h"
 
+#include "platform/module_reset.h"
 #include "console/screen.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -13,6 +14,7 @@
 std::string startDirectory;
 
 void ResetShutdownState() { startDirectory.clear(); }
+QV_RESET_ENTRY constexpr ModuleReset shutdownReset{5, ResetShutdownState};
 
 void BreakHandler() {
   ClearWindow();

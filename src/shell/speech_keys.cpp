@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/module_reset.h"
 #include "console/reader_state.h"
 #include "display/status_message.h"
 #include "platform/platform.h"
@@ -93,3 +94,4 @@ void ReadSegmentAloud() { SpeakAtPosition(true); }
 void SayCurrentWord() { SpeakAtPosition(false); }
 
 void ResetSpeechKeysState() { notices = SpeechNotices{}; }
+QV_RESET_ENTRY constexpr ModuleReset speechKeysReset{5, ResetSpeechKeysState};

@@ -3,6 +3,7 @@
 // request or a stop; the reader never waits for it.
 #include "speech/speech.h"
 
+#include "platform/module_reset.h"
 #include "platform/audio_output.h"
 #include "platform/child_process.h"
 #include "speech/speech_text.h"
@@ -50,3 +51,4 @@ bool Speaking() {
 int SpeechProcess() { return Speaking() ? speechPid : 0; }
 
 void ResetSpeechState() { StopSpeech(); }
+QV_RESET_ENTRY constexpr ModuleReset speechReset{2, ResetSpeechState};

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "platform/module_reset.h"
 #include "platform/files.h"
 #include "console/settings.h"
 
@@ -59,3 +60,4 @@ void LoadSpeechSettings() {
 int SaveSpeechSettings() { return SaveConfigFile(speechFileName, EncodeSpeechSettings(speechSettings)); }
 
 void ResetSpeechSettingsState() { speechSettings = SpeechSettings{}; }
+QV_RESET_ENTRY constexpr ModuleReset speechSettingsReset{2, ResetSpeechSettingsState};

@@ -23,6 +23,7 @@
 #include <new>
 #include <optional>
 
+#include "platform/module_reset.h"
 #include "platform/files.h"
 
 namespace {
@@ -422,6 +423,7 @@ void StopExpander() {
   entries = nullptr;
   shapes = nullptr;
 }
+QV_RESET_ENTRY constexpr ModuleReset expanderReset{1, StopExpander};
 
 long ExpandBlockInMemory(const uint8_t* data, size_t available, uint8_t* destination, size_t capacity,
                          size_t* bytesRead) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/module_reset.h"
 #include "platform/files.h"
 #include "title/expander.h"
 
@@ -227,6 +228,7 @@ void ResetTextAccessState() {
   lastLine = LinePlace{};
   blockFaultHandler = nullptr;
 }
+QV_RESET_ENTRY constexpr ModuleReset textAccessReset{1, ResetTextAccessState};
 
 bool ViewLine(int n, std::string_view& text) {
   const char* line = LineAt(n);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/module_reset.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "title/expander.h"
@@ -302,6 +303,7 @@ void ResetTitleStoreState() {
   slotBytes = 0;
   observer = nullptr;
 }
+QV_RESET_ENTRY constexpr ModuleReset titleStoreReset{1, ResetTitleStoreState};
 
 const char* NoteLine(int n) {
   if (!titleOpen || n < 1 || n > titleStore.noteLineCount) return "";

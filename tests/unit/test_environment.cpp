@@ -12,70 +12,9 @@
 
 #include "test_environment.h"
 
-#include "dialogs/colors.h"
-#include "dialogs/menu.h"
-#include "display/info_panes.h"
-#include "console/reader_state.h"
-#include "console/screen.h"
-#include "display/status_message.h"
-#include "help/help.h"
-#include "platform/child_process.h"
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/monochrome.h"
+#include "platform/module_reset.h"
 #include "platform/platform.h"
-#include "console/edit_field.h"
-#include "search/word_search.h"
-#include "console/input.h"
-#include "shell/reading_loop.h"
-#include "console/settings.h"
-#include "shell/shutdown.h"
-#include "shell/speech_keys.h"
 #include "shell/startup.h"
-#include "speech/speech.h"
-#include "speech/speech_settings.h"
-#include "dialogs/bookmarks.h"
-#include "dialogs/chooser.h"
-#include "title/expander.h"
-#include "title/text_access.h"
-#include "dialogs/title_loading.h"
-
-namespace {
-
-// Every module's state as at start-up, the upper layers first: closing a
-// Title or the help goes through the layers below while they still hold
-// what was opened.
-void ResetEveryModule() {
-  ResetReadingLoopState();
-  ResetSpeechKeysState();
-  ResetShutdownState();
-  ResetMenuState();
-  ResetColorsState();
-  ResetHelpState();
-  ResetWordSearchState();
-  ResetLoadingState();
-  ResetChooserState();
-  ResetBookmarksState();
-  ResetInfoPanesState();
-  ResetStatusMessageState();
-  ResetReaderState();
-  ResetScreenState();
-  ResetInputState();
-  ResetSettingsState();
-  ResetSpeechState();
-  ResetSpeechSettingsState();
-  ResetTitleStoreState();
-  ResetTextAccessState();
-  StopExpander();
-  ResetFilesState();
-  ResetChildProcessState();
-  ResetMonochromeState();
-  ResetHeadlessState();
-  ResetPlatformState();
-  ResetConsole();
-}
-
-}  // namespace
 
 void StartAfresh() {
   ResetEveryModule();
@@ -85,9 +24,9 @@ void StartAfresh() {
 
 namespace {
 
-class ModuleReset : public ::testing::EmptyTestEventListener {
+class FreshStart : public ::testing::EmptyTestEventListener {
  public:
-  explicit ModuleReset(std::filesystem::path folder) : startFolder(std::move(folder)) {}
+  explicit FreshStart(std::filesystem::path folder) : startFolder(std::move(folder)) {}
 
   void OnTestStart(const ::testing::TestInfo&) override {
     std::filesystem::current_path(startFolder);
@@ -115,7 +54,7 @@ class ReaderEnvironment : public ::testing::Environment {
 const auto* const readerEnvironment = ::testing::AddGlobalTestEnvironment(new ReaderEnvironment);
 // Once for the program, however often --gtest_repeat runs the tests.
 const bool moduleResetListening = [] {
-  ::testing::UnitTest::GetInstance()->listeners().Append(new ModuleReset(std::filesystem::current_path()));
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStart(std::filesystem::current_path()));
   return true;
 }();
 
