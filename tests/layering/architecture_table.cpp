@@ -2,6 +2,7 @@
 // The tables of docs/architecture.md, read cell by cell.
 #include "architecture_table.h"
 
+#include <cctype>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -45,6 +46,15 @@ std::vector<std::vector<std::string>> TableRows(const std::filesystem::path& doc
 bool IsNumber(const std::string& cell) {
   return !cell.empty() && cell.find_first_not_of("0123456789") == std::string::npos;
 }
+
+bool IsIdentifier(const std::string& text) {
+  if (text.empty() || std::isdigit(static_cast<unsigned char>(text[0]))) return false;
+  for (char c : text)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+  return true;
+}
+
+std::string ModuleOf(const std::string& path) { return path.substr(0, path.rfind('.')); }
 
 std::vector<Layer> ReadLayers(const std::filesystem::path& document) {
   std::vector<Layer> layers;

@@ -23,6 +23,14 @@ std::vector<std::string> Quoted(const std::string& cell);
 std::vector<std::vector<std::string>> TableRows(const std::filesystem::path& document, std::string_view heading = {});
 // True for a cell that is a whole number.
 bool IsNumber(const std::string& cell);
+// True for a C++ name, as against a file or other text quoted in a cell.
+bool IsIdentifier(const std::string& text);
+// A path without its last extension: a header and its source file are one
+// module ("src/title/expander").
+std::string ModuleOf(const std::string& path);
+
+// The heading of the table of the state each module holds.
+constexpr const char* stateHeading = "Where the global state lives";
 
 // The rows of the layer table: | number | name | `src/FOLDER/*` |
 std::vector<Layer> ReadLayers(const std::filesystem::path& document);

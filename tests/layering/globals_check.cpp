@@ -14,8 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* globalsHeading = "Where the global state lives";
-
 // The name an "extern TYPE name;" line declares; empty for any other line,
 // for extern "C" and for a constant.
 std::string ExternName(const std::string& line) {
@@ -31,21 +29,13 @@ std::string ExternName(const std::string& line) {
   return text.substr(start);
 }
 
-// A name the State cell gives, as against a file or other text quoted there.
-bool IsIdentifier(const std::string& text) {
-  if (text.empty() || std::isdigit(static_cast<unsigned char>(text[0]))) return false;
-  for (char c : text)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
-  return true;
-}
-
 }  // namespace
 
 int CheckGlobals(const fs::path& root, const fs::path& document, const std::vector<Layer>& layers) {
   int faults = 0;
-  std::string table = document.filename().string() + " (" + globalsHeading + ")";
+  std::string table = document.filename().string() + " (" + stateHeading + ")";
   std::map<std::string, std::string> listedIn;  // global -> the file the table puts it in
-  for (const std::vector<std::string>& cells : TableRows(document, globalsHeading)) {
+  for (const std::vector<std::string>& cells : TableRows(document, stateHeading)) {
     if (cells.size() < 3 || !IsNumber(cells[1])) continue;
     std::vector<std::string> files = Quoted(cells[2]);
     if (files.empty()) {

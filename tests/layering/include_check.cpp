@@ -35,8 +35,6 @@ std::string IncludedPath(const std::string& line) {
   return close == std::string::npos ? "" : text.substr(1, close - 1);
 }
 
-std::string ModuleOf(const std::string& path) { return path.substr(0, path.rfind('.')); }
-
 }  // namespace
 
 int main(int argc, char** argv) {
