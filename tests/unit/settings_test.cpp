@@ -73,6 +73,10 @@ TEST(SettingsCodecTest, DamagedFilesKeepTheBuiltInValuesForWhatIsMissingOrOutOfR
        false},
       {"digits without zero bytes", "027001062031079126027001", 50, 50, 151, true},
       {"invisible regular text", AttributeBytes({"027", "001", "062", "017", "079", "126"}), 50, 50, 151, false},
+      // The blink bit is no part of the background colour.
+      {"blinking text in its own colour", AttributeBytes({"027", "001", "062", "145", "079", "126"}), 50, 50, 151,
+       false},
+      {"blinking light blue on blue", AttributeBytes({"027", "001", "062", "153", "079", "126"}), 50, 50, 151, true},
       {"zero attributes", AttributeBytes({"000", "000", "000", "000", "000", "000"}), 50, 50, 151, false},
       {"blank border text", AttributeBytes({"   ", "001", "062", "031", "079", "126"}), 50, 50, 151, false},
   };
