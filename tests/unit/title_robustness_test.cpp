@@ -143,6 +143,32 @@ TEST_F(TitleDamage, WrongCountsOffsetsAndSizes) {
   EXPECT_EQ(LoadBytes(good), 1);
 }
 
+// The line blocks hold at most lines per block times their count of text
+// lines: a line table that asks for exactly that loads, one line more is
+// refused.
+TEST_F(TitleDamage, ALineTableOneTextLineOverTheBlocksIsRefused) {
+  TitleSource source = SmallTitleSource();
+  source.linesPerBlock = 64;
+  PrepareTitle(folder, "ONE.QV1", source);
+  std::vector<uint8_t> one;
+  ASSERT_TRUE(ReadWholeFile(folder.File("ONE.QV1"), one));
+  ASSERT_EQ(LoadWithKey(), 1);
+  ASSERT_EQ(titleStore.lineBlockCount, 1);
+  int textLines = 0;
+  for (int n = 0; n < titleStore.displayLineCount; ++n) textLines += titleStore.lineTable[n].textMark != noTextMark;
+  CloseTitle();
+  ASSERT_GT(textLines, 2);
+  titleFileName = "BAD.QV1";
+  size_t t = one[70] | one[71] << 8 | one[72] << 16 | size_t{one[73]} << 24;
+  for (auto [perBlock, loads] : {std::pair{textLines, 1}, std::pair{textLines - 1, 0}}) {
+    SCOPED_TRACE(perBlock);
+    std::vector<uint8_t> bytes = one;
+    bytes[t + 18] = static_cast<uint8_t>(perBlock);
+    bytes[t + 19] = 0;
+    EXPECT_EQ(LoadBytes(bytes), loads);
+  }
+}
+
 // Each reason a file cannot be opened is said with the whole path.
 TEST_F(TitleDamage, AFileThatCannotBeOpenedIsNamedWithItsReason) {
   WriteRawFile(folder.File("LOCKED.QV1"), good);
