@@ -584,6 +584,8 @@ TEST_F(WordSearchTest, TheReadingLoopRunsTheSearches) {
       {{Extended(scanF4), {'e'}, {'l'}, {13}, Extended(scanF10)}, {1, 3}},
       {{Esc(), {'f'}, {'w'}, {'l'}, {'a'}, {'d'}, {'o'}, {13}}, {1, 5}},
       {{Esc(), {'f'}, {'r'}, {'l'}, {'a'}, {'d'}, {'o'}, {13}}, {1, 5}},
+      // "el" is a root and no word: only a root search finds it.
+      {{Esc(), {'f'}, {'r'}, {'e'}, {'l'}, {13}}, {1, 2}},
   };
   for (const Case& c : cases) {
     GoToLocation(1, 1);
