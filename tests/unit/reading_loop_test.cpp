@@ -465,6 +465,14 @@ class ReadingSpeechTest : public ReadingLoopTest {
     ReadingLoopTest::TearDown();
   }
   std::string Heard() const { return standIn.Heard().text; }
+  // A fixture Title of these lines and segments, in Spanish.
+  static void OpenSpanish(std::vector<std::string> lines, std::vector<int> segmentWords) {
+    FixtureTitle title;
+    title.lines = std::move(lines);
+    title.segmentWords = std::move(segmentWords);
+    OpenFixtureTitle(title);
+    std::snprintf(titleStore.info.fromLanguage, sizeof titleStore.info.fromLanguage, "es");
+  }
   static std::string Notice() { return ScreenText(25, 3, 44); }
   StandInSynthesiser standIn;
   ScratchFolder runtime;
@@ -531,12 +539,20 @@ TEST_F(ReadingSpeechTest, WhyNothingIsSpokenIsSaidOnceOnRowTwentyFive) {
   }
 }
 
+// The last segment is read like any other, and so is its last word.
+TEST_F(ReadingSpeechTest, RAndVSpeakOnTheLastSegment) {
+  OpenSpanish({"Uno dos.", "Tres cuatro."}, {2, 2});
+  Run({{{Ext(scanEnd), Key('r')},
+        [&] {
+          ExpectAt(2, 2);
+          EXPECT_EQ(Heard(), "Tres cuatro.");
+        }},
+       {{Key('v')}, [&] { EXPECT_EQ(Heard(), "cuatro."); }}});
+  EXPECT_EQ(HeadlessBellCount(), 0);
+}
+
 TEST_F(ReadingSpeechTest, PunctuationAloneNoTitleOrAnEmptyTitleOnlyBeeps) {
-  FixtureTitle title;
-  title.lines = {"... !", "Fin."};
-  title.segmentWords = {2, 1};
-  OpenFixtureTitle(title);
-  std::snprintf(titleStore.info.fromLanguage, sizeof titleStore.info.fromLanguage, "es");
+  OpenSpanish({"... !", "Fin."}, {2, 1});
   std::string border;
   Run({{{Key('w'), Key('w')}, [&] { border = Notice(); }},
        {{Key('r'), Key('v')}, [&] { EXPECT_EQ(Notice(), border); }}});
