@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Bookmarks: B sets one in a copy of a sample Title, which holds it after a
 # quit and a new start; F and the FIND menu's entries; the chooser left
-# without a choice; a Title file that cannot be written, whose bookmark the
-# state file keeps, and a state file that cannot be written either.
+# without a choice; a Title file that cannot be written, or whose write
+# fails on a full disc, whose bookmark the state file keeps, and a state
+# file that cannot be written either.
 source "$(dirname "$0")/reading_lib.sh"
 
 TITLES="$WORK/titles"
@@ -136,6 +137,23 @@ start_zuz "$TITLE"
 open_title
 keys f
 expect_location "3-2"
+quit_zuz
+
+# A Title on a full disc: the write into it fails, and the state file
+# keeps the bookmark for the next load.
+FULL="$WORK/full"
+mkdir -p "$FULL"
+cp "$ORIGINAL" "$FULL/GATOLUNA.QV1"
+new_terminal "cd $(printf '%q' "$PWD") && ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=$(printf '%q' "$QV_BUILD/tests/full_disk_shim.so") QV_FULL_DIR=$(printf '%q' "$FULL") TERM=xterm-256color $(printf '%q' "$ZUZ") $(printf '%q' "$FULL/GATOLUNA.QV1"); echo \$? > $WORK/status; sleep 30"
+open_title
+go_to "5-2"
+set_bookmark b
+quit_zuz
+cmp -s "$ORIGINAL" "$FULL/GATOLUNA.QV1" || fail "the full disc took the bookmark"
+start_zuz "$FULL/GATOLUNA.QV1"
+open_title
+keys f
+expect_location "5-2"
 quit_zuz
 
 # A state file that cannot be written (a folder in its place): the box

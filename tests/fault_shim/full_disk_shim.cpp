@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A full disc for tests that cannot mount one: preloaded into a program,
 // it fails every write to a file under the folder $QV_FULL_DIR (an absolute
-// path without links) with ENOSPC, as a file system without room does.
+// path without links) with ENOSPC, as a file system without room does,
+// whether it writes at the file's position or at an offset.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -35,4 +36,14 @@ extern "C" ssize_t write(int fd, const void* data, size_t count) {
     return -1;
   }
   return realWrite(fd, data, count);
+}
+
+extern "C" ssize_t pwrite(int fd, const void* data, size_t count, off_t offset) {
+  using Write = ssize_t (*)(int, const void*, size_t, off_t);
+  static Write realWrite = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "pwrite"));
+  if (count > 0 && InFullFolder(fd)) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return realWrite(fd, data, count, offset);
 }
