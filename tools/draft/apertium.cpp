@@ -365,6 +365,53 @@ bool FindProgram(const std::string& program) {
   return false;
 }
 
+namespace {
+
+// Writes input to the pipeline while it reads what the pipeline writes,
+// until its output ends; the bytes of input written. Closes the read end,
+// and the write end once all is written or the pipeline stops reading
+// (toPipeline is then -1).
+size_t Exchange(const std::string& input, int& toPipeline, int fromPipeline, std::string& output,
+                std::atomic<size_t>* chunksOut) {
+  size_t written = 0;
+  char buffer[65536];
+  while (fromPipeline >= 0) {
+    pollfd fds[2] = {{fromPipeline, POLLIN, 0}, {toPipeline, POLLOUT, 0}};
+    int count = toPipeline >= 0 ? 2 : 1;
+    if (toPipeline >= 0 && written == input.size()) {
+      close(toPipeline);
+      toPipeline = -1;
+      count = 1;
+    }
+    if (poll(fds, static_cast<nfds_t>(count), -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (count == 2 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
+      ssize_t n = write(toPipeline, input.data() + written, std::min<size_t>(input.size() - written, 65536));
+      if (n > 0) {
+        written += static_cast<size_t>(n);
+      } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+        close(toPipeline);
+        toPipeline = -1;
+      }
+    }
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+      ssize_t n = read(fromPipeline, buffer, sizeof buffer);
+      if (n > 0) {
+        output.append(buffer, static_cast<size_t>(n));
+        if (chunksOut) *chunksOut += static_cast<size_t>(std::count(buffer, buffer + n, '\0'));
+      } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+        close(fromPipeline);
+        fromPipeline = -1;
+      }
+    }
+  }
+  return written;
+}
+
+}  // namespace
+
 bool RunPipeline(const std::vector<std::vector<std::string>>& commands, const std::string& input, std::string& output,
                  std::string& problem, std::atomic<size_t>* chunksOut) {
   output.clear();
@@ -421,40 +468,7 @@ bool RunPipeline(const std::vector<std::vector<std::string>>& commands, const st
   sigemptyset(&pipeSignal);
   sigaddset(&pipeSignal, SIGPIPE);
   pthread_sigmask(SIG_BLOCK, &pipeSignal, &previousMask);
-  size_t written = 0;
-  char buffer[65536];
-  while (fromPipeline >= 0) {
-    pollfd fds[2] = {{fromPipeline, POLLIN, 0}, {toPipeline, POLLOUT, 0}};
-    int count = toPipeline >= 0 ? 2 : 1;
-    if (toPipeline >= 0 && written == input.size()) {
-      close(toPipeline);
-      toPipeline = -1;
-      count = 1;
-    }
-    if (poll(fds, static_cast<nfds_t>(count), -1) < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    if (count == 2 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
-      ssize_t n = write(toPipeline, input.data() + written, std::min<size_t>(input.size() - written, 65536));
-      if (n > 0) {
-        written += static_cast<size_t>(n);
-      } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
-        close(toPipeline);
-        toPipeline = -1;
-      }
-    }
-    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-      ssize_t n = read(fromPipeline, buffer, sizeof buffer);
-      if (n > 0) {
-        output.append(buffer, static_cast<size_t>(n));
-        if (chunksOut) *chunksOut += static_cast<size_t>(std::count(buffer, buffer + n, '\0'));
-      } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-        close(fromPipeline);
-        fromPipeline = -1;
-      }
-    }
-  }
+  size_t written = Exchange(input, toPipeline, fromPipeline, output, chunksOut);
   if (toPipeline >= 0) close(toPipeline);
   // A SIGPIPE raised by a write here waits, held back; it is taken before
   // the mask is put back.

@@ -256,18 +256,9 @@ double ProcessorSeconds(int who) {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-}  // namespace
-
-int DraftCommand(int argc, char** argv) {
-  auto began = std::chrono::steady_clock::now();
-  // Pipelines are written to from several threads at once: one that stops
-  // reading fails its run instead of ending qvtool, and a closed output is
-  // reported by the checked write.
-  signal(SIGPIPE, SIG_IGN);
-  DraftOptions options;
-  if (!ReadDraftOptions(argc, argv, options)) return PrintDraftUsage(), 2;
-  if (options.listPairs) return PrintResult(options.listForScripts ? ListPairsForScripts() : ListPairs());
-  const std::string& path = options.path;
+// Refuses (status 2) an information text too long for its field or with
+// characters code page 437 lacks; 0 when all fit.
+int CheckInfoTexts(const DraftOptions& options) {
   for (int i = 0; i < infoTextCount; ++i) {
     int dropped = 0;
     std::string text = Utf8ToCp437(options.info[static_cast<size_t>(i)], &dropped);
@@ -277,31 +268,33 @@ int DraftCommand(int argc, char** argv) {
                         " characters or holds characters code page 437 lacks",
                     2);
   }
-  DraftSource input;
-  std::string problem;
-  if (!ReadDraftSource(path, options.format, input, problem)) return Refuse(path + ": " + problem, 1);
-  std::vector<SourceChapter> chapters = input.chapters;
+  return 0;
+}
+
+// The chapters to draft: the one --chapter names, or all of them, which
+// more than one needs --split for; false with the message.
+bool ChooseChapters(const DraftOptions& options, const DraftSource& input, std::vector<SourceChapter>& chapters,
+                    std::string& problem) {
+  const std::string& path = options.path;
+  chapters = input.chapters;
   if (options.chapter > 0) {
-    if (static_cast<size_t>(options.chapter) > chapters.size())
-      return Refuse(path + ": there is no chapter " + std::to_string(options.chapter) + "; the book has " +
-                        std::to_string(chapters.size()),
-                    1);
+    if (static_cast<size_t>(options.chapter) > chapters.size()) {
+      problem = path + ": there is no chapter " + std::to_string(options.chapter) + "; the book has " +
+                std::to_string(chapters.size());
+      return false;
+    }
     chapters = {chapters[static_cast<size_t>(options.chapter) - 1]};
   } else if (chapters.size() > 1 && !options.split) {
-    return Refuse(path + ": the book has " + std::to_string(chapters.size()) +
-                      " chapters; give --split to write one Title each, or --chapter N for one",
-                  1);
+    problem = path + ": the book has " + std::to_string(chapters.size()) +
+              " chapters; give --split to write one Title each, or --chapter N for one";
+    return false;
   }
-  Translator translator;
-  if (int status = SetUpTranslator(options.pair, translator, problem)) return Refuse(problem, status);
-  translator.running = {options.jobs, 0, isatty(STDERR_FILENO) != 0};
-  std::vector<PreparedText> prepared(chapters.size());
-  for (size_t c = 0; c < chapters.size(); ++c) {
-    std::string name = chapters.size() > 1 ? path + ", chapter " + std::to_string(c + 1) : path;
-    translator.running.words = TextWords(chapters[c].text);
-    if (!PrepareText(name, chapters[c].text, options.split, translator, prepared[c], problem))
-      return Refuse(problem, 1);
-  }
+  return true;
+}
+
+// What the draft will lack: a text mostly unknown to the analyser, and a
+// pair without sentence translations or with them through a pivot.
+void WarnOfPair(const std::string& path, const std::vector<PreparedText>& prepared, const Translator& translator) {
   const LanguagePair& pair = *translator.language;
   size_t words = 0, unknown = 0;
   for (const PreparedText& text : prepared) CountUnknownWords(text, words, unknown);
@@ -314,11 +307,126 @@ int DraftCommand(int argc, char** argv) {
   else if (!translator.withApertium)
     Warn(std::string("no Apertium pair translates ") + pair.fromName + " straight into " + pair.toName +
          ": the sentences are translated through a pivot and are rougher; check them by hand");
+}
 
-  std::string stem = path.substr(path.find_last_of('/') + 1);
-  stem = stem.substr(0, stem.rfind('.'));
+// The files a draft writes, named and in order, and the lines that say so.
+struct DraftFiles {
+  std::string stem;  // the story's file name without its folder and extension
   std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
   std::vector<std::string> wrote;
+};
+
+// The Titles of one chapter's parts, made at once and added to out in
+// order; false with the message when one would not build.
+bool AddChapterTitles(const DraftOptions& options, const DraftSource& input, const std::vector<SourceChapter>& chapters,
+                      size_t c, const PreparedText& text, Translator& translator, Draft& draft, DraftFiles& out,
+                      std::string& problem) {
+  const std::string& path = options.path;
+  std::array<std::string, infoTextCount> info = InfoTexts(options, input, chapters[c]);
+  struct PartTitle {
+    std::string json, unknown, problem;
+    bool built = false;
+    size_t droppedPhrases = 0;
+  };
+  size_t partCount = text.parts.size() - 1, firstFile = out.files.size();
+  std::vector<PartTitle> titles(partCount);
+  int jobsEach = std::max(1, options.jobs / static_cast<int>(std::max<size_t>(partCount, 1)));
+  InRuns(RunEnds(partCount, options.jobs), [&](size_t firstPart, size_t endPart, size_t) {
+    for (size_t part = firstPart; part < endPart; ++part) {
+      PartTitle& title = titles[part];
+      TitleSource source = MakeSource(info, translator, draft, text.paragraphs, text.sentences, text.parts[part],
+                                      text.parts[part + 1], &title.droppedPhrases);
+      TitleImage image;
+      title.built = BuildTitleImage(source, image, title.problem);
+      if (!title.built) continue;
+      std::string place =
+          chapters.size() > 1 || partCount > 1 ? "part " + std::to_string(firstFile + part + 1) + ", " : "";
+      title.unknown = UnknownWords(source, draft.unknownNote, place);
+      title.json = SourceToJson(source, jobsEach);
+    }
+  });
+  std::string unknown;
+  for (size_t part = 0; part < partCount; ++part) {
+    PartTitle& title = titles[part];
+    if (!title.built) {
+      problem = path + ": the draft would not build: " + title.problem;
+      return false;
+    }
+    unknown += title.unknown;
+    std::string name = out.stem + "-" + std::to_string(out.files.size() + 1) + ".json";
+    if (title.droppedPhrases)
+      Warn((options.split ? name : path) + ": " + std::to_string(title.droppedPhrases) +
+           (title.droppedPhrases == 1 ? " phrase does" : " phrases do") + " not fit in the " +
+           std::to_string(maxPhraseTextSize) + " bytes of a Title's phrase texts and " +
+           (title.droppedPhrases == 1 ? "was" : "were") + " left out; split the text into smaller parts to keep them");
+    out.files.push_back({name, std::vector<uint8_t>(title.json.begin(), title.json.end())});
+    out.wrote.push_back("wrote " + name + (chapters[c].title.empty() ? "" : " (" + chapters[c].title + ")") +
+                        " from line " + std::to_string(text.paragraphs[text.parts[part]].lines[0]) + " of " +
+                        (chapters.size() > 1 ? "chapter " + std::to_string(c + 1) + " of " : "") + path);
+  }
+  if (draft.unknownWords)
+    Warn(path + ": " + std::to_string(draft.unknownWords) + (draft.unknownWords == 1 ? " word is" : " words are") +
+         " not in the dictionary (note 1 says so):" + unknown);
+  return true;
+}
+
+// The draft on standard output, or with --split its files, all or none.
+int WriteDraft(const DraftOptions& options, const DraftFiles& out) {
+  if (!options.split) {
+    const std::vector<uint8_t>& json = out.files[0].second;
+    return PrintResult(std::string_view(reinterpret_cast<const char*>(json.data()), json.size())) != 0 ? 1 : 0;
+  }
+  std::string failed;
+  int error = 0;
+  if (!WriteFilesAtomically(out.files, failed, error))
+    return Refuse(WriteFailure(failed, error) + "; no part was written", 1);
+  for (const std::string& line : out.wrote) Warn(line);
+  return 0;
+}
+
+void PrintTimings(std::chrono::steady_clock::time_point began, const Translator& translator) {
+  double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  std::fprintf(stderr, "qvtool: timings: total %.3f s, Apertium %.3f s, own work %.3f s\n", total,
+               translator.apertiumSeconds, total - translator.apertiumSeconds);
+  // What the work would take with every processor busy is the processor
+  // time of all of it, ours and the pipelines', shared among them.
+  std::fprintf(stderr, "qvtool: processor time: own work %.3f s, Apertium %.3f s\n", ProcessorSeconds(RUSAGE_SELF),
+               ProcessorSeconds(RUSAGE_CHILDREN));
+}
+
+}  // namespace
+
+int DraftCommand(int argc, char** argv) {
+  auto began = std::chrono::steady_clock::now();
+  // Pipelines are written to from several threads at once: one that stops
+  // reading fails its run instead of ending qvtool, and a closed output is
+  // reported by the checked write.
+  signal(SIGPIPE, SIG_IGN);
+  DraftOptions options;
+  if (!ReadDraftOptions(argc, argv, options)) return PrintDraftUsage(), 2;
+  if (options.listPairs) return PrintResult(options.listForScripts ? ListPairsForScripts() : ListPairs());
+  const std::string& path = options.path;
+  if (int status = CheckInfoTexts(options)) return status;
+  DraftSource input;
+  std::string problem;
+  if (!ReadDraftSource(path, options.format, input, problem)) return Refuse(path + ": " + problem, 1);
+  std::vector<SourceChapter> chapters;
+  if (!ChooseChapters(options, input, chapters, problem)) return Refuse(problem, 1);
+  Translator translator;
+  if (int status = SetUpTranslator(options.pair, translator, problem)) return Refuse(problem, status);
+  translator.running = {options.jobs, 0, isatty(STDERR_FILENO) != 0};
+  std::vector<PreparedText> prepared(chapters.size());
+  for (size_t c = 0; c < chapters.size(); ++c) {
+    std::string name = chapters.size() > 1 ? path + ", chapter " + std::to_string(c + 1) : path;
+    translator.running.words = TextWords(chapters[c].text);
+    if (!PrepareText(name, chapters[c].text, options.split, translator, prepared[c], problem))
+      return Refuse(problem, 1);
+  }
+  WarnOfPair(path, prepared, translator);
+
+  DraftFiles out;
+  out.stem = path.substr(path.find_last_of('/') + 1);
+  out.stem = out.stem.substr(0, out.stem.rfind('.'));
   for (size_t c = 0; c < chapters.size(); ++c) {
     const PreparedText& text = prepared[c];
     Draft draft;
@@ -329,69 +437,10 @@ int DraftCommand(int argc, char** argv) {
     } else if (!DraftWithoutPair(text.paragraphs, text.sentences, translator, draft, problem)) {
       return Refuse(problem, 1);
     }
-    std::array<std::string, infoTextCount> info = InfoTexts(options, input, chapters[c]);
-    // The Titles of the text's parts are made at once and kept in order.
-    struct PartTitle {
-      std::string json, unknown, problem;
-      bool built = false;
-      size_t droppedPhrases = 0;
-    };
-    size_t partCount = text.parts.size() - 1, firstFile = files.size();
-    std::vector<PartTitle> titles(partCount);
-    int jobsEach = std::max(1, options.jobs / static_cast<int>(std::max<size_t>(partCount, 1)));
-    InRuns(RunEnds(partCount, options.jobs), [&](size_t firstPart, size_t endPart, size_t) {
-      for (size_t part = firstPart; part < endPart; ++part) {
-        PartTitle& title = titles[part];
-        TitleSource source = MakeSource(info, translator, draft, text.paragraphs, text.sentences, text.parts[part],
-                                        text.parts[part + 1], &title.droppedPhrases);
-        TitleImage image;
-        title.built = BuildTitleImage(source, image, title.problem);
-        if (!title.built) continue;
-        std::string place =
-            chapters.size() > 1 || partCount > 1 ? "part " + std::to_string(firstFile + part + 1) + ", " : "";
-        title.unknown = UnknownWords(source, draft.unknownNote, place);
-        title.json = SourceToJson(source, jobsEach);
-      }
-    });
-    std::string unknown;
-    for (size_t part = 0; part < partCount; ++part) {
-      PartTitle& title = titles[part];
-      if (!title.built) return Refuse(path + ": the draft would not build: " + title.problem, 1);
-      unknown += title.unknown;
-      std::string name = stem + "-" + std::to_string(files.size() + 1) + ".json";
-      if (title.droppedPhrases)
-        Warn((options.split ? name : path) + ": " + std::to_string(title.droppedPhrases) +
-             (title.droppedPhrases == 1 ? " phrase does" : " phrases do") + " not fit in the " +
-             std::to_string(maxPhraseTextSize) + " bytes of a Title's phrase texts and " +
-             (title.droppedPhrases == 1 ? "was" : "were") +
-             " left out; split the text into smaller parts to keep them");
-      files.push_back({name, std::vector<uint8_t>(title.json.begin(), title.json.end())});
-      wrote.push_back("wrote " + name + (chapters[c].title.empty() ? "" : " (" + chapters[c].title + ")") +
-                      " from line " + std::to_string(text.paragraphs[text.parts[part]].lines[0]) + " of " +
-                      (chapters.size() > 1 ? "chapter " + std::to_string(c + 1) + " of " : "") + path);
-    }
-    if (draft.unknownWords)
-      Warn(path + ": " + std::to_string(draft.unknownWords) + (draft.unknownWords == 1 ? " word is" : " words are") +
-           " not in the dictionary (note 1 says so):" + unknown);
+    if (!AddChapterTitles(options, input, chapters, c, text, translator, draft, out, problem))
+      return Refuse(problem, 1);
   }
-  if (!options.split) {
-    const std::vector<uint8_t>& json = files[0].second;
-    if (PrintResult(std::string_view(reinterpret_cast<const char*>(json.data()), json.size())) != 0) return 1;
-  } else {
-    std::string failed;
-    int error = 0;
-    if (!WriteFilesAtomically(files, failed, error))
-      return Refuse(WriteFailure(failed, error) + "; no part was written", 1);
-    for (const std::string& line : wrote) Warn(line);
-  }
-  if (options.timings) {
-    double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    std::fprintf(stderr, "qvtool: timings: total %.3f s, Apertium %.3f s, own work %.3f s\n", total,
-                 translator.apertiumSeconds, total - translator.apertiumSeconds);
-    // What the work would take with every processor busy is the processor
-    // time of all of it, ours and the pipelines', shared among them.
-    std::fprintf(stderr, "qvtool: processor time: own work %.3f s, Apertium %.3f s\n", ProcessorSeconds(RUSAGE_SELF),
-                 ProcessorSeconds(RUSAGE_CHILDREN));
-  }
+  if (int status = WriteDraft(options, out)) return status;
+  if (options.timings) PrintTimings(began, translator);
   return 0;
 }

@@ -454,6 +454,82 @@ void FinishGloss(Gloss& gloss, const Inflections& inflections, size_t limit) {
                            (p == 0 ? gloss.particle : "");
 }
 
+namespace {
+
+// The root of a unit's first part and its lemma, in the dictionary's case
+// ("Marina", "ONU", "dormir"): roots of the words that inflect, adjectives
+// and the determiners that agree as they do in their full form; an
+// article's or a pronoun's would only be noise, and so would an
+// abbreviation's ("sr."). A verb always has its infinitive, so that root
+// search finds "mirar" too.
+void TakeRoot(const std::string& source, const std::string& surface, const GlossContext& context, Gloss& gloss) {
+  std::string lemma = PartLemma(source);
+  gloss.lemma = lemma;
+  bool abbreviation = !lemma.empty() && lemma.back() == '.';
+  std::string agreeing =
+      PartHasTag(source, "adj") ? FullForm(lemma, context.pair) : AgreeingRoot(source, context.offered, context.pair);
+  if (!abbreviation && IsVerb(source)) {
+    gloss.root = lemma;
+  } else if (!abbreviation && PartHasTag(source, "n") && LowerCase(lemma) != LowerCase(surface)) {
+    gloss.root = lemma;
+  } else if (!abbreviation && !agreeing.empty() && LowerCase(agreeing) != LowerCase(surface)) {
+    gloss.root = agreeing;
+  }
+  gloss.infinitive = IsVerb(source) && !gloss.root.empty();
+}
+
+// The senses of part i from the dictionary's target (or the pronominal
+// verb's targets), ranked, chosen by the words beside it and inflected as
+// the source word is; a particle the chosen sense brings goes into gloss.
+GlossPiece DictionarySenses(const std::vector<const LexicalUnit*>& parts, size_t i, const std::string& target,
+                            const std::vector<std::string>& pronominalTargets, const GlossContext& context,
+                            Inflections& inflections, Gloss& gloss) {
+  GlossPiece piece;
+  const LexicalUnit& unit = *parts[i];
+  const std::string& source = unit.readings[0];
+  std::string lemma = PartLemma(source);
+  std::vector<std::string> preterite =
+      i == 0 && context.pair == "spa-eng" ? PreteriteTargets(source) : std::vector<std::string>{};
+  std::vector<std::string> targets = !pronominalTargets.empty() ? pronominalTargets
+                                     : !preterite.empty()       ? preterite
+                                     : HasSenses(source)        ? RankedTargets(unit, lemma, context.dict)
+                                                                : std::vector<std::string>{target};
+  // A pronoun joined to the verb ("escucharlo") follows it first.
+  const std::string& next =
+      parts.size() > 1 && !parts[1]->readings.empty() ? parts[1]->readings[0] : context.followedBy;
+  std::string sense = i == 0 && context.pair == "spa-eng" ? SenseBeside(source, next, context.precededBy) : "";
+  if (!sense.empty()) {
+    gloss.particle = sense.find(' ') == std::string::npos ? "" : sense.substr(sense.find(' '));
+    targets = {sense.substr(0, sense.find(' ')) + target.substr(target.find('<'))};
+  }
+  // English has the gerund after "without" ("sin decir nada": "without saying").
+  std::string formSource = source;
+  if (i == 0 && context.pair == "spa-eng" && LowerCase(PartLemma(context.precededBy)) == "sin" &&
+      PartHasTag(context.precededBy, "pr") && formSource.find("<inf>") != std::string::npos)
+    formSource.replace(formSource.find("<inf>"), 5, "<ger>");
+  for (const std::string& t : targets) {
+    Inflection inflection = EnglishInflection(t, formSource);
+    if (!inflection.phrase.empty()) {
+      piece.senses.emplace_back(inflection.phrase, -1);
+    } else {
+      piece.senses.emplace_back(PartLemma(t),
+                                inflection.request.empty() ? -1 : RequestForm(inflections, inflection.request));
+    }
+  }
+  std::string counted = context.pair == "spa-eng" ? CountedSense(source) : "";
+  if (!counted.empty() && (piece.senses.empty() || piece.senses[0].first != counted))
+    piece.senses.insert(piece.senses.begin(), {counted, -1});
+  std::vector<std::string> beside =
+      context.pair == "spa-eng" && parts.size() == 1 ? SensesBeside(source, context) : std::vector<std::string>{};
+  if (!beside.empty()) {
+    piece.senses.clear();
+    for (const std::string& b : beside) piece.senses.emplace_back(b, -1);
+  }
+  return piece;
+}
+
+}  // namespace
+
 Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& surface, const GlossContext& context,
               Inflections& inflections) {
   Gloss gloss;
@@ -471,25 +547,7 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
       continue;
     }
     std::string lemma = PartLemma(source);
-    if (i == 0) {
-      // The analyser gives the dictionary's case: "Marina", "ONU", "dormir".
-      gloss.lemma = lemma;
-      // Roots of the words that inflect, adjectives and the determiners that
-      // agree as they do in their full form; an article's or a pronoun's
-      // would only be noise, and so would an abbreviation's ("sr."). A verb
-      // always has its infinitive, so that root search finds "mirar" too.
-      bool abbreviation = !lemma.empty() && lemma.back() == '.';
-      std::string agreeing = PartHasTag(source, "adj") ? FullForm(lemma, context.pair)
-                                                       : AgreeingRoot(source, context.offered, context.pair);
-      if (!abbreviation && IsVerb(source)) {
-        gloss.root = lemma;
-      } else if (!abbreviation && PartHasTag(source, "n") && LowerCase(lemma) != LowerCase(surface)) {
-        gloss.root = lemma;
-      } else if (!abbreviation && !agreeing.empty() && LowerCase(agreeing) != LowerCase(surface)) {
-        gloss.root = agreeing;
-      }
-      gloss.infinitive = IsVerb(source) && !gloss.root.empty();
-    }
+    if (i == 0) TakeRoot(source, surface, context, gloss);
     // A verb with its own "se" after it ("sentarse") has the pronominal verb as its root.
     bool pronominal = gloss.root.size() > 2 && gloss.root.compare(gloss.root.size() - 2, 2, "se") == 0;
     if (ownSe && i + 1 == parts.size() && gloss.infinitive && !pronominal) gloss.root += "se";
@@ -536,44 +594,7 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
             {{{PartHasTag(source, "enc") ? Pronoun(source, true, context.language) : "oneself", -1}}});
       continue;
     }
-    GlossPiece piece;
-    std::vector<std::string> preterite =
-        i == 0 && context.pair == "spa-eng" ? PreteriteTargets(source) : std::vector<std::string>{};
-    std::vector<std::string> targets = !pronominalTargets.empty() ? pronominalTargets
-                                       : !preterite.empty()       ? preterite
-                                       : HasSenses(source)        ? RankedTargets(unit, lemma, context.dict)
-                                                                  : std::vector<std::string>{target};
-    // A pronoun joined to the verb ("escucharlo") follows it first.
-    const std::string& next =
-        parts.size() > 1 && !parts[1]->readings.empty() ? parts[1]->readings[0] : context.followedBy;
-    std::string sense = i == 0 && context.pair == "spa-eng" ? SenseBeside(source, next, context.precededBy) : "";
-    if (!sense.empty()) {
-      gloss.particle = sense.find(' ') == std::string::npos ? "" : sense.substr(sense.find(' '));
-      targets = {sense.substr(0, sense.find(' ')) + target.substr(target.find('<'))};
-    }
-    // English has the gerund after "without" ("sin decir nada": "without saying").
-    std::string formSource = source;
-    if (i == 0 && context.pair == "spa-eng" && LowerCase(PartLemma(context.precededBy)) == "sin" &&
-        PartHasTag(context.precededBy, "pr") && formSource.find("<inf>") != std::string::npos)
-      formSource.replace(formSource.find("<inf>"), 5, "<ger>");
-    for (const std::string& t : targets) {
-      Inflection inflection = EnglishInflection(t, formSource);
-      if (!inflection.phrase.empty()) {
-        piece.senses.emplace_back(inflection.phrase, -1);
-      } else {
-        piece.senses.emplace_back(PartLemma(t),
-                                  inflection.request.empty() ? -1 : RequestForm(inflections, inflection.request));
-      }
-    }
-    std::string counted = context.pair == "spa-eng" ? CountedSense(source) : "";
-    if (!counted.empty() && (piece.senses.empty() || piece.senses[0].first != counted))
-      piece.senses.insert(piece.senses.begin(), {counted, -1});
-    std::vector<std::string> beside =
-        context.pair == "spa-eng" && parts.size() == 1 ? SensesBeside(source, context) : std::vector<std::string>{};
-    if (!beside.empty()) {
-      piece.senses.clear();
-      for (const std::string& b : beside) piece.senses.emplace_back(b, -1);
-    }
+    GlossPiece piece = DictionarySenses(parts, i, target, pronominalTargets, context, inflections, gloss);
     if (i == 0 && context.language == "eng") gloss.subject = DroppedSubject(source, context.precededBy);
     if (!piece.senses.empty()) gloss.pieces.push_back(piece);
   }
