@@ -112,19 +112,8 @@ cells() {
   printf '%s' "${line:$(($2 - 1)):$(($3 - $2 + 1))}"
 }
 
-# expect_cells ROW FROM TO TEXT: waits until columns FROM..TO of ROW show TEXT
-expect_cells() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [ "$(cells "$1" "$2" "$3")" = "$4" ] && return 0
-    sleep 0.05
-  done
-  fail "row $1, columns $2..$3: '$(cells "$1" "$2" "$3")', not '$4'"
-}
-
-# wait_for PATTERN [SECONDS]: until the screen shows the grep pattern
 # until_true SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds;
-# false when SECONDS pass first
+# false when SECONDS pass first. Every wait below is built on it.
 until_true() {
   local limit=$1 i
   shift
@@ -135,37 +124,33 @@ until_true() {
   return 1
 }
 
-wait_for() {
-  local pattern=$1 limit=${2:-5} i
-  for ((i = 0; i < limit * 20; i++)); do
-    if screen_text | grep -q -- "$pattern"; then return 0; fi
-    sleep 0.05
-  done
-  return 1
+# The conditions the waits wait for.
+cells_are() { [ "$(cells "$1" "$2" "$3")" = "$4" ]; }
+screen_shows() { screen_text | grep -q -- "$1"; }
+screen_lacks() { ! screen_shows "$1"; }
+row_has() { row "$1" | grep -qF -- "$2"; }
+output_is() {
+  local expected=$1
+  shift
+  [ "$("$@")" = "$expected" ]
 }
 
+# expect_cells ROW FROM TO TEXT: waits until columns FROM..TO of ROW show TEXT
+expect_cells() { until_true 5 cells_are "$@" || fail "row $1, columns $2..$3: '$(cells "$1" "$2" "$3")', not '$4'"; }
+
+# wait_for PATTERN [SECONDS]: until the screen shows the grep pattern
+wait_for() { until_true "${2:-5}" screen_shows "$1"; }
+
 # wait_gone PATTERN [SECONDS]: until the screen no longer shows it
-wait_gone() {
-  local pattern=$1 limit=${2:-5} i
-  for ((i = 0; i < limit * 20; i++)); do
-    if ! screen_text | grep -q -- "$pattern"; then return 0; fi
-    sleep 0.05
-  done
-  fail "screen still shows: $pattern"
-}
+wait_gone() { until_true "${2:-5}" screen_lacks "$1" || fail "screen still shows: $1"; }
 
 expect_screen() { wait_for "$1" "${2:-5}" || fail "screen never showed: $1"; }
 
 # expect_output TEXT WHAT COMMAND...: waits until COMMAND prints TEXT
 expect_output() {
-  local expected=$1 what=$2 seen i
+  local expected=$1 what=$2
   shift 2
-  for ((i = 0; i < 60; i++)); do
-    seen=$("$@")
-    [ "$seen" = "$expected" ] && return 0
-    sleep 0.05
-  done
-  fail "$what: '$seen', not '$expected'"
+  until_true 3 output_is "$expected" "$@" || fail "$what: '$("$@")', not '$expected'"
 }
 
 # quit_zuz: Q and yes in the exit box; zuz must end with status 0
@@ -177,14 +162,7 @@ quit_zuz() {
 }
 
 # expect_row N TEXT: row N contains TEXT (waits a little for it)
-expect_row() {
-  local n=$1 text=$2 i
-  for ((i = 0; i < 60; i++)); do
-    if row "$n" | grep -qF -- "$text"; then return 0; fi
-    sleep 0.05
-  done
-  fail "row $n does not contain '$text': '$(row "$n")'"
-}
+expect_row() { until_true 3 row_has "$1" "$2" || fail "row $1 does not contain '$2': '$(row "$1")'"; }
 
 # mouse COLUMN ROW BUTTON(0 left, 1 middle, 2 right) press|release|move
 # sends an xterm SGR mouse report, 1-based cell.
@@ -205,12 +183,8 @@ click_both() {
 
 # wait_exit [SECONDS]: until zuz has ended; prints its status
 wait_exit() {
-  local limit=${1:-5} i
-  for ((i = 0; i < limit * 20; i++)); do
-    if [ -s "$WORK/status" ]; then cat "$WORK/status"; return 0; fi
-    sleep 0.05
-  done
-  fail "zuz did not end"
+  until_true "${1:-5}" test -s "$WORK/status" || fail "zuz did not end"
+  cat "$WORK/status"
 }
 
 # zuz_pid: the process id of this test's zuz
@@ -253,13 +227,11 @@ listen_for_bells() {
 }
 bells() { if [ -f "$WORK/bells" ]; then wc -l < "$WORK/bells"; else echo 0; fi; }
 # expect_beep WHAT: the terminal rang its bell once more since the last check
+bell_since_heard() { [ "$(bells)" -gt "$heard" ]; }
 expect_beep() {
-  local i
-  for ((i = 0; i < 40; i++)); do
-    [ "$(bells)" -gt "$heard" ] && heard=$(bells) && sleep 0.3 && return 0
-    sleep 0.05
-  done
-  fail "no beep for $1"
+  until_true 2 bell_since_heard || fail "no beep for $1"
+  heard=$(bells)
+  sleep 0.3
 }
 expect_silence() {
   sleep 0.4
