@@ -158,6 +158,19 @@ TEST(DraftPairs, PronounsAreInTheLanguageOfTheGlosses) {
     EXPECT_EQ(Pronoun(c.source, c.object, "spa"), c.spanish) << c.source;
   }
   EXPECT_EQ(TargetLanguage(*FindLanguage("eng-spa")), "spa");
+  // A language without a table has no pronouns, not another language's.
+  EXPECT_EQ(Pronoun("prpers<prn><obj><p3><f><sg>", true, "xyz"), "");
+}
+
+// Every pair of the table glosses into a language with a pronoun table; a
+// row into one without is refused, naming the language.
+TEST(DraftPairs, APairIntoALanguageWithoutPronounsIsRefused) {
+  for (const LanguagePair& pair : LanguagePairs()) EXPECT_EQ(PairTableFault(pair), "") << pair.code;
+  LanguagePair unknown = LanguagePairs().front();
+  unknown.code = "spa-xyz";
+  unknown.toName = "Xyz";
+  EXPECT_EQ(PairTableFault(unknown),
+            "the pair spa-xyz glosses into Xyz (xyz), which drafting has no pronoun table for");
 }
 
 TEST(DraftPairs, AHeadwordOfDictionaryFormsIsAPhrase) {

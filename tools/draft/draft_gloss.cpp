@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include "utf8_text.h"
 
@@ -312,10 +313,14 @@ size_t PronounRow(const std::string& source) {
 }  // namespace
 
 std::string Pronoun(const std::string& source, bool object, const std::string& language) {
-  const PronounTable* table = &pronounTables[0];
-  for (const PronounTable& t : pronounTables)
-    if (language == t.language) table = &t;
-  return table->forms[PronounRow(source)][object ? 1 : 0];
+  for (const PronounTable& table : pronounTables)
+    if (language == table.language) return table.forms[PronounRow(source)][object ? 1 : 0];
+  return "";
+}
+
+bool HasPronounTable(const std::string& language) {
+  return std::any_of(std::begin(pronounTables), std::end(pronounTables),
+                     [&](const PronounTable& table) { return language == table.language; });
 }
 
 std::string ReflexivePronoun(const std::string& verb, const std::string& referent) {

@@ -61,8 +61,10 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
               Inflections& inflections);
 // One personal pronoun of the language (ISO 639-3) for the source tags of
 // one ("prpers<prn><enc><p3><f><sg>" is "her" in English, "la" in Spanish),
-// object or subject form.
+// object or subject form; empty for a language without a pronoun table,
+// which no pair may gloss into (HasPronounTable).
 std::string Pronoun(const std::string& source, bool object, const std::string& language = "eng");
+bool HasPronounTable(const std::string& language);
 // The English reflexive pronoun for a verb's person and number; for the
 // third person singular that of the last person named (referent "f":
 // "herself"), "itself" where none was.

@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "draft_gloss.h"
 #include "platform/files.h"
 
 namespace {
@@ -101,8 +102,7 @@ std::string Packages(const LanguagePair& pair, bool onlyMissing) {
   if (ModeCount(pair, modes)) add(FindProgram("lt-proc") && FindProgram("apertium-tagger"), "apertium");
   for (size_t m = 0; m < modes; ++m)
     add(access((modeFolder + pair.modes[m] + ".mode").c_str(), R_OK) == 0, pair.modePackages[m]);
-  if (pair.freedict)
-    add(access((dictFolder + pair.freedict + ".index").c_str(), R_OK) == 0, pair.freedictPackage);
+  if (pair.freedict) add(access((dictFolder + pair.freedict + ".index").c_str(), R_OK) == 0, pair.freedictPackage);
   return list;
 }
 
@@ -125,6 +125,13 @@ std::string ListPairs() {
   return list;
 }
 
+std::string PairTableFault(const LanguagePair& pair) {
+  if (!HasPronounTable(TargetLanguage(pair)))
+    return std::string("the pair ") + pair.code + " glosses into " + pair.toName + " (" + TargetLanguage(pair) +
+           "), which drafting has no pronoun table for";
+  return "";
+}
+
 std::string ListPairsForScripts() {
   auto field = [](const std::string& list) { return list.empty() ? std::string("-") : list; };
   std::string list;
@@ -144,6 +151,8 @@ int SetUpTranslator(const std::string& pairName, Translator& translator, std::st
     return 2;
   }
   const LanguagePair& language = *translator.language;
+  problem = PairTableFault(language);
+  if (!problem.empty()) return 2;
   if (std::string missing = MissingPackages(language); !missing.empty()) {
     bool programs = (" " + missing + " ").find(" apertium ") != std::string::npos;
     problem = (programs ? std::string("Apertium is not installed: the pair ") : std::string("the pair ")) +

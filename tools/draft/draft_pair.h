@@ -52,6 +52,10 @@ std::string TargetLanguage(const LanguagePair& pair);
 // needs that are not installed, blank-separated.
 std::string PairCapabilities(const LanguagePair& pair);
 std::string MissingPackages(const LanguagePair& pair);
+// What makes a row of the pair table unfit to draft with, whatever is
+// installed: a target language without a pronoun table, whose pronouns
+// would otherwise come out in another language. Empty for a sound row.
+std::string PairTableFault(const LanguagePair& pair);
 // The lines of qvtool draft --list-pairs.
 std::string ListPairs();
 // The same for scripts (qvtool draft --list-pairs=tab), one line a pair of
