@@ -22,7 +22,10 @@ MonochromeStyle StyleOfAttribute(unsigned char attribute, const MonochromeRoles&
   };
   for (const auto& role : table)
     if ((role.attribute & 0x7F) == colours) return role.style;
-  if (colours >> 4) return MonochromeStyle::reverse;
+  // Regular text's own background marks nothing, as in colour (the blanks
+  // of a box cleared in it with another foreground look as regular text).
+  int background = colours >> 4;
+  if (background != 0 && background != (roles.regularText & 0x70) >> 4) return MonochromeStyle::reverse;
   return colours & 0x08 ? MonochromeStyle::bold : MonochromeStyle::normal;
 }
 

@@ -19,7 +19,8 @@ struct MonochromeRoles {
 // The style of one attribute byte: the primary highlight reverse, the title
 // bars bold, the secondary highlight underlined, the border lines dim and
 // regular text plain, in that order where two share a byte. Any other byte
-// is reverse on a background, bold in a bright colour, else plain.
+// is reverse on a background other than black and regular text's, bold in a
+// bright colour, else plain.
 MonochromeStyle StyleOfAttribute(unsigned char attribute, const MonochromeRoles& roles);
 
 // Where the presenter finds the roles in force; the reader installs it at

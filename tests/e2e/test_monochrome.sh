@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Terminals without colour (xterm-mono, vt100): the five display attributes
 # keep styles of their own, so that the word cursor, the phrase highlight,
-# the current menu entry and the menu headings stay visible in every scheme.
+# the current menu entry and the menu headings stay visible in every scheme;
+# a box cleared on regular text's background is plain wherever it is drawn.
 source "$(dirname "$0")/reading_lib.sh"
 
 # style_at ROW COLUMN: the styles the cell shows, from the SGR sequences of
@@ -73,4 +74,19 @@ for case in "xterm-mono 2" "vt100 3" "xterm-mono 1" "vt100 4"; do
   wait_gone "GENERAL"
   quit_zuz
 done
+# The sample box of CHANGE COLORS is cleared on regular text's background,
+# and looks as the reading screen's blank rows do: plain.
+write_settings 49 30 63 31 31
+ZUZ_TERM=xterm-mono open_sample GATOLUNA
+expect_style 4 40 plain "a blank row of the reading screen"
+keys Escape
+expect_row 1 "GENERAL"
+keys Right
+expect_screen "CHANGE COLORS"
+keys c
+expect_screen "CUSTOMIZE COLORS"
+expect_style 18 10 plain "the blank inside the sample box"
+keys Escape
+wait_gone "CUSTOMIZE COLORS"
+quit_zuz
 echo "monochrome: ok"

@@ -44,4 +44,13 @@ TEST(Monochrome, OtherBytesFollowTheirColours) {
   } cases[] = {{0x07, MonochromeStyle::normal},  {0x0F, MonochromeStyle::bold}, {0x40, MonochromeStyle::reverse},
                {0x1E, MonochromeStyle::reverse}, {0x8F, MonochromeStyle::bold}, {0x00, MonochromeStyle::normal}};
   for (const Case& c : cases) EXPECT_EQ(StyleOfAttribute(c.attribute, roles), c.style) << int{c.attribute};
+  // On regular text's own background, a byte of no role marks nothing by
+  // its background: the sample box of the colour screen, cleared on it in
+  // light grey, looks as the reading screen's boxes do.
+  MonochromeRoles cyan = {30, 31, 31, 49, 63};
+  const Case onCyan[] = {{0x37, MonochromeStyle::normal},
+                         {0x3E, MonochromeStyle::bold},
+                         {0x17, MonochromeStyle::reverse},
+                         {0x07, MonochromeStyle::normal}};
+  for (const Case& c : onCyan) EXPECT_EQ(StyleOfAttribute(c.attribute, cyan), c.style) << int{c.attribute};
 }
