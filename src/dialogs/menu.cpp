@@ -25,6 +25,8 @@
 #include "dialogs/chooser.h"
 #include "title/title_store.h"
 #include "dialogs/title_loading.h"
+#include "console/word_status_settings.h"
+#include "dialogs/word_statistics.h"
 
 int titleLost = 0;
 
@@ -113,6 +115,14 @@ void SpeechSpeed(MenuRun&) {
   if (error != 0) ReportSettingsWriteError(error, speechFileName);
 }
 
+void WordStatusEntry(MenuRun&) {
+  wordStatusSettings.statusShown = !wordStatusSettings.statusShown;
+  int error = SaveWordStatusSettings();
+  if (error != 0) ReportSettingsWriteError(error, wordStatusFileName);
+}
+
+void WordStatisticsEntry(MenuRun&) { ShowWordStatistics(); }
+
 void ThisProgram(MenuRun&) {
   HelpTopic = 19;
   ShowHelp(HelpTopic);
@@ -182,6 +192,7 @@ const MenuEntry displayEntries[] = {
     {"WORD-CURSOR ON/OFF [F5]", 10, WordCursor, overMenu, refreshPanes},
     {"PHRASE HIGHLIGHT ON/OFF [F6]", 11, PhraseHighlight, overMenu, clearPhraseHighlight},
     {"SEGMENT HIGHLIGHT [F7]", 20, SegmentHighlight, overMenu, paintSegmentHighlight},
+    {"VIEW WORD STATUS ON/OFF", 22, WordStatusEntry, overMenu, repaintText},
 };
 
 const MenuEntry findEntries[] = {
@@ -190,6 +201,7 @@ const MenuEntry findEntries[] = {
     {"WORD SEARCH [F3]", 14, SearchEntry, keepsDrawing, wordSearch},
     {"ROOT SEARCH [F4]", 15, SearchEntry, keepsDrawing, rootSearch},
     {"LOCATE A SEGMENT [L]", 16, nullptr, keepsDrawing, locate},
+    {"TITLE STATISTICS", 23, WordStatisticsEntry, overReading, refreshPanes},
 };
 
 const MenuEntry helpEntries[] = {

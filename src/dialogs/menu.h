@@ -9,6 +9,7 @@ enum class AfterMenu {
   restartDisplay,         // a new Title: the reading display starts again
   redrawFrame,            // the title bars were switched
   clearPhraseHighlight,   // when the phrase highlight was on and is off now
+  repaintText,            // the text pane's colours anew: the word statuses were switched
   paintSegmentHighlight,  // on the next pass, as F7 does
   findBookmark,
   wordSearch,

@@ -11,6 +11,8 @@
 #include "display/text_pane.h"
 #include "console/input.h"
 #include "title/text_access.h"
+#include "console/word_status_settings.h"
+#include "display/word_marks.h"
 
 namespace {
 
@@ -54,23 +56,38 @@ void StepRight() {
   }
 }
 
-// Every cell of the text area in regularText; under the mouse cursor the
-// saved cell takes it, the cursor itself stays as drawn.
+// The colour of a word of the given status with the statuses shown: new and
+// learning words stand out, known and ignored ones read as plain text.
+int StatusAttribute(WordStatus status) {
+  if (status == WordStatus::fresh) return displayAttributes.secondaryHighlight;
+  if (IsLearning(status)) return displayAttributes.primaryHighlight;
+  return displayAttributes.regularText;
+}
+
+// Every cell of the text area in regularText, or with the word statuses
+// shown in its word's colour; under the mouse cursor the saved cell takes
+// it, the cursor itself stays as drawn.
 void ClearTextArea() {
   constexpr Rect pane = {paneTextLeft, paneTopRow, paneWindowRight, paneBottomRow};
   constexpr int width = pane.right - pane.left + 1;
   unsigned char cells[RectBytes(pane)];
   ReadRect(pane, cells);
-  for (int row = paneTopRow; row <= paneBottomRow; ++row) {
-    for (int column = paneTextLeft; column <= paneWindowRight; ++column) {
-      unsigned char& attribute = cells[((row - paneTopRow) * width + column - paneTextLeft) * 2 + 1];
-      if (MouseCursorCovers(column, row)) {
-        mouseCursor.savedCell[1] = static_cast<unsigned char>(displayAttributes.regularText);
-      } else {
-        attribute = static_cast<unsigned char>(displayAttributes.regularText);
-      }
+  auto colour = [&](int column, int row, int attribute) {
+    if (MouseCursorCovers(column, row)) {
+      mouseCursor.savedCell[1] = static_cast<unsigned char>(attribute);
+    } else {
+      cells[((row - paneTopRow) * width + column - paneTextLeft) * 2 + 1] = static_cast<unsigned char>(attribute);
     }
-  }
+  };
+  for (int row = paneTopRow; row <= paneBottomRow; ++row)
+    for (int column = paneTextLeft; column <= paneWindowRight; ++column)
+      colour(column, row, displayAttributes.regularText);
+  if (wordStatusSettings.statusShown)
+    ForEachPaneWord([&](const PaneWord& word) {
+      if (word.key.empty()) return;
+      int attribute = StatusAttribute(PaneWordStatus(word.key));
+      for (int column = word.column; column < word.column + word.length; ++column) colour(column, word.row, attribute);
+    });
   WriteRect(pane, cells);
 }
 
@@ -178,6 +195,12 @@ void PaintSegmentHighlight() {
 void ClearSegmentHighlight() {
   ClearTextArea();
   state.segmentHighlightShown = 0;
+  state.highlightedPhrase = -1;
+}
+
+void PaintWordStatuses() {
+  if (!wordStatusSettings.statusShown || !titleOpen || state.segmentHighlightShown) return;
+  ClearTextArea();
   state.highlightedPhrase = -1;
 }
 

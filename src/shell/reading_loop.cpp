@@ -27,6 +27,7 @@
 #include "dialogs/chooser.h"
 #include "title/title_store.h"
 #include "title/title_format.h"
+#include "display/word_marks.h"
 
 LoopState loopState;
 
@@ -86,6 +87,9 @@ void MenuAction() {
       break;
     case AfterMenu::clearPhraseHighlight:
       if (phraseWasOn && !state.phraseHighlightOn) ClearPhraseHighlight();
+      break;
+    case AfterMenu::repaintText:
+      ClearPhraseHighlight();
       break;
     case AfterMenu::findBookmark:
       FindBookmark();
@@ -209,6 +213,11 @@ const KeyBinding plainKeys[] = {
     {'Q', QuitAction},
     {'R', ReadSegmentAloud},
     {'V', SayCurrentWord},
+    {'K', [] { MarkCurrentWord(WordChange::set, WordStatus::known); }},
+    {'T', [] { MarkCurrentWord(WordChange::learnMore, WordStatus::learning1); }},
+    {'I', [] { MarkCurrentWord(WordChange::set, WordStatus::ignored); }},
+    {'E', [] { MarkCurrentWord(WordChange::set, WordStatus::fresh); }},
+    {'Y', MarkPaneKnown},
     {'\t', [] { GoToSegmentStart(state.currentSegment + 1); }},
 };
 
@@ -341,6 +350,7 @@ void Pass() {
   SelectRegularText();
   if (MenuFollowUp(loopState.lastMenuResult) == AfterMenu::paintSegmentHighlight) PaintSegmentHighlight();
   loopState.lastMenuResult = 0;
+  PaintWordStatuses();
   if (state.phraseHighlightOn) PaintPhraseHighlight();
   state.wordCursorJustOff = 0;
   if (state.wordCursorOn) PaintWordCursor(displayAttributes.primaryHighlight);

@@ -19,6 +19,7 @@
 #include "title/text_access.h"
 #include "dialogs/chooser.h"
 #include "dialogs/title_loading.h"
+#include "console/word_status_settings.h"
 
 namespace {
 
@@ -152,6 +153,7 @@ int StartUp(int argc, char** argv, PresenterFactory createPresenter) {
   }
   ReadSettings();
   LoadSpeechSettings();
+  LoadWordStatusSettings();
   if (!line.titleFile.empty()) {
     size_t cut = line.titleFile.rfind('/');
     titleDirectory = line.titleFile.substr(0, cut == 0 ? 1 : cut);

@@ -83,7 +83,7 @@ forms=('\e[B' '\eOB' '\xff\e[B' '\xe2\x82\e[1;2B' '\e[B\xc3')
 # shellcheck disable=SC2059
 for ((i = 0; i < 3000; i++)); do printf "${forms[i % 5]}"; done > "$WORK/downs"
 paste_file "$WORK/downs"
-entry=$(((entry - 3 + 3000) % 7 + 3))
+entry=$(((entry - 3 + 3000) % 8 + 3))
 expect_entry "$entry" "the entry after 3000 Down"
 expect_row 1 "GENERAL"
 keys Escape

@@ -104,17 +104,17 @@ reading_again
 keys Escape
 expect_row 1 "GENERAL"
 keys Right
-# Up on the first entry makes the last current: SEGMENT HIGHLIGHT, topic 20.
+# Up on the first entry makes the last current: VIEW WORD STATUS, topic 22.
 keys Up
 keys F1
-expect_row 1 "SEGMENT HIGHLIGHT"
+expect_row 1 "VIEW WORD STATUS"
 keys Escape
 wait_gone "Version 1.03"
-expect_row 9 "SEGMENT HIGHLI"
+expect_row 10 "VIEW WORD STAT"
 # Down on the last makes the first current: Enter runs RESET COLORS, whose
 # scheme choice Esc leaves with the colours as they are; the menu has ended.
 keys Down
-expect_colour 9 30 "$regular" "SEGMENT HIGHLIGHT after Down"
+expect_colour 10 30 "$regular" "VIEW WORD STATUS after Down"
 expect_colour 3 30 "$primary" "RESET COLORS, current after Down"
 keys Enter
 expect_screen "Reset Colors"

@@ -50,6 +50,8 @@ const TopicRow topicTable[] = {
     {19, "WELCOME TO QUORVANE(tm)", 1, 20},
     {20, "SEGMENT HIGHLIGHT", 1, 4},
     {21, "SPEECH SPEED", 1, 4},
+    {22, "VIEW WORD STATUS", 1, 11},
+    {23, "TITLE STATISTICS", 1, 7},
 };
 
 std::string PageTitle(const TopicRow& row, int page) {

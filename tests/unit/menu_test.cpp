@@ -28,7 +28,7 @@ struct HeadingLayout {
   int column, width, count;
 };
 const HeadingLayout layouts[] = {
-    {"GENERAL", 10, 16, 5}, {"DISPLAY", 26, 28, 7}, {"FIND", 42, 20, 5}, {"HELP", 55, 9, 1}, {"QUIT", 68, 4, 1}};
+    {"GENERAL", 10, 16, 5}, {"DISPLAY", 26, 28, 8}, {"FIND", 42, 20, 6}, {"HELP", 55, 9, 1}, {"QUIT", 68, 4, 1}};
 
 std::vector<unsigned char> Screen() {
   std::vector<unsigned char> cells(screenBytes);
@@ -168,7 +168,9 @@ std::string HelpTitle(int topic) {
                           "QUIT",
                           "WELCOME TO QUORVANE(tm)",
                           "SEGMENT HIGHLIGHT",
-                          "SPEECH SPEED"};
+                          "SPEECH SPEED",
+                          "VIEW WORD STATUS",
+                          "TITLE STATISTICS"};
   return titles[topic - 1];
 }
 
@@ -224,11 +226,12 @@ TEST_F(MenuTest, DrawsTheBarAndEachBox) {
 }
 
 TEST_F(MenuTest, EntryTexts) {
-  const char* expected[5][7] = {
+  const char* expected[5][8] = {
       {"GET NEW TITLE", "KEY REPEAT SPEED", "MOUSE SPEED", "THIS PROGRAM", "SPEECH SPEED"},
       {"RESET COLORS", "CHANGE COLORS", "TITLE NAMES ON/OFF", "UNHIDE/HIDE", "WORD-CURSOR ON/OFF [F5]",
-       "PHRASE HIGHLIGHT ON/OFF [F6]", "SEGMENT HIGHLIGHT [F7]"},
-      {"SET BOOKMARK [B]", "FIND BOOKMARK [F]", "WORD SEARCH [F3]", "ROOT SEARCH [F4]", "LOCATE A SEGMENT [L]"},
+       "PHRASE HIGHLIGHT ON/OFF [F6]", "SEGMENT HIGHLIGHT [F7]", "VIEW WORD STATUS ON/OFF"},
+      {"SET BOOKMARK [B]", "FIND BOOKMARK [F]", "WORD SEARCH [F3]", "ROOT SEARCH [F4]", "LOCATE A SEGMENT [L]",
+       "TITLE STATISTICS"},
       {"HELP [F1]"},
       {"QUIT"}};
   for (int box = 0; box < 5; ++box) {
@@ -258,8 +261,8 @@ TEST_F(MenuTest, EventRules) {
       {"down", {X(scanDown)}, 0, 1, -1},
       {"up wraps to the last", {X(scanUp)}, 0, 4, -1},
       {"down wraps to the first", std::vector<Event>(5, X(scanDown)), 0, 0, -1},
-      {"display up", OpenBox(1, {X(scanUp)}), 1, 6, -1},
-      {"display down past the last", OpenBox(1, std::vector<Event>(7, X(scanDown))), 1, 0, -1},
+      {"display up", OpenBox(1, {X(scanUp)}), 1, 7, -1},
+      {"display down past the last", OpenBox(1, std::vector<Event>(8, X(scanDown))), 1, 0, -1},
       {"help up and down", OpenBox(3, {X(scanUp), X(scanDown)}), 3, 0, -1},
       {"right", {X(scanRight)}, 1, 0, -1},
       {"left from general", {X(scanLeft)}, 4, 0, -1},
@@ -368,7 +371,7 @@ TEST_F(MenuTest, ResetColorsRecoloursTheWholeScreen) {
 }
 
 TEST_F(MenuTest, F1ShowsTheTopicOfTheCurrentEntryAndTheMenuGoesOn) {
-  const int topics[5][7] = {{2, 3, 4, 5, 21}, {7, 6, 8, 9, 10, 11, 20}, {12, 13, 14, 15, 16}, {17}, {18}};
+  const int topics[5][8] = {{2, 3, 4, 5, 21}, {7, 6, 8, 9, 10, 11, 20, 22}, {12, 13, 14, 15, 16, 23}, {17}, {18}};
   for (int box = 0; box < 5; ++box) {
     for (int e = 0; e < layouts[box].count; ++e) {
       std::vector<Event> events(static_cast<size_t>(e), X(scanDown));

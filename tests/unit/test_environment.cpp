@@ -44,6 +44,8 @@ class ReaderEnvironment : public ::testing::Environment {
     folder = mkdtemp(pattern.data());
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
     setenv("XDG_STATE_HOME", folder.c_str(), 1);
+    // A test that marks words gives the list a folder of its own.
+    setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
   }
   void TearDown() override { std::filesystem::remove_all(folder); }
 
