@@ -3,6 +3,8 @@
 // subtitles made here, each read into exactly the chapters, paragraphs and
 // information it must give; and the books and files that are refused.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -173,6 +175,84 @@ TEST(EpubBook, RefusedBooks) {
   std::string problem;
   EXPECT_FALSE(ReadEpub(notZip.path, book, problem));
   EXPECT_EQ(problem, "not an EPUB book: not a zip archive");
+}
+
+// Books that would unpack to far more than they hold are refused from their
+// package document alone, in a child whose peak memory is its own: one
+// large chapter named again and again, and chapters too large together.
+// A small chapter named twice is one chapter.
+TEST(EpubBook, BombsAreRefusedBeforeTheyUnpack) {
+  // Made and written before the child starts, so that none of it counts in
+  // the child's memory.
+  auto large = [] { return std::string(30u << 20, 'a'); };
+  auto spineOf = [](const std::string& itemrefs, const std::string& items) {
+    std::string opf = packageDocument;
+    opf.replace(opf.find("<itemref idref=\"c1\"/>"), 0, itemrefs);
+    opf.replace(opf.find("</manifest>"), 0, items);
+    return opf;
+  };
+  std::string again, distinct, items;
+  for (int i = 0; i < 300; ++i) again += "<itemref idref=\"big\"/>";
+  for (int i = 0; i < 3; ++i) {
+    distinct += "<itemref idref=\"big" + std::to_string(i) + "\"/>";
+    items += "<item id=\"big" + std::to_string(i) + "\" href=\"big" + std::to_string(i) +
+             ".xhtml\" media-type=\"application/xhtml+xml\"/>";
+  }
+  struct Case {
+    const char* name;
+    std::function<Members()> members;
+  } cases[] = {
+      {"one chapter named 300 times",
+       [&] {
+         return Members{{"META-INF/container.xml", container},
+                        {"OEBPS/content.opf",
+                         spineOf(again, "<item id=\"big\" href=\"big.xhtml\" media-type=\"application/xhtml+xml\"/>")},
+                        {"OEBPS/big.xhtml", large()}};
+       }},
+      {"three chapters of 30 MB",
+       [&] {
+         return Members{{"META-INF/container.xml", container},
+                        {"OEBPS/content.opf", spineOf(distinct, items)},
+                        {"OEBPS/big0.xhtml", large()},
+                        {"OEBPS/big1.xhtml", large()},
+                        {"OEBPS/big2.xhtml", large()}};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryFile file(".epub");
+    WriteZip(file, c.members());
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      EpubBook book;
+      std::string problem;
+      bool read = ReadEpub(file.path, book, problem);
+      ssize_t written = write(report[1], problem.data(), problem.size());
+      _exit(read || written < 0 ? 1 : 0);
+    }
+    close(report[1]);
+    std::string problem(512, '\0');
+    problem.resize(static_cast<size_t>(std::max<ssize_t>(read(report[0], problem.data(), problem.size()), 0)));
+    close(report[0]);
+    int status = 0;
+    rusage usage{};
+    ASSERT_EQ(wait4(child, &status, 0, &usage), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << problem;
+    EXPECT_EQ(problem, "the documents of the spine unpack to more than 32 MB together, more than drafting reads");
+    EXPECT_LT(usage.ru_maxrss, 100 * 1024) << "peak kilobytes";
+  }
+  Members twice = Book();
+  std::string& opf = twice["OEBPS/content.opf"];
+  opf.replace(opf.find("<itemref idref=\"c2\"/>"), 0, "<itemref idref=\"c1\"/>");
+  EpubBook book;
+  std::string problem;
+  ASSERT_TRUE(ReadBook(twice, book, problem)) << problem;
+  ASSERT_EQ(book.chapters.size(), 2u);
+  EXPECT_EQ(book.chapters[0].title, "Uno: la isla");
+  EXPECT_EQ(book.chapters[1].title, "Dos: el mar");
 }
 
 TEST(EpubBook, ObfuscatedFontsAreNoProtection) {

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "html_text.h"
 #include "markup.h"
@@ -56,7 +57,9 @@ bool ResolvePath(const std::string& base, const std::string& reference, std::str
   return !path.empty();
 }
 
-bool ReadMember(zip_t* archive, const std::string& name, std::string& bytes, std::string& problem) {
+// The size a member unpacks to; false with the reason when it lacks or is
+// larger than a member may be.
+bool MemberSize(zip_t* archive, const std::string& name, uint64_t& size, std::string& problem) {
   zip_stat_t stat;
   zip_stat_init(&stat);
   if (zip_stat(archive, name.c_str(), 0, &stat) != 0) {
@@ -67,6 +70,14 @@ bool ReadMember(zip_t* archive, const std::string& name, std::string& bytes, std
     problem = name + " unpacks to more than " + std::to_string(maxEpubMemberBytes >> 20) + " MB";
     return false;
   }
+  size = stat.size;
+  return true;
+}
+
+bool ReadMember(zip_t* archive, const std::string& name, std::string& bytes, std::string& problem) {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (!MemberSize(archive, name, stat.size, problem)) return false;
   zip_file_t* file = zip_fopen(archive, name.c_str(), 0);
   bytes.resize(stat.size);
   zip_int64_t got = file ? zip_fread(file, bytes.data(), stat.size) : -1;
@@ -105,8 +116,8 @@ bool CheckMemberNames(zip_t* archive, std::string& problem) {
 
 // The members the book's encryption document names (fonts obfuscated by
 // the publisher included).
-std::vector<std::string> EncryptedMembers(zip_t* archive) {
-  std::vector<std::string> members;
+std::set<std::string> EncryptedMembers(zip_t* archive) {
+  std::set<std::string> members;
   std::string bytes, problem;
   if (zip_name_locate(archive, "META-INF/encryption.xml", 0) < 0 ||
       !ReadMember(archive, "META-INF/encryption.xml", bytes, problem))
@@ -114,7 +125,7 @@ std::vector<std::string> EncryptedMembers(zip_t* archive) {
   XmlDocument document = ParseXml(bytes);
   for (xmlNode* reference : Elements(document ? xmlDocGetRootElement(document.get()) : nullptr, "cipherreference")) {
     std::string path;
-    if (ResolvePath("", Attribute(reference, "URI"), path)) members.push_back(path);
+    if (ResolvePath("", Attribute(reference, "URI"), path)) members.insert(path);
   }
   return members;
 }
@@ -205,8 +216,12 @@ bool ReadEpub(const std::string& path, EpubBook& book, std::string& problem) {
       if (HasWord(entry.properties, "nav")) navPath = entry.path;
       manifest[Attribute(item, "id")] = entry;
     }
-  std::vector<std::string> encrypted = EncryptedMembers(zip);
-  std::map<std::string, std::string> labels = ContentsLabels(zip, navPath);
+  std::set<std::string> encrypted = EncryptedMembers(zip);
+  // The documents of the spine in reading order, each once, and their
+  // sizes told before any is read.
+  std::vector<std::string> documents;
+  std::set<std::string> named;
+  uint64_t textBytes = 0;
   xmlNode* spine = FindElement(packageRoot, "spine");
   for (xmlNode* itemref = spine ? spine->children : nullptr; itemref; itemref = itemref->next) {
     if (itemref->type != XML_ELEMENT_NODE || LocalName(itemref) != "itemref" || Attribute(itemref, "linear") == "no")
@@ -215,17 +230,35 @@ bool ReadEpub(const std::string& path, EpubBook& book, std::string& problem) {
     if (item == manifest.end() || item->second.path == navPath) continue;
     const Item& entry = item->second;
     if (entry.type != "application/xhtml+xml" && entry.type != "text/html") continue;
-    for (const std::string& member : encrypted)
-      if (member == entry.path) {
-        problem = "the book is protected by DRM (" + entry.path + " is encrypted); only books without it can be read";
-        return false;
-      }
+    if (encrypted.count(entry.path)) {
+      problem = "the book is protected by DRM (" + entry.path + " is encrypted); only books without it can be read";
+      return false;
+    }
+    // The spine's text as it names it, a document named again counted
+    // again, though it is read once.
+    uint64_t size = 0;
+    if (!MemberSize(zip, entry.path, size, problem)) return false;
+    textBytes += size;
+    if (textBytes > maxEpubTextBytes) {
+      problem = "the documents of the spine unpack to more than " + std::to_string(maxEpubTextBytes >> 20) +
+                " MB together, more than drafting reads";
+      return false;
+    }
+    if (!named.insert(entry.path).second) continue;
+    if (named.size() > maxSpineEntries) {
+      problem = "the spine names more than " + std::to_string(maxSpineEntries) + " documents, more than drafting reads";
+      return false;
+    }
+    documents.push_back(entry.path);
+  }
+  std::map<std::string, std::string> labels = ContentsLabels(zip, navPath);
+  for (const std::string& member : documents) {
     std::string bytes;
-    if (!ReadMember(zip, entry.path, bytes, problem)) return false;
+    if (!ReadMember(zip, member, bytes, problem)) return false;
     XmlDocument document = ParseHtml(bytes);
     HtmlText text = ExtractHtmlText(document.get());
     if (text.paragraphs.empty()) continue;
-    auto label = labels.find(entry.path);
+    auto label = labels.find(member);
     book.chapters.push_back(
         {label != labels.end() && !label->second.empty() ? label->second : text.firstHeading, text.paragraphs});
   }
