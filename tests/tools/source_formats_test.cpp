@@ -154,6 +154,14 @@ TEST(EpubBook, RefusedBooks) {
       {"a member that unpacks to more than the limit",
        [](Members& m) { m["OEBPS/text/one.xhtml"] = std::string(maxEpubMemberBytes + 1, ' '); },
        "OEBPS/text/one.xhtml unpacks to more than 32 MB"},
+      {"a package element of 5000 attributes",
+       [](Members& m) {
+         std::string attributes;
+         for (int i = 0; i < 5000; ++i) attributes += " a" + std::to_string(i) + "=\"x\"";
+         std::string& opf = m["OEBPS/content.opf"];
+         opf.replace(opf.find("<manifest") + 9, 0, attributes);
+       },
+       "the package document OEBPS/content.opf: an element holds more than 1000 attributes"},
       {"chapters without text",
        [](Members& m) {
          m["OEBPS/text/one.xhtml"] = "<html><body><img src=\"a.png\"/></body></html>";
@@ -366,6 +374,50 @@ TEST(DraftSource, BrokenTimesAndEmptyPagesAreRefused) {
     std::string problem;
     EXPECT_FALSE(ReadDraftSource(file.path, SourceFormat::automatic, source, problem)) << c.content;
     EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+  }
+}
+
+// A page nested deeper than the parser's own 256 levels is read whole; one
+// that would take the parser minutes or the walks through it the stack is
+// refused, saying why; and "<" in a script starts no tag.
+TEST(DraftSource, PagesNestedDeepOrOfManyAttributes) {
+  auto nested = [](size_t levels, const std::string& text) {
+    std::string open, close;
+    for (size_t i = 0; i < levels; ++i) open += "<div>", close += "</div>";
+    return open + "<p>" + text + "</p>" + close;
+  };
+  std::string attributes;
+  for (int i = 0; i < 5000; ++i) attributes += " a" + std::to_string(i) + "=\"x\"";
+  std::string spaces;
+  for (int i = 0; i < 2000; ++i) spaces += " x";
+  struct Case {
+    const char* name;
+    std::string body;
+    const char* text;    // what is read, or empty
+    const char* reason;  // why it is refused, or empty
+  } cases[] = {
+      {"text 300 levels deep, then a paragraph", nested(300, "Muy hondo.") + "<p>Al final.</p>",
+       "Muy hondo.\n\nAl final.\n\n", ""},
+      {"all the text 1000 levels deep", nested(1000, "Solo hondo."), "Solo hondo.\n\n", ""},
+      {"a script with a < and many blanks", "<script>if (a <b" + spaces + ") {}</script><p>Hola.</p>", "Hola.\n\n", ""},
+      {"1000 attributes", "<p" + attributes.substr(0, attributes.find(" a1000=")) + ">Bien.</p>", "Bien.\n\n", ""},
+      {"5000 attributes on one element", "<p" + attributes + ">Mal.</p>", "",
+       "an element holds more than 1000 attributes; it is refused"},
+      {"text 10001 levels deep", nested(10001, "Demasiado."), "",
+       "its elements nest more than 10000 levels deep; it is refused"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryFile file(".html");
+    file.Write("<html><body>" + c.body + "</body></html>");
+    DraftSource source;
+    std::string problem;
+    bool read = ReadDraftSource(file.path, SourceFormat::automatic, source, problem);
+    EXPECT_EQ(read, *c.reason == '\0') << problem;
+    EXPECT_EQ(problem, c.reason);
+    if (read) {
+      EXPECT_EQ(source.chapters.at(0).text, c.text);
+    }
   }
 }
 

@@ -88,7 +88,12 @@ bool ReadDraftSource(const std::string& path, SourceFormat format, DraftSource& 
       return true;
     }
     case SourceFormat::html: {
-      XmlDocument document = ParseHtml(content);
+      std::string refused;
+      XmlDocument document = ParseHtml(content, &refused);
+      if (!refused.empty()) {
+        problem = refused;
+        return false;
+      }
       HtmlText text = document ? ExtractHtmlText(document.get()) : HtmlText{};
       if (text.paragraphs.empty()) {
         problem = "the page holds no text";

@@ -186,10 +186,11 @@ bool ReadEpub(const std::string& path, EpubBook& book, std::string& problem) {
     return false;
   }
   if (!ReadMember(zip, opfPath, opf, problem)) return false;
-  XmlDocument package = ParseXml(opf);
+  std::string refused;
+  XmlDocument package = ParseXml(opf, &refused);
   xmlNode* packageRoot = package ? xmlDocGetRootElement(package.get()) : nullptr;
   if (!packageRoot) {
-    problem = "the package document " + opfPath + " is not XML";
+    problem = "the package document " + opfPath + (refused.empty() ? " is not XML" : ": " + refused);
     return false;
   }
   if (xmlNode* metadata = FindElement(packageRoot, "metadata")) {
@@ -255,7 +256,11 @@ bool ReadEpub(const std::string& path, EpubBook& book, std::string& problem) {
   for (const std::string& member : documents) {
     std::string bytes;
     if (!ReadMember(zip, member, bytes, problem)) return false;
-    XmlDocument document = ParseHtml(bytes);
+    XmlDocument document = ParseHtml(bytes, &refused);
+    if (!refused.empty()) {
+      problem = member + ": " + refused;
+      return false;
+    }
     HtmlText text = ExtractHtmlText(document.get());
     if (text.paragraphs.empty()) continue;
     auto label = labels.find(member);

@@ -5,6 +5,7 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -28,19 +29,103 @@ void AppendText(const xmlNode* node, std::string& out) {
   }
 }
 
+bool StartsWithin(const std::string& bytes, size_t at, const char* text) {
+  for (size_t i = 0; text[i]; ++i)
+    if (at + i >= bytes.size() || std::tolower(static_cast<unsigned char>(bytes[at + i])) != text[i]) return false;
+  return true;
+}
+
+// The most attributes a start tag of the bytes holds, read as the parsers
+// read tags: names after blanks, values quoted or up to a blank; comments
+// and the text of scripts and styles, where "<" starts no tag, skipped.
+size_t MostAttributes(const std::string& bytes) {
+  size_t most = 0;
+  for (size_t i = bytes.find('<'); i < bytes.size(); i = bytes.find('<', i + 1)) {
+    if (StartsWithin(bytes, i, "<!--")) {
+      i = bytes.find("-->", i);
+      continue;
+    }
+    if (i + 1 >= bytes.size() || !std::isalpha(static_cast<unsigned char>(bytes[i + 1]))) continue;
+    const char* rawText = StartsWithin(bytes, i, "<script")  ? "</script"
+                          : StartsWithin(bytes, i, "<style") ? "</style"
+                                                             : nullptr;
+    size_t count = 0;
+    bool blank = false, value = false;
+    for (++i; i < bytes.size() && bytes[i] != '>'; ++i) {
+      char c = bytes[i];
+      if (c == '"' || c == '\'') {
+        i = bytes.find(c, i + 1);
+        if (i == std::string::npos) return most;
+        value = false;
+      } else if (std::isspace(static_cast<unsigned char>(c))) {
+        blank = true;
+      } else if (c == '=') {
+        value = true;
+      } else if (c != '/') {
+        if (blank && !value) ++count;
+        if (blank) value = false;
+        blank = false;
+      }
+    }
+    most = std::max(most, count);
+    if (rawText) {
+      while (i < bytes.size() && !StartsWithin(bytes, i, rawText)) i = bytes.find('<', i + 1);
+    }
+  }
+  return most;
+}
+
+// False with the reason when the bytes have an element of more attributes
+// than a parser is given.
+bool WithinAttributeLimit(const std::string& bytes, std::string* problem) {
+  if (MostAttributes(bytes) <= maxMarkupAttributes) return true;
+  if (problem)
+    *problem = "an element holds more than " + std::to_string(maxMarkupAttributes) + " attributes; it is refused";
+  return false;
+}
+
+// How deep the elements of a tree nest, walked without a step of the stack
+// a level.
+size_t TreeDepth(const xmlNode* root) {
+  size_t depth = 0, most = 0;
+  for (const xmlNode* node = root; node;) {
+    if (node->children) {
+      node = node->children;
+      most = std::max(most, ++depth);
+      continue;
+    }
+    while (node && !node->next && depth > 0) {
+      node = node->parent;
+      --depth;
+    }
+    node = node && depth > 0 ? node->next : nullptr;
+  }
+  return most;
+}
+
 }  // namespace
 
-XmlDocument ParseXml(const std::string& bytes) {
+XmlDocument ParseXml(const std::string& bytes, std::string* problem) {
   InstallRefusingLoader();
+  if (!WithinAttributeLimit(bytes, problem)) return nullptr;
   return XmlDocument(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
                                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA));
 }
 
-XmlDocument ParseHtml(const std::string& bytes) {
+XmlDocument ParseHtml(const std::string& bytes, std::string* problem) {
   InstallRefusingLoader();
-  return XmlDocument(htmlReadMemory(
-      bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
-      HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_RECOVER | HTML_PARSE_NOIMPLIED));
+  if (!WithinAttributeLimit(bytes, problem)) return nullptr;
+  // Without the huge option the parser stops at 256 levels and drops the
+  // rest of the page without a word; the depth is bounded here instead.
+  XmlDocument document(htmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                                      HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
+                                          HTML_PARSE_RECOVER | HTML_PARSE_NOIMPLIED | XML_PARSE_HUGE));
+  if (document && TreeDepth(xmlDocGetRootElement(document.get())) > maxMarkupDepth) {
+    if (problem)
+      *problem = "its elements nest more than " + std::to_string(maxMarkupDepth) + " levels deep; it is refused";
+    return nullptr;
+  }
+  return document;
 }
 
 std::string LocalName(const xmlNode* node) {

@@ -15,11 +15,22 @@ struct XmlDocumentFree {
 };
 using XmlDocument = std::unique_ptr<xmlDoc, XmlDocumentFree>;
 
-// Null when the bytes are not well-formed XML.
-XmlDocument ParseXml(const std::string& bytes);
+// The most attributes one element may hold, and the deepest a page's
+// elements may nest: the parser checks each attribute against the others of
+// its element, so that a page of 300,000 on one would take it minutes, and
+// the walks through a tree take a step of the stack a level.
+inline constexpr size_t maxMarkupAttributes = 1000;
+inline constexpr size_t maxMarkupDepth = 10000;
+
+// Null when the bytes are not well-formed XML, or are refused (problem, when
+// given, says why: an element of too many attributes).
+XmlDocument ParseXml(const std::string& bytes, std::string* problem = nullptr);
 // HTML as browsers take it: errors recovered, the encoding from the page's
-// charset declaration (UTF-8 without one, Latin-1 for bytes that are not UTF-8).
-XmlDocument ParseHtml(const std::string& bytes);
+// charset declaration (UTF-8 without one, Latin-1 for bytes that are not
+// UTF-8), nested as deep as it is. Null when refused, with the reason in
+// problem when given: an element of too many attributes, or elements nested
+// too deep.
+XmlDocument ParseHtml(const std::string& bytes, std::string* problem = nullptr);
 
 // An element's name without its namespace prefix, in small letters.
 std::string LocalName(const xmlNode* node);
