@@ -144,10 +144,10 @@ drafts odd.txt "1 word longer than 71 characters was broken into pieces"
 grep -q '“ (U+201C) -> "' err.out && grep -q '— (U+2014) -> -' err.out || fail "replacements not listed: $(cat err.out)"
 "$QVTOOL" text odd.txt.QV1 | grep -qxF '     * * *' || fail "punctuation line: $("$QVTOOL" text odd.txt.QV1)"
 
-# 10 MB: more than one Title holds; the message says where to split.
-head -c 10000000 < <(yes 'La casa es grande y el perro duerme en el fondo del jardín con su amigo el gato.') > big.txt
+# 1.5 MB: more than one Title holds; the message says where to split.
+head -c 1500000 < <(yes 'La casa es grande y el perro duerme en el fondo del jardín con su amigo el gato.') > big.txt
 refused "big.txt: the text is more than one Title holds" big.txt
-grep -q "split it into 17 parts, before lines 7450, 14899, " err.out && grep -q -- "--split" err.out || fail "split advice: $(cat err.out)"
+grep -q "split it into 3 parts, before lines 7450, 14899, or" err.out && grep -q -- "--split" err.out || fail "split advice: $(cat err.out)"
 # --split writes the parts, each a Title that builds.
 for i in $(seq 4200); do printf 'Sí.\n\n'; done > many.txt
 "$QVTOOL" draft --split many.txt 2> err.out > /dev/null || fail "split: $(cat err.out)"

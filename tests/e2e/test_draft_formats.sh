@@ -90,8 +90,10 @@ printf '1\n00:00:01 --> 00:00:02\nMal.\n' > broken.srt
 printf '<html><body><script>x()</script></body></html>' > empty.html
 (cd book && zip -Xrq ../nopackage.epub mimetype OEBPS) || fail "zip"
 truncate -s 500M huge.txt
+head -c 3000000 < <(yes 'El gato duerme en la casa.') > long.txt
 for bad in "notzip.epub|not an EPUB book: not a zip archive" "nopackage.epub|not an EPUB book: no package document" \
-  "broken.srt|cue 1: " "empty.html|the page holds no text" "huge.txt|the file is larger than 100 MB"; do
+  "broken.srt|cue 1: " "empty.html|the page holds no text" "huge.txt|the file is larger than 32 MB" \
+  "long.txt|the text to draft is larger than 2 MB, more than drafting takes at once"; do
   file=${bad%%|*} reason=${bad#*|}
   rm -f out.json; status=0
   "$QVTOOL" draft --split "$file" > out.json 2> err.out || status=$?

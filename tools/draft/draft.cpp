@@ -272,7 +272,8 @@ int CheckInfoTexts(const DraftOptions& options) {
 }
 
 // The chapters to draft: the one --chapter names, or all of them, which
-// more than one needs --split for; false with the message.
+// more than one needs --split for, and no more text than drafting takes at
+// once; false with the message.
 bool ChooseChapters(const DraftOptions& options, const DraftSource& input, std::vector<SourceChapter>& chapters,
                     std::string& problem) {
   const std::string& path = options.path;
@@ -287,6 +288,14 @@ bool ChooseChapters(const DraftOptions& options, const DraftSource& input, std::
   } else if (chapters.size() > 1 && !options.split) {
     problem = path + ": the book has " + std::to_string(chapters.size()) +
               " chapters; give --split to write one Title each, or --chapter N for one";
+    return false;
+  }
+  size_t textBytes = 0;
+  for (const SourceChapter& chapter : chapters) textBytes += chapter.text.size();
+  if (textBytes > maxDraftTextBytes) {
+    problem = path + ": the text to draft is larger than " + std::to_string(maxDraftTextBytes >> 20) +
+              " MB, more than drafting takes at once; draft a book a chapter at a time (--chapter N), or cut the "
+              "text into files";
     return false;
   }
   return true;

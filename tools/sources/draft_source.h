@@ -24,8 +24,11 @@ struct DraftSource {
   std::vector<SourceChapter> chapters;
 };
 
-// The largest file drafting reads: far more text than a run of Titles holds.
-inline constexpr uint64_t maxSourceBytes = 100u << 20;
+// The largest file drafting reads, as large as a book's member may be; and
+// the most text it drafts at once, some five Titles, which it drafts
+// within 1 GB (it takes some 430 bytes a byte of text).
+inline constexpr uint64_t maxSourceBytes = 32u << 20;
+inline constexpr uint64_t maxDraftTextBytes = 2u << 20;
 
 // The format of a file from its first bytes and its name.
 SourceFormat SniffSourceFormat(const std::string& head, const std::string& path);
