@@ -112,6 +112,33 @@ TEST(EpubBook, SpineChaptersWithTitlesWithoutNotesOrNavigation) {
   EXPECT_EQ(book.chapters[1].paragraphs, (std::vector<std::string>{"Dos", "Llegó la noche."}));
 }
 
+// An EPUB 2 book as pandoc writes it: a title page of the book's title and
+// author, which is no chapter, and notes marked by their classes instead of
+// EPUB 3's types, left out with their marks and back-links.
+TEST(EpubBook, TitlePagesAndNotesByTheirClasses) {
+  Members members = Book();
+  members["OEBPS/nav.xhtml"] = "<html><body><p>Contenido</p></body></html>";
+  std::string& opf = members["OEBPS/content.opf"];
+  opf.replace(opf.find(" properties=\"nav\""), 17, "");
+  opf.replace(opf.find("</manifest>"), 0,
+              "<item id=\"title\" href=\"title.xhtml\" media-type=\"application/xhtml+xml\"/>");
+  opf.replace(opf.find("<itemref idref=\"nav\"/>"), 22, "<itemref idref=\"title\"/>");
+  members["OEBPS/title.xhtml"] =
+      "<html><body><h1 class=\"title\">El faro</h1><p class=\"author\">Ana Autora</p></body></html>";
+  members["OEBPS/text/one.xhtml"] =
+      "<html><body><div class=\"section level1\"><h1>Uno</h1><p>Había un faro<a href=\"#fn1\" "
+      "class=\"footnote-ref\" id=\"fnref1\">1</a> blanco.</p></div><div class=\"footnotes "
+      "footnotes-end-of-document\"><hr /><ol><li id=\"fn1\"><p>Un faro de piedra.<a href=\"#fnref1\" "
+      "class=\"footnote-back\">↩︎</a></p></li></ol></div></body></html>";
+  EpubBook book;
+  std::string problem;
+  ASSERT_TRUE(ReadBook(members, book, problem)) << problem;
+  ASSERT_EQ(book.chapters.size(), 2u);
+  EXPECT_EQ(book.chapters[0].title, "Uno");
+  EXPECT_EQ(book.chapters[0].paragraphs, (std::vector<std::string>{"Uno", "Había un faro blanco."}));
+  EXPECT_EQ(book.chapters[1].title, "Dos");
+}
+
 TEST(EpubBook, ChapterTitleFromTheFirstHeadingWithoutANavigationDocument) {
   Members members = Book();
   members.erase("OEBPS/nav.xhtml");

@@ -5,6 +5,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <memory>
@@ -147,6 +148,16 @@ std::map<std::string, std::string> ContentsLabels(zip_t* archive, const std::str
   return labels;
 }
 
+// A chapter is a document with text beyond its headings and the book's
+// title and author, which a title page holds alone.
+bool HasTextBeyondTitles(const HtmlText& text, const EpubBook& book) {
+  for (const std::string& paragraph : text.paragraphs)
+    if (paragraph != book.title && paragraph != book.author && paragraph != text.title &&
+        std::find(text.headings.begin(), text.headings.end(), paragraph) == text.headings.end())
+      return true;
+  return false;
+}
+
 }  // namespace
 
 bool LooksLikeZip(const std::string& head) { return head.compare(0, 4, "PK\x03\x04") == 0; }
@@ -262,7 +273,7 @@ bool ReadEpub(const std::string& path, EpubBook& book, std::string& problem) {
       return false;
     }
     HtmlText text = ExtractHtmlText(document.get());
-    if (text.paragraphs.empty()) continue;
+    if (!HasTextBeyondTitles(text, book)) continue;
     auto label = labels.find(member);
     book.chapters.push_back(
         {label != labels.end() && !label->second.empty() ? label->second : text.firstHeading, text.paragraphs});

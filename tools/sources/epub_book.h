@@ -14,7 +14,7 @@ struct EpubChapter {
 
 struct EpubBook {
   std::string title, author;
-  std::vector<EpubChapter> chapters;  // the spine's documents that hold text
+  std::vector<EpubChapter> chapters;  // the spine's documents with text beyond a title
 };
 
 // The most a member of the book may unpack to, and all the documents of its

@@ -20,22 +20,30 @@ const char* const droppedKinds[] = {"footnote",    "endnote",      "rearnote",  
                                     "footnotes",   "endnotes",     "rearnotes", "banner",       "search",
                                     "pagebreak",   "doc-pagebreak"};
 
+// Classes that writers give notes and their marks where EPUB 3 has types:
+// pandoc's EPUB 2 ("footnote-ref", a "footnotes" block, "footnote-back").
+const char* const droppedClasses[] = {"footnote-ref", "footnote-back", "footnotes", "footnote", "noteref", "endnotes"};
+
 bool IsOneOf(const std::string& name, const char* const* list, size_t count) {
   for (size_t i = 0; i < count; ++i)
     if (name == list[i]) return true;
   return false;
 }
 
-bool IsDroppedKind(const std::string& kinds) {
+// True when a word of the blank-separated list is one of the given ones.
+template <size_t count>
+bool HasOneOf(const std::string& words, const char* const (&list)[count]) {
   size_t start = 0;
-  while (start < kinds.size()) {
-    size_t end = kinds.find(' ', start);
-    if (end == std::string::npos) end = kinds.size();
-    if (IsOneOf(kinds.substr(start, end - start), droppedKinds, std::size(droppedKinds))) return true;
+  while (start < words.size()) {
+    size_t end = words.find(' ', start);
+    if (end == std::string::npos) end = words.size();
+    if (IsOneOf(words.substr(start, end - start), list, count)) return true;
     start = end + 1;
   }
   return false;
 }
+
+bool IsDroppedKind(const std::string& kinds) { return HasOneOf(kinds, droppedKinds); }
 
 struct Walk {
   HtmlText& out;
@@ -71,7 +79,8 @@ struct Walk {
       if (child->type != XML_ELEMENT_NODE) continue;
       std::string name = LocalName(child);
       if (IsOneOf(name, droppedElements, std::size(droppedElements)) || IsDroppedKind(Attribute(child, "type")) ||
-          IsDroppedKind(Attribute(child, "role")) || xmlHasProp(child, BAD_CAST "hidden"))
+          IsDroppedKind(Attribute(child, "role")) || HasOneOf(Attribute(child, "class"), droppedClasses) ||
+          xmlHasProp(child, BAD_CAST "hidden"))
         continue;
       if (name == "br") {
         AddText(" ");
@@ -79,8 +88,10 @@ struct Walk {
       }
       bool block = IsOneOf(name, blockElements, std::size(blockElements));
       if (block) EndParagraph();
-      if (out.firstHeading.empty() && name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6')
-        out.firstHeading = NodeText(child);
+      if (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6') {
+        out.headings.push_back(NodeText(child));
+        if (out.firstHeading.empty()) out.firstHeading = out.headings.back();
+      }
       Visit(child);
       if (block) EndParagraph();
     }

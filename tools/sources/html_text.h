@@ -12,6 +12,7 @@
 struct HtmlText {
   std::string title, author;            // the document's <title> and author meta data
   std::string firstHeading;             // the text of its first heading
+  std::vector<std::string> headings;    // the text of every heading, in order
   std::vector<std::string> paragraphs;  // blanks collapsed; never empty texts
 };
 
