@@ -52,14 +52,15 @@ grep -q "wrote book-1.json (La isla)" draft.err && grep -q "wrote book-2.json (E
 grep -q "Un perro viejo" book-1.json && fail "the footnote was drafted"
 "$QVTOOL" build book-2.json BOOK2.QV1 || fail "build refused chapter 2"
 "$QVTOOL" info BOOK2.QV1 > info.out
-grep -q '^Title  *El faro$' info.out && grep -q '^Title, second line  *El mar$' info.out &&
+grep -q '^Title  *El faro (2 of 2)$' info.out && grep -q '^Title, second line  *El mar$' info.out &&
   grep -q '^Author  *Ana Autora$' info.out && grep -q '^Words  *4$' info.out || fail "info: $(cat info.out)"
 "$QVTOOL" draft --chapter 2 book.epub > chapter2.json 2> /dev/null || fail "--chapter 2"
-cmp -s chapter2.json book-2.json || fail "--chapter 2 differs from the second part"
+# One chapter drafted alone is one Title, whose title names no part.
+cmp -s chapter2.json <(sed 's/"El faro (2 of 2)"/"El faro"/' book-2.json) || fail "--chapter 2 differs from the second part"
 
 start_zuz BOOK2.QV1
 expect_screen "Press any key to continue."
-[ "$(cells 5 32 38)" = "El faro" ] || fail "title row: $(row 5)"
+[ "$(cells 5 32 47)" = "El faro (2 of 2)" ] || fail "title row: $(row 5)"
 [ "$(cells 6 32 37)" = "El mar" ] || fail "chapter title row: $(row 6)"
 [ "$(cells 8 32 41)" = "Ana Autora" ] || fail "author row: $(row 8)"
 pass_loading_screen
@@ -67,6 +68,20 @@ keys q
 expect_screen "Are You Sure?"
 keys y
 [ "$(wait_exit)" = 0 ] || fail "exit status"
+
+# An EPUB 2 book as pandoc writes it, made by
+#   pandoc -t epub2 -o epub2-notes.epub epub2-notes.md
+# in fixtures/: its title page is no chapter, its footnote and the note's
+# mark and back-link are left out, and each part's title names the part.
+"$QVTOOL" draft --split "$QV_SOURCE/tests/e2e/fixtures/epub2-notes.epub" 2> draft.err || fail "pandoc's EPUB 2: $(cat draft.err)"
+grep -q "wrote epub2-notes-1.json (Uno)" draft.err && grep -q "wrote epub2-notes-2.json (Dos)" draft.err &&
+  [ ! -e epub2-notes-3.json ] || fail "pandoc's chapters: $(cat draft.err)"
+! grep -q "pescadores\|\"1\"\|↩" epub2-notes-1.json || fail "the footnote was drafted: $(grep -o '"text": "[^"]*"' epub2-notes-1.json)"
+[ "$(grep -o '"text": "[^"]*"' epub2-notes-1.json | tr '\n' ' ')" = '"text": "Uno" "text": "Había" "text": "una" "text": "barca" "text": "azul." "text": "El" "text": "mar" "text": "estaba" "text": "tranquilo." ' ] ||
+  fail "chapter 1: $(grep -o '"text": "[^"]*"' epub2-notes-1.json)"
+for part in 1 2; do
+  grep -q "\"title\": \"La barca ($part of 2)\"" "epub2-notes-$part.json" || fail "part $part's title: $(grep '"title' "epub2-notes-$part.json")"
+done
 
 # A web page and subtitles, told by their content.
 cat > page.txt <<'HTML'

@@ -177,6 +177,16 @@ bool PrepareText(const std::string& name, const std::string& utf8, bool split, T
   return true;
 }
 
+// The first title line of part number (from 1) of a draft of parts Titles:
+// the title with "(2 of 5)" after it, cut to leave room for that, so that
+// the parts stand apart in the reader's list. The second line holds the
+// part's chapter title.
+std::string NumberedTitle(const std::string& title, size_t number, size_t parts) {
+  if (parts < 2) return title;
+  std::string part = " (" + std::to_string(number) + " of " + std::to_string(parts) + ")";
+  return CutText(title, static_cast<size_t>(infoTextLimits[0]) - part.size()) + part;
+}
+
 // The information texts: the options first, then what the file says, then
 // the file's name for the title.
 std::array<std::string, infoTextCount> InfoTexts(const DraftOptions& options, const DraftSource& source,
@@ -320,7 +330,8 @@ void WarnOfPair(const std::string& path, const std::vector<PreparedText>& prepar
 
 // The files a draft writes, named and in order, and the lines that say so.
 struct DraftFiles {
-  std::string stem;  // the story's file name without its folder and extension
+  std::string stem;       // the story's file name without its folder and extension
+  size_t titleCount = 0;  // the Titles of every chapter
   std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
   std::vector<std::string> wrote;
 };
@@ -343,7 +354,9 @@ bool AddChapterTitles(const DraftOptions& options, const DraftSource& input, con
   InRuns(RunEnds(partCount, options.jobs), [&](size_t firstPart, size_t endPart, size_t) {
     for (size_t part = firstPart; part < endPart; ++part) {
       PartTitle& title = titles[part];
-      TitleSource source = MakeSource(info, translator, draft, text.paragraphs, text.sentences, text.parts[part],
+      std::array<std::string, infoTextCount> partInfo = info;
+      partInfo[0] = NumberedTitle(info[0], firstFile + part + 1, out.titleCount);
+      TitleSource source = MakeSource(partInfo, translator, draft, text.paragraphs, text.sentences, text.parts[part],
                                       text.parts[part + 1], &title.droppedPhrases);
       TitleImage image;
       title.built = BuildTitleImage(source, image, title.problem);
@@ -436,6 +449,7 @@ int DraftCommand(int argc, char** argv) {
   DraftFiles out;
   out.stem = path.substr(path.find_last_of('/') + 1);
   out.stem = out.stem.substr(0, out.stem.rfind('.'));
+  for (const PreparedText& text : prepared) out.titleCount += text.parts.size() - 1;
   for (size_t c = 0; c < chapters.size(); ++c) {
     const PreparedText& text = prepared[c];
     Draft draft;
