@@ -148,6 +148,67 @@ std::map<std::string, std::string> ContentsLabels(zip_t* archive, const std::str
   return labels;
 }
 
+struct ManifestItem {
+  std::string path, type, properties;
+};
+
+// The documents of the spine in reading order, each once, and the
+// navigation document of the manifest; their sizes told before any is read.
+// False with the reason: a member outside the book, an encrypted one, a
+// spine too long or too large.
+bool SpineDocuments(zip_t* zip, xmlNode* packageRoot, const std::string& opfPath, std::string& navPath,
+                    std::vector<std::string>& documents, std::string& problem) {
+  std::map<std::string, ManifestItem> manifest;
+  if (xmlNode* items = FindElement(packageRoot, "manifest"))
+    for (xmlNode* item = items->children; item; item = item->next) {
+      if (item->type != XML_ELEMENT_NODE || LocalName(item) != "item") continue;
+      ManifestItem entry{"", Attribute(item, "media-type"), Attribute(item, "properties")};
+      std::string href = Attribute(item, "href");
+      // A resource elsewhere ("https://...") is never fetched; the book's
+      // own members must stay inside it.
+      if (href.find("://") != std::string::npos) continue;
+      if (!ResolvePath(opfPath, href, entry.path)) {
+        problem = "the package document names \"" + href + "\", which lies outside the book";
+        return false;
+      }
+      if (HasWord(entry.properties, "nav")) navPath = entry.path;
+      manifest[Attribute(item, "id")] = entry;
+    }
+  std::set<std::string> encrypted = EncryptedMembers(zip);
+  std::set<std::string> named;
+  uint64_t textBytes = 0;
+  xmlNode* spine = FindElement(packageRoot, "spine");
+  for (xmlNode* itemref = spine ? spine->children : nullptr; itemref; itemref = itemref->next) {
+    if (itemref->type != XML_ELEMENT_NODE || LocalName(itemref) != "itemref" || Attribute(itemref, "linear") == "no")
+      continue;
+    auto item = manifest.find(Attribute(itemref, "idref"));
+    if (item == manifest.end() || item->second.path == navPath) continue;
+    const ManifestItem& entry = item->second;
+    if (entry.type != "application/xhtml+xml" && entry.type != "text/html") continue;
+    if (encrypted.count(entry.path)) {
+      problem = "the book is protected by DRM (" + entry.path + " is encrypted); only books without it can be read";
+      return false;
+    }
+    // The spine's text as it names it, a document named again counted
+    // again, though it is read once.
+    uint64_t size = 0;
+    if (!MemberSize(zip, entry.path, size, problem)) return false;
+    textBytes += size;
+    if (textBytes > maxEpubTextBytes) {
+      problem = "the documents of the spine unpack to more than " + std::to_string(maxEpubTextBytes >> 20) +
+                " MB together, more than drafting reads";
+      return false;
+    }
+    if (!named.insert(entry.path).second) continue;
+    if (named.size() > maxSpineEntries) {
+      problem = "the spine names more than " + std::to_string(maxSpineEntries) + " documents, more than drafting reads";
+      return false;
+    }
+    documents.push_back(entry.path);
+  }
+  return true;
+}
+
 // A chapter is a document with text beyond its headings and the book's
 // title and author, which a title page holds alone.
 bool HasTextBeyondTitles(const HtmlText& text, const EpubBook& book) {
@@ -208,61 +269,9 @@ bool ReadEpub(const std::string& path, EpubBook& book, std::string& problem) {
     if (xmlNode* title = FindElement(metadata, "title")) book.title = NodeText(title);
     if (xmlNode* creator = FindElement(metadata, "creator")) book.author = NodeText(creator);
   }
-  struct Item {
-    std::string path, type, properties;
-  };
-  std::map<std::string, Item> manifest;
   std::string navPath;
-  if (xmlNode* items = FindElement(packageRoot, "manifest"))
-    for (xmlNode* item = items->children; item; item = item->next) {
-      if (item->type != XML_ELEMENT_NODE || LocalName(item) != "item") continue;
-      Item entry{"", Attribute(item, "media-type"), Attribute(item, "properties")};
-      std::string href = Attribute(item, "href");
-      // A resource elsewhere ("https://...") is never fetched; the book's
-      // own members must stay inside it.
-      if (href.find("://") != std::string::npos) continue;
-      if (!ResolvePath(opfPath, href, entry.path)) {
-        problem = "the package document names \"" + href + "\", which lies outside the book";
-        return false;
-      }
-      if (HasWord(entry.properties, "nav")) navPath = entry.path;
-      manifest[Attribute(item, "id")] = entry;
-    }
-  std::set<std::string> encrypted = EncryptedMembers(zip);
-  // The documents of the spine in reading order, each once, and their
-  // sizes told before any is read.
   std::vector<std::string> documents;
-  std::set<std::string> named;
-  uint64_t textBytes = 0;
-  xmlNode* spine = FindElement(packageRoot, "spine");
-  for (xmlNode* itemref = spine ? spine->children : nullptr; itemref; itemref = itemref->next) {
-    if (itemref->type != XML_ELEMENT_NODE || LocalName(itemref) != "itemref" || Attribute(itemref, "linear") == "no")
-      continue;
-    auto item = manifest.find(Attribute(itemref, "idref"));
-    if (item == manifest.end() || item->second.path == navPath) continue;
-    const Item& entry = item->second;
-    if (entry.type != "application/xhtml+xml" && entry.type != "text/html") continue;
-    if (encrypted.count(entry.path)) {
-      problem = "the book is protected by DRM (" + entry.path + " is encrypted); only books without it can be read";
-      return false;
-    }
-    // The spine's text as it names it, a document named again counted
-    // again, though it is read once.
-    uint64_t size = 0;
-    if (!MemberSize(zip, entry.path, size, problem)) return false;
-    textBytes += size;
-    if (textBytes > maxEpubTextBytes) {
-      problem = "the documents of the spine unpack to more than " + std::to_string(maxEpubTextBytes >> 20) +
-                " MB together, more than drafting reads";
-      return false;
-    }
-    if (!named.insert(entry.path).second) continue;
-    if (named.size() > maxSpineEntries) {
-      problem = "the spine names more than " + std::to_string(maxSpineEntries) + " documents, more than drafting reads";
-      return false;
-    }
-    documents.push_back(entry.path);
-  }
+  if (!SpineDocuments(zip, packageRoot, opfPath, navPath, documents, problem)) return false;
   std::map<std::string, std::string> labels = ContentsLabels(zip, navPath);
   for (const std::string& member : documents) {
     std::string bytes;
