@@ -11,6 +11,7 @@
 
 #include "cp437_text.h"
 #include "draft_apertium.h"
+#include "placed_rules.h"
 #include "source_json.h"
 
 namespace {
@@ -129,11 +130,88 @@ class DraftGlosses : public ::testing::Test {
     }
   }
 
+  // Drafts each example's text with the pair: its word's translation must
+  // be the example's gloss (must) or must not be it.
+  void CheckExamples(const std::vector<RuleExample>& examples, const std::string& pair, bool must) {
+    std::vector<Row> rows;
+    for (const RuleExample& example : examples)
+      rows.push_back({example.text, example.word, Field::translation, example.gloss, nullptr});
+    DraftRows(rows, pair);
+    if (HasFatalFailure() || IsSkipped()) return;
+    for (size_t r = 0; r < rows.size(); ++r) {
+      DraftedWord found = Find(r, rows[r].word);
+      ASSERT_NE(found.word, nullptr) << rows[r].text << ": no word " << rows[r].word;
+      std::string value = Value(rows[r], found);
+      std::string where = std::string(pair) + ": " + rows[r].text + " / " + rows[r].word + " (rows written against " +
+                          writtenAgainst + ")";
+      if (must) {
+        EXPECT_EQ(value, rows[r].must) << where;
+      } else {
+        EXPECT_NE(value, rows[r].must) << where;
+      }
+    }
+  }
+
   std::vector<DraftParagraph> paragraphs;
   std::vector<Sentence> sentences;
   Translator translator;
   Draft draft;
 };
+
+// The pair a rule of a source language is drafted with: the first from it.
+std::string PairFrom(const std::string& language) {
+  for (const LanguagePair& pair : LanguagePairs())
+    if (SourceLanguage(pair) == language) return pair.code;
+  return "";
+}
+
+// A rule cannot be written without both examples, nor for a language no
+// pair reads.
+TEST(PlacedRules, EveryRowHasALanguageAndBothExamples) {
+  for (const PlacedRule& rule : PlacedRules()) {
+    std::string name = std::string(rule.language ? rule.language : "(none)") + " " + (rule.word ? rule.word : "");
+    ASSERT_NE(rule.language, nullptr) << name;
+    EXPECT_NE(PairFrom(rule.language), "") << name;
+    for (const RuleExample* example : {&rule.must, &rule.mustNot}) {
+      ASSERT_TRUE(example->text && example->word && example->gloss) << name;
+      EXPECT_NE(std::string(example->text).find(example->word), std::string::npos) << name;
+      EXPECT_NE(std::string(example->gloss), "") << name;
+    }
+    EXPECT_EQ(rule.word == nullptr, rule.placing == Placing::existential) << name;
+    EXPECT_EQ(rule.gloss == nullptr, rule.placing == Placing::existential) << name;
+  }
+}
+
+class PlacedRuleExamples : public DraftGlosses, public ::testing::WithParamInterface<bool> {};
+
+// Every rule's must example has its gloss and its must-not example has not,
+// drafted with a pair from the rule's language.
+TEST_P(PlacedRuleExamples, EveryRowHoldsItsExamples) {
+  std::vector<std::string> languages;
+  for (const PlacedRule& rule : PlacedRules())
+    if (std::find(languages.begin(), languages.end(), rule.language) == languages.end())
+      languages.push_back(rule.language);
+  for (const std::string& language : languages) {
+    std::vector<RuleExample> examples;
+    for (const PlacedRule& rule : PlacedRules())
+      if (rule.language == language) examples.push_back(GetParam() ? rule.must : rule.mustNot);
+    SCOPED_TRACE(language);
+    paragraphs.clear();
+    sentences.clear();
+    translator = Translator{};
+    draft = Draft{};
+    CheckExamples(examples, PairFrom(language), GetParam());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(MustAndMustNot, PlacedRuleExamples, ::testing::Bool());
+
+// The rules of one language never touch a text of another: English drafted
+// for Spanish speakers keeps the sense of its own "no" ("There is no going
+// back" is no "not", as Spanish "no" before a verb would be).
+TEST_F(DraftGlosses, RulesOfOneLanguageLeaveAnotherAlone) {
+  CheckExamples({{"There is no going back.", "no", "not"}, {"She had no bread.", "no", "not"}}, "eng-spa", false);
+}
 
 TEST_F(DraftGlosses, CapitalsWithAccentsAreAnalysedAsWritten) {
   Check({

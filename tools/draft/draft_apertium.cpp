@@ -166,6 +166,7 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
   text.lexicon = ParseStream(text.looked, false);
   const SenseSources sources{text, readings, translator, TargetLanguage(*translator.language)};
   int jobs = translator.running.jobs;
+  std::string source = SourceLanguage(*translator.language);
   // The work of a stage goes in runs of words or sentences at once, each run
   // asking for its forms in its own list; the lists are joined in order.
   Inflections inflections;
@@ -198,7 +199,7 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
   InRuns(sentenceRuns, [&](size_t first, size_t end, size_t run) {
     for (size_t i = first; i < end; ++i) {
       GlossSentenceWords(sources, glossary, sentenceText(i), glosses[i], runForms[run]);
-      ApplyPlacedRules(translator.language->code, sentenceText(i), glosses[i]);
+      ApplyPlacedRules(source, sentenceText(i), glosses[i]);
       GroupSentenceWords(readings, translator.dict, sentenceText(i), glosses[i]);
     }
   });

@@ -77,6 +77,11 @@ const LanguagePair* FindLanguage(const std::string& codeOrName) {
   return nullptr;
 }
 
+std::string SourceLanguage(const LanguagePair& pair) {
+  std::string code = pair.code;
+  return code.substr(0, code.find('-'));
+}
+
 std::string TargetLanguage(const LanguagePair& pair) {
   std::string code = pair.code;
   return code.substr(code.find('-') + 1);

@@ -46,7 +46,9 @@ const std::vector<LanguagePair>& LanguagePairs();
 // language it translates from ("Spanish"), as a Title's information names
 // it; null for one drafting does not know.
 const LanguagePair* FindLanguage(const std::string& codeOrName);
-// The ISO 639-3 code of the language a pair translates into ("eng").
+// The ISO 639-3 codes of the languages a pair translates from ("spa") and
+// into ("eng").
+std::string SourceLanguage(const LanguagePair& pair);
 std::string TargetLanguage(const LanguagePair& pair);
 // What a pair gives ("words, roots, sentences") and the Debian packages it
 // needs that are not installed, blank-separated.

@@ -111,8 +111,9 @@ Gloss GlossAlone(const SenseSources& sources, size_t g, Inflections& forms);
 // The glosses of a placed sentence's words.
 void GlossSentenceWords(const SenseSources& sources, const std::vector<Gloss>& glossary, const SentenceText& sentence,
                         SentenceGlosses& glosses, Inflections& forms);
-// rules: the senses of words that mean something else where they stand.
-void ApplyPlacedRules(const std::string& pair, const SentenceText& sentence, SentenceGlosses& glosses);
+// rules: the senses of words that mean something else where they stand,
+// by the rules of the source language (ISO 639-3) alone.
+void ApplyPlacedRules(const std::string& language, const SentenceText& sentence, SentenceGlosses& glosses);
 // group: word groupings ("se" and its verb), units reaching on to a word,
 // and the dictionary's phrases.
 void GroupSentenceWords(const WordReadings& readings, const FreeDict& dict, const SentenceText& sentence,
