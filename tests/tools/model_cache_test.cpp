@@ -10,7 +10,7 @@
 #include "../unit/scoped_variable.h"
 #include "model_cache.h"
 #include "model_folder.h"
-#include "sha256.h"
+#include "file_digest.h"
 
 namespace {
 

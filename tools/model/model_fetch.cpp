@@ -14,7 +14,7 @@
 #include "hub_http.h"
 #include "model_cache.h"
 #include "platform/files.h"
-#include "sha256.h"
+#include "file_digest.h"
 
 namespace {
 

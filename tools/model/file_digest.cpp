@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SHA-256 as FIPS 180-4 defines it.
-#include "sha256.h"
+#include "file_digest.h"
 
 #include <fcntl.h>
 #include <unistd.h>
