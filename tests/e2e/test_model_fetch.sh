@@ -158,6 +158,15 @@ grep -qx "qvtool: model.safetensors does not match its SHA-256 digest ($digest g
 [ ! -e "$repo/snapshots/$commit/model.safetensors" ] || fail "a link to the damaged download"
 [ ! -e "$repo/refs/main" ] || fail "refs/main moved after a damaged download"
 
+# A small file is checked against its git blob id in the same way.
+rm -rf "$HF_HUB_CACHE"
+start_hub --damage config.json
+fetch quorvane-test/tiny-mt
+[ "$status" = 1 ] || fail "fetch of a damaged config.json: status $status"
+grep -qx "qvtool: config.json does not match its git blob id ($(git_blob_of "$model/config.json") given, [0-9a-f]* received); the download was removed" err.txt ||
+  fail "fetch of a damaged config.json said: $(cat err.txt)"
+[ -z "$(ls "$repo/blobs" | grep "^$(git_blob_of "$model/config.json")")" ] || fail "the damaged config.json was kept"
+
 # A download that stalls ends after HF_HUB_DOWNLOAD_TIMEOUT seconds, and
 # what came is kept for the next run.
 rm -rf "$HF_HUB_CACHE"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The hub's cache as qvtool reads and writes it: the SHA-256 a large file is
+// The hub's cache as qvtool reads and writes it: the digests a file is
 // checked by, the snapshot links, and the model folder the draft asks for.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -60,6 +60,24 @@ TEST(ModelCache, Sha256OfTheStandardMessagesAndEveryPaddingCase) {
   ASSERT_TRUE(FileSha256((folder.path / "abc").string(), digest));
   EXPECT_EQ(digest, cases[1].digest);
   EXPECT_FALSE(FileSha256((folder.path / "absent").string(), digest));
+}
+
+TEST(ModelCache, AFilesGitBlobIdIsGitsOwn) {
+  CacheFolder folder;
+  // As "git hash-object" gives them.
+  const std::pair<std::string, const char*> cases[] = {
+      {"", "e69de29bb2d1d6434b8b29ae775ad8c2e48c5391"},
+      {"abc", "f2ba8f84ab5c1bce84a7b441cb1959cfc7093b7f"},
+      {std::string(100, 'a') + '\0' + "after a NUL\n", "5c78807e723946a595816c362d96d69727393cc0"},
+  };
+  for (const auto& [text, id] : cases) {
+    WriteText(folder.path / "file", text);
+    std::string digest;
+    ASSERT_TRUE(FileGitBlobId((folder.path / "file").string(), digest));
+    EXPECT_EQ(digest, id) << text.size() << " bytes";
+  }
+  std::string digest;
+  EXPECT_FALSE(FileGitBlobId((folder.path / "absent").string(), digest));
 }
 
 TEST(ModelCache, SnapshotFilesLinkRelativelyToTheirBlobsAtAnyDepth) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// SHA-256 as FIPS 180-4 defines it.
+// SHA-256 as FIPS 180-4 defines it, and git's blob ids over SHA-1.
 #include "file_digest.h"
 
 #include <fcntl.h>
@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <vector>
+
+#include "platform/files.h"
+#include "sha1.h"
 
 namespace {
 
@@ -107,5 +110,19 @@ bool FileSha256(const std::string& path, std::string& hex) {
   }
   close(fd);
   hex = FinishSha256(digest);
+  return true;
+}
+
+bool FileGitBlobId(const std::string& path, std::string& hex) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes)) return false;
+  std::string object = "blob " + std::to_string(bytes.size()) + std::string(1, '\0');
+  object.append(bytes.begin(), bytes.end());
+  static const char digits[] = "0123456789abcdef";
+  hex.clear();
+  for (uint8_t byte : Sha1(object)) {
+    hex += digits[byte >> 4];
+    hex += digits[byte & 15];
+  }
   return true;
 }

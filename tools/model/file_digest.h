@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// SHA-256, the digest the hub names its large files by: a downloaded file is
-// checked against it before it takes that name.
+// The digests the hub names its files by, for a downloaded file to be
+// checked against before it takes that name: a large file's SHA-256, a
+// small one's git blob id (the SHA-1 of "blob SIZE", a NUL and the bytes).
 #pragma once
 
 #include <cstddef>
@@ -19,3 +20,7 @@ void AddToSha256(Sha256& digest, const void* bytes, size_t count);
 std::string FinishSha256(Sha256& digest);
 // The digest of a file's bytes; false when it cannot be read.
 bool FileSha256(const std::string& path, std::string& hex);
+// The git blob id of a file, in 40 lower-case hexadecimal digits; false when
+// it cannot be read. The whole file is read at once: the hub keeps only
+// small files in git.
+bool FileGitBlobId(const std::string& path, std::string& hex);

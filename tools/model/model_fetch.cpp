@@ -283,18 +283,19 @@ bool CheckDownload(const std::string& file, const FileFacts& facts, const std::s
     unlink(partial.c_str());
     return false;
   }
-  // A large file's ETag is its SHA-256 (a small one's is its git blob id).
-  if (!IsHex(facts.etag, 64)) return true;
+  // A large file's ETag is its SHA-256, a small one's its git blob id.
+  bool large = IsHex(facts.etag, 64);
+  if (!large && !IsHex(facts.etag, 40)) return true;
   std::string digest;
-  if (!FileSha256(partial, digest)) {
+  if (!(large ? FileSha256(partial, digest) : FileGitBlobId(partial, digest))) {
     problem = "cannot read " + partial + ": " + std::strerror(errno);
     return false;
   }
   std::string expected = facts.etag;
   std::transform(expected.begin(), expected.end(), expected.begin(), [](unsigned char c) { return std::tolower(c); });
   if (digest == expected) return true;
-  problem = file + " does not match its SHA-256 digest (" + expected + " given, " + digest +
-            " received); the download was removed";
+  problem = file + " does not match its " + (large ? "SHA-256 digest" : "git blob id") + " (" + expected +
+            " given, " + digest + " received); the download was removed";
   unlink(partial.c_str());
   return false;
 }
