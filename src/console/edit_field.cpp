@@ -57,9 +57,9 @@ int IndexAfterText(const std::string& field) {
   return static_cast<int>(std::min(last + 1, field.size() - 1));
 }
 
-bool EndsEdit(int code, int kind, const EditOptions& options) {
-  if (kind == 0) return code == 27 || code == 13 || code == 9;
-  if (kind == -1) return code == 13;
+bool EndsEdit(int code, KeyKind kind, const EditOptions& options) {
+  if (kind == KeyKind::plain) return code == 27 || code == 13 || code == 9;
+  if (kind == KeyKind::shiftEnter) return code == 13;
   switch (code) {
     case scanUp:
     case scanDown:
@@ -78,9 +78,9 @@ bool EndsEdit(int code, int kind, const EditOptions& options) {
   }
 }
 
-bool ReplacesText(int code, int kind, int index, int keyCount, const EditOptions& options) {
+bool ReplacesText(int code, KeyKind kind, int index, int keyCount, const EditOptions& options) {
   if (options.digitReplaces && index == 0 && code >= '0' && code <= '9') return true;
-  return options.searchFieldMode && keyCount == 1 && kind == 0 && code < 128 && code != '*' &&
+  return options.searchFieldMode && keyCount == 1 && kind == KeyKind::plain && code < 128 && code != '*' &&
          (std::isalnum(code) || std::ispunct(code));
 }
 
@@ -118,7 +118,8 @@ std::string EditField(std::string& text, int row, int column, int width, const E
     GotoXY(column + index, row);
     ++keyCount;
     ReadInput();
-    int code = inputEvent.keyCode, kind = inputEvent.keyKind;
+    int code = inputEvent.keyCode;
+    KeyKind kind = inputEvent.keyKind;
     if (ReplacesText(code, kind, index, keyCount, options)) {
       text.assign(static_cast<size_t>(width), ' ');
       text[0] = static_cast<char>(code);
@@ -127,18 +128,18 @@ std::string EditField(std::string& text, int row, int column, int width, const E
       continue;
     }
     bool varied = false;
-    if (options.searchFieldMode && kind == 1 && (code == scanUp || code == scanDown)) {
+    if (options.searchFieldMode && kind == KeyKind::extended && (code == scanUp || code == scanDown)) {
       unsigned char variedCharacter;
       if (!VariationStep(static_cast<unsigned char>(field[static_cast<size_t>(index)]), code == scanUp ? 1 : -1,
                          variedCharacter)) {
         continue;
       }
       code = variedCharacter;
-      kind = 0;
+      kind = KeyKind::plain;
       varied = true;
     }
     if (EndsEdit(code, kind, options)) break;
-    if (kind == 1) {
+    if (kind == KeyKind::extended) {
       if (code == scanInsert) {
         insertMode = !insertMode;
         insertMode ? SetTallCursor() : SetNormalCursor();
@@ -151,7 +152,7 @@ std::string EditField(std::string& text, int row, int column, int width, const E
       }
       continue;
     }
-    if (kind != 0 || inputEvent.buttons != 0 || code == 0) continue;
+    if (kind != KeyKind::plain || inputEvent.buttons != 0 || code == 0) continue;
     if (code == 8) {
       if (index == 0) continue;
       --index;

@@ -34,7 +34,7 @@ bool PollMouse(bool& restart) {
       restart = true;
       return false;
     }
-    inputEvent.keyKind = 2;
+    inputEvent.keyKind = KeyKind::mouseMovement;
     inputEvent.keyCode = row < inputEvent.mouseRow         ? 1
                          : row > inputEvent.mouseRow       ? 2
                          : column < inputEvent.mouseColumn ? 3
@@ -61,7 +61,7 @@ bool PollMouse(bool& restart) {
 void ReadInput() {
   for (;;) {
     inputEvent.keyCode = 0;
-    inputEvent.keyKind = 0;
+    inputEvent.keyKind = KeyKind::plain;
     inputEvent.buttons = 0;
     bool useMouse = mousePresent == 1 && (mousePolling || menuMouseMode);
     bool restart = false;
@@ -76,13 +76,13 @@ void ReadInput() {
     if (!useMouse) SettleMouseDriver();
     if (restart) continue;
     KeyPress key = TakeKey();
-    inputEvent.keyKind = key.extended ? 1 : 0;
+    inputEvent.keyKind = key.extended ? KeyKind::extended : KeyKind::plain;
     inputEvent.keyCode = key.code;
     if (key.extended && key.code == scanF1 && HelpTopic != 0 && helpHandler) {
       helpHandler(HelpTopic);
       continue;
     }
-    if (!key.extended && key.code == 13 && key.shifted) inputEvent.keyKind = -1;
+    if (!key.extended && key.code == 13 && key.shifted) inputEvent.keyKind = KeyKind::shiftEnter;
     return;
   }
 }
@@ -90,7 +90,7 @@ void ReadInput() {
 void ReadKeyOrClick() {
   for (;;) {
     ReadInput();
-    if (inputEvent.keyKind != 2) return;
+    if (inputEvent.keyKind != KeyKind::mouseMovement) return;
     FollowDriverPointer();
   }
 }

@@ -3,9 +3,14 @@
 // the cursor shapes and the thin mouse-driver operations.
 #pragma once
 
+// What an input event is: a key by its character code, a key by its scan
+// code, a movement of the mouse (keyCode 1 up, 2 down, 3 left, 4 right), or
+// Shift+Enter.
+enum class KeyKind { plain, extended, mouseMovement, shiftEnter };
+
 struct InputEvent {
   int keyCode = 0;
-  int keyKind = 0;  // 0 plain, 1 extended (scan code), 2 mouse movement, -1 Shift+Enter
+  KeyKind keyKind = KeyKind::plain;
   int buttons = 0;  // mask of a completed click: 1 left, 2 right, 4 middle
   int mouseColumn = 1;
   int mouseRow = 1;

@@ -117,7 +117,7 @@ void DrawChooserScreen() {
 }
 
 bool IsPlainC() {
-  return inputEvent.keyKind == 0 && inputEvent.buttons == 0 && (inputEvent.keyCode == 'c' || inputEvent.keyCode == 'C');
+  return inputEvent.keyKind == KeyKind::plain && inputEvent.buttons == 0 && (inputEvent.keyCode == 'c' || inputEvent.keyCode == 'C');
 }
 
 enum class Move { none, up, down, enter, escape, changeDirectory };
@@ -128,16 +128,16 @@ Move Translate() {
   if (inputEvent.buttons != 0) return Move::none;
   int code = inputEvent.keyCode;
   switch (inputEvent.keyKind) {
-    case 2:
+    case KeyKind::mouseMovement:
       // A click chooses the highlighted row wherever it is made, so the
       // pointer's move to a press is no step.
       if (MousePressAhead()) return Move::none;
       return code == 1 || code == 3 ? Move::up : Move::down;
-    case 1:
+    case KeyKind::extended:
       if (code == scanUp || code == scanPageUp) return Move::up;
       if (code == scanDown || code == scanPageDown) return Move::down;
       return Move::none;
-    case 0:
+    case KeyKind::plain:
       if (code == 13) return Move::enter;
       if (code == 27) return Move::escape;
       return IsPlainC() ? Move::changeDirectory : Move::none;
@@ -169,8 +169,8 @@ int PickEntry(const std::vector<ChooserEntry>& list) {
       if (upCounter == 0 && downCounter == 0) {
         ReadInput();
         move = Translate();
-        if (inputEvent.keyKind == 1 && inputEvent.keyCode == scanPageUp) upCounter = pageRows;
-        if (inputEvent.keyKind == 1 && inputEvent.keyCode == scanPageDown) downCounter = pageRows;
+        if (inputEvent.keyKind == KeyKind::extended && inputEvent.keyCode == scanPageUp) upCounter = pageRows;
+        if (inputEvent.keyKind == KeyKind::extended && inputEvent.keyCode == scanPageDown) downCounter = pageRows;
       }
       bool atFirst = listTop == 0 && listRow == 0, atLast = listTop + listRow == count - 1;
       if ((move == Move::up && atFirst) || (move == Move::down && atLast)) {
@@ -280,7 +280,7 @@ void PromptTitleDirectory() {
     GotoXY(25, 9);
     WriteText("Invalid Directory - Press a Key");
     ReadInput();
-    if (inputEvent.keyKind == 0 && inputEvent.buttons == 0 && inputEvent.keyCode == 27) return;
+    if (inputEvent.keyKind == KeyKind::plain && inputEvent.buttons == 0 && inputEvent.keyCode == 27) return;
   }
 }
 

@@ -87,7 +87,7 @@ int WaitForSchemeKey() {
   for (;;) {
     ReadInput();
     int code = inputEvent.keyCode;
-    if (inputEvent.keyKind != 0 || inputEvent.buttons != 0) continue;
+    if (inputEvent.keyKind != KeyKind::plain || inputEvent.buttons != 0) continue;
     if (code == 27 || (code >= '1' && code <= '4') || (code == '5' && customAllowed)) break;
   }
   SetNormalCursor();
@@ -208,30 +208,31 @@ bool CustomizeColors() {
     std::string text = PartText(part);
     EditField(text, parts[part].row, partColumn, 3, {.exitOnF3 = true, .exitOnF4 = true});
     StorePartText(part, text);
-    int code = inputEvent.keyCode, kind = inputEvent.keyKind;
-    if (kind == 1 && code == scanF3) {
+    int code = inputEvent.keyCode;
+    KeyKind kind = inputEvent.keyKind;
+    if (kind == KeyKind::extended && code == scanF3) {
       if (!ChooseColorScheme()) return false;
       DrawCustomizeScreen();
-    } else if (kind == 1 && code == scanF4 && !TextsReadable(settings.attributeText)) {
+    } else if (kind == KeyKind::extended && code == scanF4 && !TextsReadable(settings.attributeText)) {
       // Texts that would draw a part in its own background (an emptied
       // field is 0, black on black) would leave nothing on the screen to
       // read for the rest of the run: they are not taken.
       Beep();
-    } else if (kind == 1 && code == scanF4) {
+    } else if (kind == KeyKind::extended && code == scanF4) {
       PutTextsInForce();
       WriteSettings();
       SelectRegularText();
       return true;
-    } else if (kind == 0 && code == 27) {
+    } else if (kind == KeyKind::plain && code == 27) {
       settings.attributeText = openingTexts;
       displayAttributes = openingAttributes;
       SelectRegularText();
       return true;
-    } else if (kind == 1 && (code == scanDown || code == scanUp)) {
+    } else if (kind == KeyKind::extended && (code == scanDown || code == scanUp)) {
       StepPart(part, code == scanUp ? 1 : -1);
-    } else if ((kind == 0 && (code == '\t' || code == 13))) {
+    } else if ((kind == KeyKind::plain && (code == '\t' || code == 13))) {
       part = (part + 1) % partCount;
-    } else if (kind == 1 && code == scanShiftTab) {
+    } else if (kind == KeyKind::extended && code == scanShiftTab) {
       part = (part + partCount - 1) % partCount;
     }
   }

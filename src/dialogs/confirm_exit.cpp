@@ -11,7 +11,7 @@ int ConfirmExit(int answerIfYes) {
   GotoXY(49, 7);
   SetNormalCursor();
   ReadKeyOrClick();
-  bool plain = inputEvent.keyKind == 0 && inputEvent.buttons == 0;
+  bool plain = inputEvent.keyKind == KeyKind::plain && inputEvent.buttons == 0;
   bool yes = inputEvent.buttons == 1 ||
              (plain && (inputEvent.keyCode == 13 || inputEvent.keyCode == 'y' || inputEvent.keyCode == 'Y'));
   return yes ? answerIfYes : 0;

@@ -81,14 +81,15 @@ int RunHideDialog() {
     DrawMouseCursor();
     ReadInput();
     PutBackMouseCell();
-    int code = inputEvent.keyCode, kind = inputEvent.keyKind, buttons = inputEvent.buttons;
-    if (kind == 2) {
+    int code = inputEvent.keyCode, buttons = inputEvent.buttons;
+    KeyKind kind = inputEvent.keyKind;
+    if (kind == KeyKind::mouseMovement) {
       FollowDriverPointer();
     }
     highlightVisible = PointerOnItems();
     ColourItem(current, false);
     int chosen = -1;
-    if (kind == 1 && (code == scanDown || code == scanUp)) {
+    if (kind == KeyKind::extended && (code == scanDown || code == scanUp)) {
       current = (current + (code == scanDown ? 1 : itemCount - 1)) % itemCount;
       PlacePointer(current);
       highlightVisible = true;
@@ -98,14 +99,14 @@ int RunHideDialog() {
     if (buttons == 1) {
       if (!highlightVisible) break;
       chosen = inputEvent.mouseRow - firstRow;
-    } else if (kind == 2) {
+    } else if (kind == KeyKind::mouseMovement) {
       if (highlightVisible) current = inputEvent.mouseRow - firstRow;
       continue;
-    } else if (kind == 0 && code == 13) {
+    } else if (kind == KeyKind::plain && code == 13) {
       chosen = current;
-    } else if (kind == 0 && code == 27) {
+    } else if (kind == KeyKind::plain && code == 27) {
       break;
-    } else if (kind == 0) {
+    } else if (kind == KeyKind::plain) {
       int letter = UpperCaseCp437(code);
       for (int item = 0; item < itemCount; ++item) {
         if (items[item].letter == letter) chosen = current = item;

@@ -338,8 +338,9 @@ bool RunEntry(MenuRun& run) {
 bool HandleEvent(MenuRun& run) {
   const MenuHeading& heading = Open(run);
   bool inBox = PointerInBox(run);
-  int code = inputEvent.keyCode, kind = inputEvent.keyKind, buttons = inputEvent.buttons;
-  if (kind == 2) {
+  int code = inputEvent.keyCode, buttons = inputEvent.buttons;
+  KeyKind kind = inputEvent.keyKind;
+  if (kind == KeyKind::mouseMovement) {
     if (inBox) run.entry = inputEvent.mouseRow - 3;
     return true;
   }
@@ -350,17 +351,17 @@ bool HandleEvent(MenuRun& run) {
     ChooseHeading(run, clicked);
     return true;
   }
-  if (kind == 1 && (code == scanDown || code == scanUp)) {
+  if (kind == KeyKind::extended && (code == scanDown || code == scanUp)) {
     run.entry = (run.entry + (code == scanDown ? 1 : EntryCount(heading) - 1)) % EntryCount(heading);
     PlacePointer(run);
     return true;
   }
-  if (kind == 1 && (code == scanRight || code == scanLeft)) {
+  if (kind == KeyKind::extended && (code == scanRight || code == scanLeft)) {
     OpenHeading(run, (run.heading + (code == scanRight ? 1 : headingCount - 1)) % headingCount);
     return true;
   }
-  if (buttons == 1 || (kind == 0 && code == 13)) return RunEntry(run);
-  if (kind != 0 || code == 27) return false;
+  if (buttons == 1 || (kind == KeyKind::plain && code == 13)) return RunEntry(run);
+  if (kind != KeyKind::plain || code == 27) return false;
   int letter = UpperCaseCp437(code);
   for (int entry = 0; entry < EntryCount(heading) && buttons == 0; ++entry) {
     if (heading.entries[static_cast<size_t>(entry)].text[0] == letter) {
@@ -414,7 +415,7 @@ int RunMenu() {
     HelpTopic = Current(run).helpTopic;
     if (run.pendingKey) {
       inputEvent.keyCode = run.pendingKey;
-      inputEvent.keyKind = 0;
+      inputEvent.keyKind = KeyKind::plain;
       inputEvent.buttons = 0;
       run.pendingKey = 0;
     } else {
@@ -422,7 +423,7 @@ int RunMenu() {
     }
     PutBackMouseCell();
     if (highlighted) ColourEntry(run, false);
-    if (inputEvent.keyKind == 2) {
+    if (inputEvent.keyKind == KeyKind::mouseMovement) {
       FollowDriverPointer();
     }
     run.highlightVisible = PointerInBox(run);

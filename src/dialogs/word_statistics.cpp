@@ -49,7 +49,7 @@ void ShowWordStatistics() {
   HideCursor();
   do {
     ReadInput();
-  } while (!(inputEvent.keyKind == 0 && inputEvent.keyCode == 27));
+  } while (!(inputEvent.keyKind == KeyKind::plain && inputEvent.keyCode == 27));
   SetNormalCursor();
   mousePolling = polling;
 }

@@ -155,21 +155,22 @@ void TurnPages(const TopicPages& topic, int mouseColumn, int mouseRow) {
     PlaceMousePointer(mouseColumn, mouseRow);
     ReadInput();
     PlaceMousePointer(mouseColumn, mouseRow);
-    int kind = inputEvent.keyKind, code = inputEvent.keyCode;
+    KeyKind kind = inputEvent.keyKind;
+    int code = inputEvent.keyCode;
     if (inputEvent.buttons == 1) {
       // Left clicks walk to the last page, back to the first, and on.
       if (forward && page == last)
         forward = false;
       else if (!forward && page == 0)
         forward = true;
-      kind = 1;
+      kind = KeyKind::extended;
       code = forward ? scanPageDown : scanPageUp;
     } else if (inputEvent.buttons == 2) {
-      kind = 0;
+      kind = KeyKind::plain;
       code = 27;
     }
-    if (kind == 0 && code == 27) return;
-    if (kind != 1) continue;
+    if (kind == KeyKind::plain && code == 27) return;
+    if (kind != KeyKind::extended) continue;
     int next = code == scanPageUp ? page - 1 : code == scanPageDown ? page + 1 : page;
     if (next == page || next < 0 || next > last) continue;
     page = next;

@@ -46,7 +46,7 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 
 TextPosition CurrentPosition() { return {readerState.currentSegment, readerState.currentWord}; }
 
-bool IsPlainEsc() { return inputEvent.keyKind == 0 && inputEvent.keyCode == 27; }
+bool IsPlainEsc() { return inputEvent.keyKind == KeyKind::plain && inputEvent.keyCode == 27; }
 
 void BeginSeries() {
   s.searchOrigin = CurrentPosition();

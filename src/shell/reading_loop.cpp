@@ -50,7 +50,7 @@ bool PaceKeys() {
   loopState.keyHandled = 0;
   while (KeyWaiting()) {
     ReadInput();
-    if (mousePresent == 1 && (inputEvent.keyKind == 2 || inputEvent.buttons != 0)) {
+    if (mousePresent == 1 && (inputEvent.keyKind == KeyKind::mouseMovement || inputEvent.buttons != 0)) {
       PutBackMouseCell();
       return false;
     }
@@ -309,15 +309,15 @@ bool DispatchClick() {
 void DispatchEvent() {
   if (inputEvent.buttons == 3) {
     MenuAction();
-  } else if (inputEvent.keyKind == 2) {
+  } else if (inputEvent.keyKind == KeyKind::mouseMovement) {
     PutBackMouseCell();
   } else if (inputEvent.buttons != 0) {
     if (!DispatchClick()) ErrorBeep();
   } else {
     // The key click is silent on a terminal.
     loopState.keyHandled = 1;
-    bool known = (inputEvent.keyKind == 0 && RunKey(plainKeys, UpperCaseCp437(inputEvent.keyCode))) ||
-                 (inputEvent.keyKind == 1 && RunKey(extendedKeys, inputEvent.keyCode));
+    bool known = (inputEvent.keyKind == KeyKind::plain && RunKey(plainKeys, UpperCaseCp437(inputEvent.keyCode))) ||
+                 (inputEvent.keyKind == KeyKind::extended && RunKey(extendedKeys, inputEvent.keyCode));
     if (!known) ErrorBeep();
   }
 }
@@ -325,7 +325,7 @@ void DispatchEvent() {
 // A notice on row 25 lasts until the next key or click, and speech until
 // the reader moves.
 void Dispatch() {
-  if (inputEvent.keyKind != 2) ClearStatusMessage();
+  if (inputEvent.keyKind != KeyKind::mouseMovement) ClearStatusMessage();
   int segment = state.currentSegment, word = state.currentWord;
   DispatchEvent();
   if (state.currentSegment != segment || state.currentWord != word) StopSpeech();
@@ -344,7 +344,7 @@ void Pass() {
   SetNormalCursor();
   inputEvent.buttons = 0;
   if (!loopState.firstPass) {
-    inputEvent.keyKind = 0;
+    inputEvent.keyKind = KeyKind::plain;
     inputEvent.keyCode = 0;
   }
   SelectRegularText();
@@ -363,7 +363,7 @@ void Pass() {
   }
   readerState.previousSegment = state.currentSegment;
   if (mousePresent == 1) PutBackMouseCell();
-  if (state.segmentHighlightShown && !(inputEvent.keyKind == 1 && inputEvent.keyCode == scanF7))
+  if (state.segmentHighlightShown && !(inputEvent.keyKind == KeyKind::extended && inputEvent.keyCode == scanF7))
     ClearSegmentHighlight();
   if (state.wordCursorOn) PaintWordCursor(displayAttributes.regularText);
   Dispatch();
@@ -380,7 +380,7 @@ void ShowWelcomeBox() {
   mousePolling = 0;
   do {
     ReadInput();
-  } while (!(inputEvent.keyKind == 0 && inputEvent.keyCode == 27));
+  } while (!(inputEvent.keyKind == KeyKind::plain && inputEvent.keyCode == 27));
   mousePolling = 1;
   ClearWindow();
   DrawFrame();

@@ -306,7 +306,7 @@ TEST(EditField, EndingKeysAndSwitches) {
     EXPECT_EQ(mousePolling, 1);
     if (c.ends) {
       EXPECT_EQ(inputEvent.keyCode, c.key.code);
-      EXPECT_EQ(inputEvent.keyKind, c.key.extended ? 1 : 0);
+      EXPECT_EQ(inputEvent.keyKind, c.key.extended ? KeyKind::extended : KeyKind::plain);
     }
     EXPECT_EQ(text, "ab  ");
   }
@@ -318,5 +318,5 @@ TEST(EditField, ShiftEnterEnds) {
   HeadlessKey(13, false, true);
   std::string text = "1";
   EditField(text, fieldRow, fieldColumn, 2);
-  EXPECT_EQ(inputEvent.keyKind, -1);
+  EXPECT_EQ(inputEvent.keyKind, KeyKind::shiftEnter);
 }

@@ -18,7 +18,8 @@ struct Case {
   const char* name;
   std::vector<Scripted> script;
   int menuMode;
-  int keyKind, keyCode, buttons;
+  KeyKind keyKind;
+  int keyCode, buttons;
   int mouseColumn, mouseRow;    // inputEvent after the call
   int driverColumn, driverRow;  // MouseState after the call
 };
@@ -46,19 +47,19 @@ class InputTest : public HeadlessTest {
 
 TEST_F(InputTest, EventTable) {
   const Case cases[] = {
-      {"plain letter as typed", {Key('a')}, 0, 0, 'a', 0, 11, 11, 10, 10},
-      {"extended key", {Key(61, true)}, 0, 1, 61, 0, 11, 11, 10, 10},
-      {"shift enter", {Key(13, false, true)}, 0, -1, 13, 0, 11, 11, 10, 10},
-      {"shift tab", {Key(15, true)}, 0, 1, 15, 0, 11, 11, 10, 10},
-      {"F1 with no help topic", {Key(59, true)}, 0, 1, 59, 0, 11, 11, 10, 10},
-      {"diagonal movement: rows win", {Mouse(12, 8, 0)}, 0, 2, 1, 0, 11, 11, 12, 8},
-      {"movement down", {Mouse(9, 12, 0)}, 0, 2, 2, 0, 11, 11, 9, 12},
-      {"movement left", {Mouse(8, 10, 0)}, 0, 2, 3, 0, 11, 11, 8, 10},
-      {"movement right", {Mouse(11, 10, 0)}, 0, 2, 4, 0, 11, 11, 11, 10},
+      {"plain letter as typed", {Key('a')}, 0, KeyKind::plain, 'a', 0, 11, 11, 10, 10},
+      {"extended key", {Key(61, true)}, 0, KeyKind::extended, 61, 0, 11, 11, 10, 10},
+      {"shift enter", {Key(13, false, true)}, 0, KeyKind::shiftEnter, 13, 0, 11, 11, 10, 10},
+      {"shift tab", {Key(15, true)}, 0, KeyKind::extended, 15, 0, 11, 11, 10, 10},
+      {"F1 with no help topic", {Key(59, true)}, 0, KeyKind::extended, 59, 0, 11, 11, 10, 10},
+      {"diagonal movement: rows win", {Mouse(12, 8, 0)}, 0, KeyKind::mouseMovement, 1, 0, 11, 11, 12, 8},
+      {"movement down", {Mouse(9, 12, 0)}, 0, KeyKind::mouseMovement, 2, 0, 11, 11, 9, 12},
+      {"movement left", {Mouse(8, 10, 0)}, 0, KeyKind::mouseMovement, 3, 0, 11, 11, 8, 10},
+      {"movement right", {Mouse(11, 10, 0)}, 0, KeyKind::mouseMovement, 4, 0, 11, 11, 11, 10},
       {"left then right added: one click of both",
        {Mouse(10, 10, 1), Mouse(10, 10, 3), Mouse(10, 10, 2), Mouse(10, 10, 0)},
        0,
-       0,
+       KeyKind::plain,
        0,
        3,
        11,
@@ -68,18 +69,18 @@ TEST_F(InputTest, EventTable) {
       {"drag: release cell kept in the driver state",
        {Mouse(10, 10, 1), Mouse(14, 12, 1), Mouse(14, 12, 0)},
        0,
-       0,
+       KeyKind::plain,
        0,
        1,
        11,
        11,
        14,
        12},
-      {"middle click", {Mouse(10, 10, 4), Mouse(10, 10, 0)}, 0, 0, 0, 4, 11, 11, 10, 10},
+      {"middle click", {Mouse(10, 10, 4), Mouse(10, 10, 0)}, 0, KeyKind::plain, 0, 4, 11, 11, 10, 10},
       {"menu mode: movement tracked, left click is Enter",
        {Mouse(20, 3, 0), Mouse(20, 3, 1), Mouse(20, 3, 0)},
        1,
-       0,
+       KeyKind::plain,
        13,
        1,
        21,
@@ -89,7 +90,7 @@ TEST_F(InputTest, EventTable) {
       {"a press with no motion before it: the pointer moves first",
        {Mouse(20, 3, 1), Mouse(20, 3, 0)},
        0,
-       2,
+       KeyKind::mouseMovement,
        1,
        0,
        11,
@@ -99,15 +100,15 @@ TEST_F(InputTest, EventTable) {
       {"menu mode: a press with no motion before it is Enter at once",
        {Mouse(20, 3, 1), Mouse(20, 3, 0)},
        1,
-       0,
+       KeyKind::plain,
        13,
        1,
        21,
        4,
        20,
        3},
-      {"menu mode: right click is Esc", {Mouse(10, 10, 2), Mouse(10, 10, 0)}, 1, 0, 27, 2, 11, 11, 10, 10},
-      {"menu mode: both buttons stay a click", {Mouse(10, 10, 3), Mouse(10, 10, 0)}, 1, 0, 0, 3, 11, 11, 10, 10},
+      {"menu mode: right click is Esc", {Mouse(10, 10, 2), Mouse(10, 10, 0)}, 1, KeyKind::plain, 27, 2, 11, 11, 10, 10},
+      {"menu mode: both buttons stay a click", {Mouse(10, 10, 3), Mouse(10, 10, 0)}, 1, KeyKind::plain, 0, 3, 11, 11, 10, 10},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -128,11 +129,11 @@ TEST_F(InputTest, MovementIsReportedOnceWhileTheCellStays) {
   HeadlessMouse(12, 8, 0);
   HeadlessKey('k');
   ReadInput();
-  EXPECT_EQ(inputEvent.keyKind, 2);
+  EXPECT_EQ(inputEvent.keyKind, KeyKind::mouseMovement);
   inputEvent.mouseColumn = 13;
   inputEvent.mouseRow = 9;
   ReadInput();
-  EXPECT_EQ(inputEvent.keyKind, 0);
+  EXPECT_EQ(inputEvent.keyKind, KeyKind::plain);
   EXPECT_EQ(inputEvent.keyCode, 'k');
 }
 
@@ -144,7 +145,7 @@ TEST_F(InputTest, APressWithNoMotionBeforeItIsAClickWhereItWasMade) {
     HeadlessMouse(30, 5, 1);
     if (released) HeadlessMouse(30, 5, 0);
     ReadInput();
-    ASSERT_EQ(inputEvent.keyKind, 2);
+    ASSERT_EQ(inputEvent.keyKind, KeyKind::mouseMovement);
     inputEvent.mouseColumn = mouseState.column + 1;
     inputEvent.mouseRow = mouseState.row + 1;
     if (!released) HeadlessMouse(30, 5, 0);
@@ -164,7 +165,7 @@ TEST_F(InputTest, PollingOffLeavesTheMouseUnread) {
   EXPECT_EQ(inputEvent.keyCode, 'k');
   mousePolling = 1;
   ReadInput();
-  EXPECT_EQ(inputEvent.keyKind, 2);
+  EXPECT_EQ(inputEvent.keyKind, KeyKind::mouseMovement);
   EXPECT_EQ(mouseState.column, 3);
 }
 
@@ -207,7 +208,7 @@ TEST_F(InputTest, F1OpensHelpAndTheWaitGoesOn) {
   ReadInput();
   SetHeadlessExhaustedHandler(nullptr);
   EXPECT_TRUE(helpShown);
-  EXPECT_EQ(inputEvent.keyKind, 0);
+  EXPECT_EQ(inputEvent.keyKind, KeyKind::plain);
   EXPECT_EQ(inputEvent.keyCode, 'x');
   EXPECT_EQ(ScreenText(1, 1, 7), "reading");
 }
@@ -231,13 +232,13 @@ TEST_F(InputTest, APressWhereThePointerRestsMovesItBackOnce) {
     SetUp();
     HeadlessMouse(3, 3, 0);
     ReadInput();
-    ASSERT_EQ(inputEvent.keyKind, 2);
+    ASSERT_EQ(inputEvent.keyKind, KeyKind::mouseMovement);
     FollowDriverPointer();
     PlaceMousePointer(11, 11);
     HeadlessMouse(3, 3, 1);
     HeadlessMouse(3, 3, 0);
     ReadInput();
-    ASSERT_EQ(inputEvent.keyKind, 2);
+    ASSERT_EQ(inputEvent.keyKind, KeyKind::mouseMovement);
     EXPECT_EQ(inputEvent.keyCode, 1) << "up to the press";
     EXPECT_EQ(mouseState.column, 3);
     EXPECT_EQ(mouseState.row, 3);
@@ -247,7 +248,7 @@ TEST_F(InputTest, APressWhereThePointerRestsMovesItBackOnce) {
       PlaceMousePointer(11, 11);
     }
     ReadInput();
-    EXPECT_EQ(inputEvent.keyKind, 0);
+    EXPECT_EQ(inputEvent.keyKind, KeyKind::plain);
     EXPECT_EQ(inputEvent.buttons, 1);
     EXPECT_EQ(mouseState.column, c.column);
     EXPECT_EQ(mouseState.row, c.row);
@@ -255,6 +256,6 @@ TEST_F(InputTest, APressWhereThePointerRestsMovesItBackOnce) {
   // A movement after the click is one again.
   HeadlessMouse(4, 3, 0);
   ReadInput();
-  EXPECT_EQ(inputEvent.keyKind, 2);
+  EXPECT_EQ(inputEvent.keyKind, KeyKind::mouseMovement);
   EXPECT_EQ(mouseState.column, 4);
 }

@@ -18,7 +18,7 @@ int ConfirmExitRefusingEsc() {
   OpenDialogBox({25, 5, 54, 9}, "EXIT QUORVANE");
   for (;;) {
     ReadInput();
-    if (inputEvent.keyKind == 0 && inputEvent.keyCode == 27) continue;
+    if (inputEvent.keyKind == KeyKind::plain && inputEvent.keyCode == 27) continue;
     return inputEvent.keyCode == 'y' || inputEvent.keyCode == 'Y';
   }
 }
