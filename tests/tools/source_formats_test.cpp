@@ -415,6 +415,8 @@ TEST(DraftSource, PagesNestedDeepOrOfManyAttributes) {
   };
   std::string attributes;
   for (int i = 0; i < 5000; ++i) attributes += " a" + std::to_string(i) + "=\"x\"";
+  std::string bare;  // values unquoted, and a name alone
+  for (int i = 0; i < 2500; ++i) bare += " a" + std::to_string(i) + "=x b" + std::to_string(i);
   std::string spaces;
   for (int i = 0; i < 2000; ++i) spaces += " x";
   struct Case {
@@ -429,6 +431,8 @@ TEST(DraftSource, PagesNestedDeepOrOfManyAttributes) {
       {"a script with a < and many blanks", "<script>if (a <b" + spaces + ") {}</script><p>Hola.</p>", "Hola.\n\n", ""},
       {"1000 attributes", "<p" + attributes.substr(0, attributes.find(" a1000=")) + ">Bien.</p>", "Bien.\n\n", ""},
       {"5000 attributes on one element", "<p" + attributes + ">Mal.</p>", "",
+       "an element holds more than 1000 attributes; it is refused"},
+      {"5000 attributes without quotes or values", "<p" + bare + ">Mal.</p>", "",
        "an element holds more than 1000 attributes; it is refused"},
       {"text 10001 levels deep", nested(10001, "Demasiado."), "",
        "its elements nest more than 10000 levels deep; it is refused"},

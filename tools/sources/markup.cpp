@@ -50,20 +50,25 @@ size_t MostAttributes(const std::string& bytes) {
                           : StartsWithin(bytes, i, "<style") ? "</style"
                                                              : nullptr;
     size_t count = 0;
-    bool blank = false, value = false;
+    bool blank = false, valueNext = false, inValue = false;  // a value after "=", and one unquoted
     for (++i; i < bytes.size() && bytes[i] != '>'; ++i) {
       char c = bytes[i];
       if (c == '"' || c == '\'') {
         i = bytes.find(c, i + 1);
         if (i == std::string::npos) return most;
-        value = false;
+        valueNext = false;
       } else if (std::isspace(static_cast<unsigned char>(c))) {
         blank = true;
+        inValue = false;
       } else if (c == '=') {
-        value = true;
+        valueNext = true;
       } else if (c != '/') {
-        if (blank && !value) ++count;
-        if (blank) value = false;
+        if (valueNext) {
+          inValue = true;
+        } else if (blank && !inValue) {
+          ++count;
+        }
+        valueNext = false;
         blank = false;
       }
     }
