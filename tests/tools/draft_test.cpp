@@ -87,6 +87,23 @@ TEST(DraftText, ParagraphsLongerThanATitleAreCutAtSentenceEnds) {
   }
 }
 
+// A paragraph of exactly as many lines as a piece may take is kept whole,
+// one line more is cut: one word of 71 characters a line.
+TEST(DraftText, AParagraphAtTheCutLimitIsKeptWhole) {
+  const size_t limit = maxDisplayLines - 64;
+  for (size_t lines : {limit, limit + 1}) {
+    SCOPED_TRACE(lines);
+    std::string text;
+    for (size_t i = 0; i < lines; ++i) text += std::string(70, 'a') + ". ";
+    int broken = 0;
+    std::vector<DraftParagraph> paragraphs = CutParagraphs(text, broken);
+    ASSERT_EQ(paragraphs.size(), 1u);
+    ASSERT_EQ(LayOut(paragraphs[0].words).size(), lines);
+    EXPECT_EQ(CutLongParagraphs(paragraphs, {}), lines > limit ? 1 : 0);
+    EXPECT_EQ(paragraphs.size(), lines > limit ? 2u : 1u);
+  }
+}
+
 TEST(DraftText, SentenceEnds) {
   struct Case {
     const char* text;
@@ -109,6 +126,7 @@ TEST(DraftText, SentenceEnds) {
   for (const Case& c : cases) EXPECT_EQ(SentenceEnds(Words(c.text), abbreviations), c.ends) << c.text;
   EXPECT_EQ(SentenceEnds(Words("El Sr. García."), {}), (std::vector<size_t>{2, 3}));
   EXPECT_TRUE(EndsClause("casa,"));
+  EXPECT_TRUE(EndsClause("casa;"));
   EXPECT_TRUE(EndsClause("dijo:»"));
   EXPECT_FALSE(EndsClause("casa."));
   EXPECT_EQ(BareWord("«¿Dónde?»,"), "Dónde");
@@ -385,6 +403,13 @@ TEST(DraftTitleSource, EachPartHoldsItsOwnPhrases) {
   TitleImage image;
   std::string problem;
   EXPECT_TRUE(BuildTitleImage(full, image, problem)) << problem;
+  // Phrases that fill the room exactly, each with its line end, are kept.
+  draft.phrases = {std::string(30000, 'a'), std::string(30000, 'b'), std::string(5531, 'c'), "d"};
+  TitleSource exact = MakeSource({}, translator, draft, paragraphs, sentences, 0, 3, &dropped);
+  EXPECT_EQ(dropped, 1u);
+  ASSERT_EQ(exact.phrases.size(), 3u);
+  EXPECT_EQ(exact.phrases[2], std::string(5531, 'c'));
+  EXPECT_TRUE(BuildTitleImage(exact, image, problem)) << problem;
 }
 
 TEST(FreeDictDraft, WordsAndTheDictionarysPhrases) {

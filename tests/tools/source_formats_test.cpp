@@ -14,6 +14,7 @@
 
 #include "draft_source.h"
 #include "epub_book.h"
+#include "html_text.h"
 #include "subrip.h"
 
 namespace {
@@ -163,6 +164,12 @@ TEST(EpubBook, RefusedBooks) {
       {"a container naming no file", [](Members& m) { m.erase("OEBPS/content.opf"); },
        "not an EPUB book: no package document"},
       {"a member outside the book", [](Members& m) { m["../evil.txt"] = "x"; }, "lies outside the book"},
+      {"an absolute path in the manifest",
+       [](Members& m) {
+         std::string& opf = m["OEBPS/content.opf"];
+         opf.replace(opf.find("text/one.xhtml"), 14, "/OEBPS/text/one.xhtml");
+       },
+       "the package document names \"/OEBPS/text/one.xhtml\", which lies outside the book"},
       {"a manifest entry outside the book",
        [](Members& m) {
          std::string& opf = m["OEBPS/content.opf"];
@@ -379,6 +386,22 @@ TEST(DraftSource, SubtitlesGiveCueTextsAndScenes) {
   EXPECT_EQ(source.chapters[0].text, "¿Dónde estás? Aquí, en casa.\n\nOtro día.\n\n");
 }
 
+// The limits of cues: the last minute and second of an hour, a cue that
+// ends as it starts, a pause of exactly the scene gap (a new paragraph) and
+// one a millisecond shorter (none), and braces without the override's
+// backslash, which are text.
+TEST(DraftSource, SubtitlesAtTheirLimits) {
+  std::vector<std::string> paragraphs;
+  std::string problem;
+  ASSERT_TRUE(
+      ReadSubRip("1\n00:59:59,000 --> 00:59:59,000\nUno.\n\n"
+                 "2\n01:00:03,999 --> 01:00:04,000\nDos {sin barra}.\n\n"
+                 "3\n01:00:09,000 --> 01:00:10,000\nTres.\n",
+                 paragraphs, problem))
+      << problem;
+  EXPECT_EQ(paragraphs, (std::vector<std::string>{"Uno. Dos {sin barra}.", "Tres."}));
+}
+
 TEST(DraftSource, BrokenTimesAndEmptyPagesAreRefused) {
   struct Case {
     const char* suffix;
@@ -389,6 +412,8 @@ TEST(DraftSource, BrokenTimesAndEmptyPagesAreRefused) {
        "cue 2: \"00:00:0x,000 --> 00:00:04,000\" is not a SubRip time line"},
       {".srt", "1\n00:00:05,000 --> 00:00:02,000\nAl revés.\n", "cue 1:"},
       {".srt", "1\n00:61:00,000 --> 00:62:00,000\nMinutos.\n", "cue 1:"},
+      {".srt", "1\n00:59:59,000 --> 00:60:00,000\nMinuto 60.\n", "cue 1:"},
+      {".srt", "1\n00:00:59,000 --> 00:00:60,000\nSegundo 60.\n", "cue 1:"},
       {".srt", "1\n00:00:01,000 --> 00:00:02,000\nBi\xE9n.\n", "line 3, column 3: not UTF-8 text"},
       {".srt", "", "the subtitles hold no text"},
       {".srt", "1\n00:00:01,000 --> 00:00:02,000\n<i></i>\n", "the subtitles hold no text"},
@@ -450,6 +475,34 @@ TEST(DraftSource, PagesNestedDeepOrOfManyAttributes) {
       EXPECT_EQ(source.chapters.at(0).text, c.text);
     }
   }
+}
+
+// A file of exactly the size drafting reads is read; a byte more is not.
+TEST(DraftSource, TheSizeLimitIsExact) {
+  for (uint64_t size : {maxSourceBytes, maxSourceBytes + 1}) {
+    SCOPED_TRACE(size);
+    TemporaryFile file(".txt");
+    file.Write("Hola.");
+    ASSERT_EQ(truncate(file.path.c_str(), static_cast<off_t>(size)), 0);
+    DraftSource source;
+    std::string problem;
+    bool read = ReadDraftSource(file.path, SourceFormat::automatic, source, problem);
+    EXPECT_EQ(read, size == maxSourceBytes) << problem;
+    if (!read) {
+      EXPECT_EQ(problem, "the file is larger than 32 MB, more than drafting reads");
+    }
+  }
+}
+
+// Hidden elements are left out, and a page's first heading names it.
+TEST(DraftSource, HiddenTextAndTheFirstHeading) {
+  XmlDocument document = ParseHtml(
+      "<html><body><p hidden>Oculto.</p><h2>Primero</h2><div hidden=\"hidden\"><p>Tampoco.</p></div>"
+      "<h1>Segundo</h1><p>Visible.</p></body></html>");
+  HtmlText text = ExtractHtmlText(document.get());
+  EXPECT_EQ(text.firstHeading, "Primero");
+  EXPECT_EQ(text.headings, (std::vector<std::string>{"Primero", "Segundo"}));
+  EXPECT_EQ(text.paragraphs, (std::vector<std::string>{"Primero", "Segundo", "Visible."}));
 }
 
 TEST(DraftSource, FormatFromContentThenName) {
