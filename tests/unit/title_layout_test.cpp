@@ -125,6 +125,7 @@ TEST(TitleLayout, RecordsCarryEveryWordField) {
   EXPECT_STREQ(parsed->translation[2], "two words");
 }
 
+// Each limit refused with its place, and the largest that is allowed kept.
 TEST(TitleLayout, LimitsAreRefusedWithTheirPlace) {
   struct Case {
     const char* name;
@@ -132,8 +133,12 @@ TEST(TitleLayout, LimitsAreRefusedWithTheirPlace) {
     const char* message;
   };
   const Case cases[] = {
+      {"98 words", [](TitleSource& s) { s.paragraphs[0][0].words.resize(98, Word("w", "t")); }, nullptr},
       {"99 words", [](TitleSource& s) { s.paragraphs[0][0].words.resize(99, Word("w", "t")); },
        "paragraphs[0][0] (segment 1): a segment needs 1 to 98 words"},
+      {"the last phrase", [](TitleSource& s) { s.paragraphs[0][0].words[0].phrase = 2; }, nullptr},
+      {"one past the last phrase", [](TitleSource& s) { s.paragraphs[0][0].words[0].phrase = 3; },
+       "phrase 3 does not exist"},
       {"11 notes", [](TitleSource& s) { s.paragraphs[0][0].words[0].notes.assign(11, 1); },
        "(segment 1, word 1): more than 10 notes"},
       {"long root", [](TitleSource& s) { s.paragraphs[0][0].words[1].root = std::string(28, 'r'); },
@@ -164,8 +169,10 @@ TEST(TitleLayout, LimitsAreRefusedWithTheirPlace) {
     c.change(source);
     TitleImage image;
     std::string problem;
-    EXPECT_FALSE(BuildTitleImage(source, image, problem));
-    EXPECT_NE(problem.find(c.message), std::string::npos) << problem;
+    EXPECT_EQ(BuildTitleImage(source, image, problem), c.message == nullptr) << problem;
+    if (c.message) {
+      EXPECT_NE(problem.find(c.message), std::string::npos) << problem;
+    }
   }
 }
 
