@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Output that cannot be written is a failure: every qvtool command that
-# prints or writes a file, onto /dev/full, a closed standard output and a
+# prints or writes a file, onto /dev/full, a closed standard output, a
 # full file system (a loop mount when root; a preloaded fault shim always,
-# which is what a normal user gets), exits 1 with "cannot write OUTPUT:
-# REASON" and leaves no file of its own behind.
+# which is what a normal user gets) and one that loses the output when it is
+# closed (the shim), exits 1 with "cannot write OUTPUT: REASON" and leaves no
+# file of its own behind.
 source "$(dirname "$0")/lib.sh"
 
 QVTOOL=${QVTOOL:-$QV_BUILD/tools/qvtool}
@@ -29,6 +30,8 @@ if [ "$(id -u)" = 0 ] && truncate -s 1M disc.img && mke2fs -q -F -m 0 disc.img &
   [ "$(df --output=avail full | tail -1)" -eq 0 ] || fail "the disc still has room: $(df full)"
 fi
 FULL=$(cd full && pwd -P)
+mkdir lost
+LOST=$(cd lost && pwd -P)
 
 # Commands and their output: "-" prints on standard output, a name is the
 # file the command writes into the full folder.
@@ -90,6 +93,10 @@ for entry in "${commands[@]}"; do
   run_shimmed() { ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=$SHIM QV_FULL_DIR=$FULL "$@"; }
   if [ "$output" = - ]; then
     expect_cannot_write "$shown" "No space left on device" "${args[*]} shimmed" run_shimmed "$QVTOOL" "${args[@]}" > "$target"
+    # Written with room, but lost when standard output is closed.
+    expect_cannot_write "$shown" "Input/output error" "${args[*]} lost at the close" \
+      env QV_FULL_AT=close LD_PRELOAD="$SHIM" QV_FULL_DIR="$LOST" ASAN_OPTIONS=verify_asan_link_order=0 \
+      "$QVTOOL" "${args[@]}" > lost/out.txt
   else
     expect_cannot_write "$shown" "No space left on device" "${args[*]} shimmed" run_shimmed "$QVTOOL" "${args[@]}"
   fi

@@ -2,7 +2,9 @@
 // A full disc for tests that cannot mount one: preloaded into a program,
 // it fails every write to a file under the folder $QV_FULL_DIR (an absolute
 // path without links) with ENOSPC, as a file system without room does,
-// whether it writes at the file's position or at an offset.
+// whether it writes at the file's position or at an offset. With
+// QV_FULL_AT=close the writes go through and the close of such a file fails
+// with EIO, as a network file system reports a write it lost.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -13,6 +15,11 @@
 #include <cstring>
 
 namespace {
+
+bool FailsAtClose() {
+  const char* at = std::getenv("QV_FULL_AT");
+  return at && std::strcmp(at, "close") == 0;
+}
 
 bool InFullFolder(int fd) {
   const char* folder = std::getenv("QV_FULL_DIR");
@@ -31,7 +38,7 @@ bool InFullFolder(int fd) {
 extern "C" ssize_t write(int fd, const void* data, size_t count) {
   using Write = ssize_t (*)(int, const void*, size_t);
   static Write realWrite = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "write"));
-  if (count > 0 && InFullFolder(fd)) {
+  if (count > 0 && !FailsAtClose() && InFullFolder(fd)) {
     errno = ENOSPC;
     return -1;
   }
@@ -41,9 +48,19 @@ extern "C" ssize_t write(int fd, const void* data, size_t count) {
 extern "C" ssize_t pwrite(int fd, const void* data, size_t count, off_t offset) {
   using Write = ssize_t (*)(int, const void*, size_t, off_t);
   static Write realWrite = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "pwrite"));
-  if (count > 0 && InFullFolder(fd)) {
+  if (count > 0 && !FailsAtClose() && InFullFolder(fd)) {
     errno = ENOSPC;
     return -1;
   }
   return realWrite(fd, data, count, offset);
+}
+
+extern "C" int close(int fd) {
+  using Close = int (*)(int);
+  static Close realClose = reinterpret_cast<Close>(dlsym(RTLD_NEXT, "close"));
+  bool lost = FailsAtClose() && InFullFolder(fd);
+  int result = realClose(fd);
+  if (!lost || result != 0) return result;
+  errno = EIO;
+  return -1;
 }
