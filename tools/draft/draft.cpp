@@ -27,6 +27,7 @@
 #include "draft_title_source.h"
 #include "parallel_work.h"
 #include "platform/cp437.h"
+#include "draft_engine.h"
 #include "platform/files.h"
 #include "source_json.h"
 #include "utf8_text.h"
@@ -43,6 +44,8 @@ struct DraftOptions {
   int jobs = DefaultJobs();
   SourceFormat format = SourceFormat::automatic;
   int chapter = 0;  // from 1; 0 for every chapter
+  DraftEngine engine = DraftEngine::apertium;
+  std::string model;  // the neural model's folder, where given
 };
 
 void Warn(const std::string& message) { PrintMessage(message); }
@@ -55,7 +58,8 @@ void PrintDraftUsage() {
   std::fputs(
       "Usage: qvtool draft [--pair spa-eng] [--title T] [--title2 T] [--author A] [--translator T]\n"
       "                    [--presenter P] [--format text|epub|html|srt] [--chapter N] [--split]\n"
-      "                    [--timings] [--jobs N] STORY > STORY.json\n"
+      "                    [--timings] [--jobs N] [--engine apertium|neural] [--model DIR]\n"
+      "                    STORY > STORY.json\n"
       "       qvtool draft --list-pairs[=tab]\n",
       stderr);
 }
@@ -76,6 +80,15 @@ bool ReadDraftOptions(int argc, char** argv, DraftOptions& options) {
     }
     if (argument == "--pair" && i + 1 < argc) {
       options.pair = argv[++i];
+      continue;
+    }
+    if (argument == "--engine" && i + 1 < argc) {
+      if (!ParseDraftEngine(argv[++i], options.engine)) return false;
+      continue;
+    }
+    if (argument == "--model" && i + 1 < argc) {
+      options.model = argv[++i];
+      options.engine = DraftEngine::neural;
       continue;
     }
     if (argument == "--format" && i + 1 < argc) {
@@ -437,6 +450,8 @@ int DraftCommand(int argc, char** argv) {
   Translator translator;
   if (int status = SetUpTranslator(options.pair, translator, problem)) return Refuse(problem, status);
   translator.running = {options.jobs, 0, isatty(STDERR_FILENO) != 0};
+  if (options.engine == DraftEngine::neural)
+    if (int status = SetUpNeuralEngine(options.model, translator, problem)) return Refuse(problem, status);
   std::vector<PreparedText> prepared(chapters.size());
   for (size_t c = 0; c < chapters.size(); ++c) {
     std::string name = chapters.size() > 1 ? path + ", chapter " + std::to_string(c + 1) : path;

@@ -154,13 +154,16 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
   // The sentences are translated while the glosses are made and their forms
   // asked for: the translation needs no more than the lexicon's answer.
   std::vector<std::string> translated;
+  std::vector<std::vector<std::string>> aligned;  // by the neural engine, for each word of each sentence
   std::string translationProblem;
   bool translatedAll = false;
   double apertiumBefore = translator.apertiumSeconds;
   auto translationBegan = std::chrono::steady_clock::now(), translationEnded = translationBegan;
   PipelineJobs translationJobs = translator.running;  // its own count of passes, not shared with the forms
   std::jthread translation([&] {
-    translatedAll = TranslateSentences(translator, translationJobs, text, translated, translationProblem);
+    translatedAll = translator.neuralModel.empty()
+                        ? TranslateSentences(translator, translationJobs, text, translated, translationProblem)
+                        : TranslateNeurally(translator, text, translated, aligned, translationProblem);
     translationEnded = std::chrono::steady_clock::now();
   });
   text.lexicon = ParseStream(text.looked, false);
@@ -223,9 +226,12 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
       seconds(std::max(translationBegan, inflectionBegan), std::min(translationEnded, inflectionEnded));
   if (!inflected) return false;
   if (!translatedAll) {
-    problem = "Apertium failed: " + translationProblem;
+    problem = translator.neuralModel.empty() ? "Apertium failed: " + translationProblem : translationProblem;
     return false;
   }
+  for (size_t i = 0; i < aligned.size() && i < glosses.size(); ++i)
+    for (size_t w = 0; w < aligned[i].size() && w < glosses[i].words.size(); ++w)
+      glosses[i].words[w].aligned = aligned[i][w];
   AddTranslations(paragraphs, sentences, translated, draft);
   std::vector<DraftedSentence> drafted(sentences.size());
   std::vector<Draft> runDrafts(sentenceRuns.size());  // the unknown words of each run

@@ -2,6 +2,8 @@
 // The language pairs a draft translates with, and setting one up.
 #include "draft_pair.h"
 
+#include "draft_engine.h"
+
 #include <unistd.h>
 
 #include <chrono>
@@ -126,6 +128,7 @@ std::string ListPairs() {
     line.resize(width, ' ');
     line += PairCapabilities(pair);
     list += line + (missing.empty() ? "; installed" : "; needs apt-get install " + missing) + "\n";
+    list += std::string(width, ' ') + "engines: " + EnginesOfPair(pair) + "\n";
   }
   return list;
 }

@@ -37,6 +37,9 @@ struct Translator {
   FreeDict dict;
   double apertiumSeconds = 0;
   PipelineJobs running;  // how many pipelines at once, and the progress line
+  // The neural engine's program and model folder where the sentences are
+  // translated by a model (--engine neural); empty for Apertium's.
+  std::string neuralProgram, neuralModel;
 };
 
 // The table's pairs, in the order --list-pairs prints them; the first is the

@@ -7,6 +7,8 @@
 // translations beside the choosing of senses:
 //   analyse (stage_analyse)       sentences and words -> AnalysedText
 //   translate (stage_translate)   AnalysedText -> a translation a sentence
+//     or, with a neural model (stage_neural), a translation a sentence and
+//     the words of it aligned to each source word
 //   choose senses (stage_senses)  AnalysedText -> a Gloss a word alone,
 //                                 SentenceGlosses a sentence
 //   rules (stage_rules)           SentenceGlosses -> the senses where a word stands
@@ -59,6 +61,7 @@ struct WordGlosses {
   bool name = false;
   std::string referent;       // the gender of the last person named before the word
   bool referentHere = false;  // and named in the word's own sentence
+  std::string aligned;        // the words of the neural translation aligned to it, or empty
 };
 
 // One sentence through the stages: its units placed in its text, its words'
@@ -96,6 +99,15 @@ bool AnalyseSentences(const std::vector<DraftParagraph>& paragraphs, const std::
 // the pair, each translation's text; false with the reason.
 bool TranslateSentences(const Translator& translator, PipelineJobs& jobs, const AnalysedText& text,
                         std::vector<std::string>& translated, std::string& problem);
+// translate, neurally: the sentences through the neural engine's program
+// with the pair's model, each translation's text and, for each word of a
+// sentence (its text's blank-separated words), the words of the
+// translation aligned to it, joined by blanks; false with the reason.
+bool TranslateNeurally(const Translator& translator, const AnalysedText& text, std::vector<std::string>& translated,
+                       std::vector<std::vector<std::string>>& aligned, std::string& problem);
+// The aligned translation of a word as its gloss's first sense, followed by
+// the dictionary's senses that are not the same, as far as limit bytes hold.
+void PutAlignedFirst(Gloss& gloss, const std::string& aligned, size_t limit);
 // A text of the pipeline's output with its line breaks, tabs and clause
 // marks as blanks, no two blanks together and none at its ends.
 std::string Trim(const std::string& text);

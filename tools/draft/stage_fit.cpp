@@ -59,6 +59,7 @@ DraftedSentence FitSentence(const SentenceText& sentence, SentenceGlosses& gloss
     WordGlosses& glossed = glosses.words[w];
     const std::string& text = sentence.words[sentence.first + w];
     FinishGloss(glossed.own, inflections, maxTranslationLength);
+    PutAlignedFirst(glossed.own, glossed.aligned, maxTranslationLength);
     if (glossed.name) {
       glossed.own = Gloss{};
       glossed.own.translation = BareWord(text);
