@@ -11,6 +11,7 @@
 
 #include "cp437_text.h"
 #include "draft_apertium.h"
+#include "neighbour_senses.h"
 #include "placed_rules.h"
 #include "source_json.h"
 
@@ -165,35 +166,56 @@ std::string PairFrom(const std::string& language) {
   return "";
 }
 
+// Every rule of every table: its language, a name for messages, and its
+// two examples.
+struct RuleCase {
+  const char* language;
+  std::string name;
+  RuleExample must, mustNot;
+};
+
+std::vector<RuleCase> AllRules() {
+  std::vector<RuleCase> cases;
+  for (const PlacedRule& rule : PlacedRules())
+    cases.push_back(
+        {rule.language, std::string("placed ") + (rule.word ? rule.word : "haber"), rule.must, rule.mustNot});
+  for (const NeighbourSense& rule : NeighbourSenses())
+    cases.push_back(
+        {rule.language, std::string("neighbour ") + (rule.lemma ? rule.lemma : ""), rule.must, rule.mustNot});
+  return cases;
+}
+
 // A rule cannot be written without both examples, nor for a language no
 // pair reads.
-TEST(PlacedRules, EveryRowHasALanguageAndBothExamples) {
-  for (const PlacedRule& rule : PlacedRules()) {
-    std::string name = std::string(rule.language ? rule.language : "(none)") + " " + (rule.word ? rule.word : "");
-    ASSERT_NE(rule.language, nullptr) << name;
-    EXPECT_NE(PairFrom(rule.language), "") << name;
+TEST(GlossingRules, EveryRowHasALanguageAndBothExamples) {
+  for (const RuleCase& rule : AllRules()) {
+    ASSERT_NE(rule.language, nullptr) << rule.name;
+    EXPECT_NE(PairFrom(rule.language), "") << rule.name;
     for (const RuleExample* example : {&rule.must, &rule.mustNot}) {
-      ASSERT_TRUE(example->text && example->word && example->gloss) << name;
-      EXPECT_NE(std::string(example->text).find(example->word), std::string::npos) << name;
-      EXPECT_NE(std::string(example->gloss), "") << name;
+      ASSERT_TRUE(example->text && example->word && example->gloss) << rule.name;
+      EXPECT_NE(std::string(example->text).find(example->word), std::string::npos) << rule.name;
+      EXPECT_NE(std::string(example->gloss), "") << rule.name;
     }
-    EXPECT_EQ(rule.word == nullptr, rule.placing == Placing::existential) << name;
-    EXPECT_EQ(rule.gloss == nullptr, rule.placing == Placing::existential) << name;
+  }
+  for (const PlacedRule& rule : PlacedRules()) {
+    EXPECT_EQ(rule.word == nullptr, rule.placing == Placing::existential) << rule.language;
+    EXPECT_EQ(rule.gloss == nullptr, rule.placing == Placing::existential) << rule.language;
   }
 }
 
-class PlacedRuleExamples : public DraftGlosses, public ::testing::WithParamInterface<bool> {};
+class GlossingRuleExamples : public DraftGlosses, public ::testing::WithParamInterface<bool> {};
 
 // Every rule's must example has its gloss and its must-not example has not,
 // drafted with a pair from the rule's language.
-TEST_P(PlacedRuleExamples, EveryRowHoldsItsExamples) {
+TEST_P(GlossingRuleExamples, EveryRowHoldsItsExamples) {
+  std::vector<RuleCase> rules = AllRules();
   std::vector<std::string> languages;
-  for (const PlacedRule& rule : PlacedRules())
+  for (const RuleCase& rule : rules)
     if (std::find(languages.begin(), languages.end(), rule.language) == languages.end())
       languages.push_back(rule.language);
   for (const std::string& language : languages) {
     std::vector<RuleExample> examples;
-    for (const PlacedRule& rule : PlacedRules())
+    for (const RuleCase& rule : rules)
       if (rule.language == language) examples.push_back(GetParam() ? rule.must : rule.mustNot);
     SCOPED_TRACE(language);
     paragraphs.clear();
@@ -204,7 +226,7 @@ TEST_P(PlacedRuleExamples, EveryRowHoldsItsExamples) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(MustAndMustNot, PlacedRuleExamples, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(MustAndMustNot, GlossingRuleExamples, ::testing::Bool());
 
 // The rules of one language never touch a text of another: English drafted
 // for Spanish speakers keeps the sense of its own "no" ("There is no going

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <iterator>
 
+#include "neighbour_senses.h"
 #include "utf8_text.h"
 
 int RequestForm(Inflections& inflections, const std::string& request) {
@@ -172,47 +173,15 @@ std::string CountedSense(const std::string& source) {
   return "";
 }
 
-// What a Spanish word that joins others means by what stands beside it,
-// where the dictionary has one sense for every use: a relative "que" after a
-// comma opens a clause that English begins with "who" or "which", never
-// "that" ("Julián, que era": "who"), and "quien" after its noun is "who",
-// not the dictionary's "the one who" ("una niña quien": "who"); "para" before an infinitive is "to" ("para
-// encender": "to light"); "cada" before a noun is "every" ("cada noche");
-// "en" after "pensar" is "about" ("pensó en su madre"), "a" after "mirar"
-// "at" ("miró a su abuelo"); "a" before an
-// article and a number is "at" ("a las siete", "a los noventa"); "un" and
-// "una" before "día" or "vez" count them, "one" ("un día"); "de" after
-// "cambiar" is part of the verb ("cambió de dirección": "changed
-// direction"); "entre" two words joined by "y" is "between" ("entre verde y
-// gris"); "hasta" before a place, which an article and a
-// noun that is not a time make, is "as far as" ("hasta las rocas", where
-// "hasta la noche" is "until"); "hacia" is "towards", which the dictionary
-// flattens to "to". Empty where no row holds.
+// What a word that joins others means by what stands beside it, by the
+// first row of NeighbourSenses for the source language that holds; empty
+// where none does.
 std::vector<std::string> SensesBeside(const std::string& source, const GlossContext& context) {
-  static const char* const times =
-      "|día|noche|mañana|tarde|hora|momento|minuto|final|fin|año|mes|semana|invierno|verano|otoño|primavera|"
-      "lunes|martes|miércoles|jueves|viernes|sábado|domingo|";
-  static const struct {
-    const char *lemma, *tag, *beforeLemma, *beforeTag, *afterTag, *afterLemmas, *laterTag, *laterLemmas;
-    bool laterNotAmong;  // the word after the next is none of laterLemmas
-    const char* senses[2];
-  } rows[] = {{"que", "rel", nullptr, "cm", nullptr, nullptr, nullptr, nullptr, false, {"who", "which"}},
-              {"quien", "rel", nullptr, "n", nullptr, nullptr, nullptr, nullptr, false, {"who", "whom"}},
-              {"quien", "rel", nullptr, "cm", nullptr, nullptr, nullptr, nullptr, false, {"who", "whom"}},
-              {"para", "pr", nullptr, nullptr, "inf", nullptr, nullptr, nullptr, false, {"to", "in order to"}},
-              {"cada", "det", nullptr, nullptr, "n", nullptr, nullptr, nullptr, false, {"every", "each"}},
-              {"en", "pr", "pensar", nullptr, nullptr, nullptr, nullptr, nullptr, false, {"about", "of"}},
-              {"a", "pr", "mirar", nullptr, nullptr, nullptr, nullptr, nullptr, false, {"at", "to"}},
-              {"a", "pr", nullptr, nullptr, "def", nullptr, "num", nullptr, false, {"at", "to"}},
-              {"uno", "det", nullptr, nullptr, "n", "|vez|día|", nullptr, nullptr, false, {"one", "a"}},
-              {"de", "pr", "cambiar", nullptr, nullptr, nullptr, nullptr, nullptr, false, {"(of)", "of"}},
-              {"entre", "pr", nullptr, nullptr, nullptr, nullptr, "cnjcoo", nullptr, false, {"between", "among"}},
-              {"hasta", "pr", nullptr, nullptr, "def", nullptr, "n", times, true, {"as far as", "to"}},
-              {"hacia", "pr", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, false, {"towards", "to"}}};
   const std::string &before = context.precededBy, &after = context.followedBy, &later = context.followedLater;
-  for (const auto& row : rows) {
-    if (LowerCase(PartLemma(source)) != row.lemma || !PartHasTag(source, row.tag)) continue;
-    if (row.beforeLemma && (PartLemma(before) != row.beforeLemma || !IsVerb(before))) continue;
+  std::string language = context.pair.substr(0, context.pair.find('-'));
+  for (const NeighbourSense& row : NeighbourSenses()) {
+    if (language != row.language || LowerCase(PartLemma(source)) != row.lemma || !PartHasTag(source, row.tag)) continue;
+    if (row.beforeVerb && (PartLemma(before) != row.beforeVerb || !IsVerb(before))) continue;
     if ((row.beforeTag && !PartHasTag(before, row.beforeTag)) || (row.afterTag && !PartHasTag(after, row.afterTag)) ||
         (row.afterLemmas && !LemmaAmong(after, row.afterLemmas)) ||
         (row.laterTag && !PartHasTag(later, row.laterTag)) ||
@@ -524,8 +493,7 @@ GlossPiece DictionarySenses(const std::vector<const LexicalUnit*>& parts, size_t
   std::string counted = context.pair == "spa-eng" ? CountedSense(source) : "";
   if (!counted.empty() && (piece.senses.empty() || piece.senses[0].first != counted))
     piece.senses.insert(piece.senses.begin(), {counted, -1});
-  std::vector<std::string> beside =
-      context.pair == "spa-eng" && parts.size() == 1 ? SensesBeside(source, context) : std::vector<std::string>{};
+  std::vector<std::string> beside = parts.size() == 1 ? SensesBeside(source, context) : std::vector<std::string>{};
   if (!beside.empty()) {
     piece.senses.clear();
     for (const std::string& b : beside) piece.senses.emplace_back(b, -1);

@@ -8,20 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "rule_example.h"
+
 // Where a rule's word stands for the rule to hold.
 enum class Placing {
   beforeVerb,   // the lemma before a verb, only pronouns between ("no lo sé")
   beforeMore,   // the word with more of its clause after it ("no de tristeza")
   afterVerb,    // the word after a verb ("dijo nada")
   existential,  // "haber" of the third person singular without a participle after it
-};
-
-// A sentence and one word of it, as it stands there, and its gloss: the one
-// it must have, or one it must not.
-struct RuleExample {
-  const char* text;
-  const char* word;
-  const char* gloss;
 };
 
 // One rule. Rules apply in the table's order, each over the whole sentence
