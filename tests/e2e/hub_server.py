@@ -6,7 +6,7 @@ Serves the models of a folder (FIXTURE/ORG/NAME/FILE) as the hub does: the
 API's revision of main (its commit and files), HEAD and GET of each file's
 resolve address with its commit, size and digest, large files (weights and
 tokenizer models) through a redirect to a content address as the hub's LFS
-files are, and byte ranges, and models by their old names. It can cut a download short, stall it, send it
+files are, and byte ranges, models by their old names, and gated ones only with a token. It can cut a download short, stall it, send it
 slowly or damage it, and writes each request to a log. It ends by itself
 after --lifetime seconds.
 """
@@ -39,6 +39,7 @@ class Hub:
                 self.faults[name] = (kind, int(count))
         self.damaged = set(arguments.damage or [])
         self.slow = set(arguments.slow or [])
+        self.gated = set(arguments.gated or [])
         self.renamed = dict(spec.split("=", 1) for spec in arguments.renamed or [])
         self.lock = threading.Lock()
 
@@ -77,6 +78,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         hub = self.hub
         hub.record("%s %s range=%s authorization=%s" % (self.command, self.path, self.headers.get("Range", "-"),
                                                         self.headers.get("Authorization", "-")))
+        if any(self.path.startswith(prefix + name + "/") for name in hub.gated for prefix in ("/api/models/", "/")):
+            if self.headers.get("Authorization") != "Bearer hub-secret":
+                return self.plain(401, b'{"error":"Access to this model is restricted"}')
         for old, new in hub.renamed.items():
             for prefix in ("/api/models/", "/"):
                 if self.path.startswith(prefix + old + "/"):
@@ -179,6 +183,7 @@ def main():
     parser.add_argument("--cut", action="append", help="FILE:BYTES: the first download of FILE ends there")
     parser.add_argument("--stall", action="append", help="FILE:BYTES: the first download of FILE stops there")
     parser.add_argument("--damage", action="append", help="FILE: served with one byte changed")
+    parser.add_argument("--gated", action="append", help="NAME: served only with the token hub-secret")
     parser.add_argument("--renamed", action="append", help="OLD=NEW: the model OLD is now NEW")
     parser.add_argument("--slow", action="append", help="FILE: sent in 40 pieces 50 ms apart")
     arguments = parser.parse_args()

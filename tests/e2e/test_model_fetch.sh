@@ -178,9 +178,14 @@ HF_HUB_DOWNLOAD_TIMEOUT=1 fetch quorvane-test/tiny-mt
 grep -q "stopped at 50000 of 300000 bytes" err.txt || fail "stalled fetch said: $(cat err.txt)"
 [ "$(stat -c %s "$repo/blobs/$digest.incomplete")" = 50000 ] || fail "the stalled part is not kept"
 
-# The token goes with the requests as a bearer token.
-start_hub
-HF_TOKEN=hub-secret fetch quorvane-test/tiny-mt --file config.json
+# The token goes with the requests as a bearer token; a gated model
+# asked for without one says which variable gives it.
+start_hub --gated quorvane-test/tiny-mt
+fetch quorvane-test/tiny-mt --file config.json
+[ "$status" = 1 ] || fail "fetch of a gated model without a token: status $status"
+grep -qx "qvtool: 127.0.0.1:[0-9]* serves the model quorvane-test/tiny-mt only with a token that may read it (HTTP 401): set HF_TOKEN" err.txt ||
+  fail "fetch of a gated model without a token said: $(cat err.txt)"
+HF_TOKEN=hub-secret fetch quorvane-test/tiny-mt
 [ "$status" = 0 ] || fail "fetch with a token: status $status: $(cat err.txt)"
 grep -q "^GET /api/models/quorvane-test/tiny-mt/revision/main .* authorization=Bearer hub-secret$" hub.log ||
   fail "no bearer token: $(cat hub.log)"

@@ -83,7 +83,10 @@ std::string RequestProblem(const HttpResponse& response, const std::string& what
       if (response.status == 0) return "cannot reach " + response.host + ": " + response.problem;
       return response.host + ": " + response.problem + " (" + what + ")";
   }
-  if (response.status == 401 || response.status == 403 || response.status == 404)
+  // The hub answers 401 for a gated or private model asked for without a token.
+  if (response.status == 401)
+    return response.host + " serves " + what + " only with a token that may read it (HTTP 401): set HF_TOKEN";
+  if (response.status == 403 || response.status == 404)
     return response.host + " does not serve " + what + " (HTTP " + std::to_string(response.status) + ")";
   return response.host + " answered HTTP " + std::to_string(response.status) + " for " + what;
 }
