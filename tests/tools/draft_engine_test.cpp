@@ -93,3 +93,60 @@ TEST(PutAlignedFirst, TheAlignedSenseLeadsAndTheDictionarysFollow) {
 }
 
 }  // namespace
+
+namespace {
+
+struct GroupCase {
+  const char* name;
+  std::vector<std::string> words;
+  std::vector<AlignedWord> aligned;
+  std::vector<size_t> spans;  // a word's dictionary phrase, from 1
+  std::vector<size_t> phrases;
+  std::vector<std::string> texts;
+};
+
+TEST(GroupAlignedWords, NeighboursAlignedTogetherAreOnePhrase) {
+  const GroupCase cases[] = {
+      {"an idiom",
+       {"El", "pescador", "echaba", "de", "menos", "a", "su", "hija."},
+       {{{0}, {"the"}, "the"}, {{1}, {"fisherman"}, "fisherman"}, {{2}, {"missed"}, "missed"}, {{2}, {"missed"}, "missed"}, {{2}, {"missed"}, "missed"}, {}, {{3}, {"his"}, "his"},
+        {{4}, {"daughter"}, "daughter"}},
+       {},
+       {0, 0, 1, 1, 1, 0, 0, 0},
+       {"echaba de menos: missed"}},
+      {"words of their own",
+       {"La", "casa", "blanca"},
+       {{{0}, {"the"}, "the"}, {{2}, {"house"}, "house"}, {{1}, {"white"}, "white"}},
+       {},
+       {0, 0, 0},
+       {}},
+      {"two words of one, beside a word of two",
+       {"dar", "un", "paseo", "hoy"},
+       {{{0}, {"take"}, "take"}, {{0, 1}, {"take", "a"}, "take a"}, {{1, 2}, {"a", "walk"}, "a walk"}, {{3}, {"today"}, "today"}},
+       {},
+       {1, 1, 1, 0},
+       {"dar un paseo: take a walk"}},
+      {"the dictionary's phrase stands",
+       {"otra", "vez", "llegó"},
+       {{{1}, {"again"}, "again"}, {{1}, {"again"}, "again"}, {{0}, {"came"}, "came"}},
+       {1, 1, 0},
+       {0, 0, 0},
+       {}},
+  };
+  for (const GroupCase& item : cases) {
+    SentenceText sentence{item.words, 0, item.words.size()};
+    SentenceGlosses glosses;
+    glosses.words.resize(item.words.size());
+    for (size_t w = 0; w < item.spans.size(); ++w) glosses.words[w].span = item.spans[w];
+    GroupAlignedWords(sentence, item.aligned, glosses);
+    std::vector<size_t> phrases;
+    for (size_t w = 0; w < glosses.words.size(); ++w) {
+      phrases.push_back(glosses.words[w].alignedPhrase);
+      EXPECT_EQ(glosses.words[w].aligned, item.aligned[w].text) << item.name;
+    }
+    EXPECT_EQ(phrases, item.phrases) << item.name;
+    EXPECT_EQ(glosses.alignedPhrases, item.texts) << item.name;
+  }
+}
+
+}  // namespace

@@ -154,7 +154,7 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
   // The sentences are translated while the glosses are made and their forms
   // asked for: the translation needs no more than the lexicon's answer.
   std::vector<std::string> translated;
-  std::vector<std::vector<std::string>> aligned;  // by the neural engine, for each word of each sentence
+  std::vector<std::vector<AlignedWord>> aligned;  // by the neural engine, for each word of each sentence
   std::string translationProblem;
   bool translatedAll = false;
   double apertiumBefore = translator.apertiumSeconds;
@@ -229,9 +229,7 @@ bool DraftWithApertium(const std::vector<DraftParagraph>& paragraphs, const std:
     problem = translator.neuralModel.empty() ? "Apertium failed: " + translationProblem : translationProblem;
     return false;
   }
-  for (size_t i = 0; i < aligned.size() && i < glosses.size(); ++i)
-    for (size_t w = 0; w < aligned[i].size() && w < glosses[i].words.size(); ++w)
-      glosses[i].words[w].aligned = aligned[i][w];
+  for (size_t i = 0; i < aligned.size() && i < glosses.size(); ++i) GroupAlignedWords(sentenceText(i), aligned[i], glosses[i]);
   AddTranslations(paragraphs, sentences, translated, draft);
   std::vector<DraftedSentence> drafted(sentences.size());
   std::vector<Draft> runDrafts(sentenceRuns.size());  // the unknown words of each run

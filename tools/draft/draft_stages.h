@@ -62,6 +62,7 @@ struct WordGlosses {
   std::string referent;       // the gender of the last person named before the word
   bool referentHere = false;  // and named in the word's own sentence
   std::string aligned;        // the words of the neural translation aligned to it, or empty
+  size_t alignedPhrase = 0;   // the phrase of words aligned together it is part of, from 1; 0 for none
 };
 
 // One sentence through the stages: its units placed in its text, its words'
@@ -75,6 +76,16 @@ struct SentenceGlosses {
   std::unordered_map<const PlacedUnit*, std::string> unitTails;
   std::string named;     // the gender of the person it names last, or empty
   std::string referent;  // that of the last person named before it
+  std::vector<std::string> alignedPhrases;  // the texts of the phrases of words aligned together
+};
+
+// A source word as the neural translation gives it: the words of the
+// translation aligned to it, by their places in the translation, each bare
+// of punctuation, and their text joined by blanks.
+struct AlignedWord {
+  std::vector<int> targets;
+  std::vector<std::string> words;
+  std::string text;
 };
 
 // A sentence's words: those of its paragraph, first to end.
@@ -102,9 +113,15 @@ bool TranslateSentences(const Translator& translator, PipelineJobs& jobs, const 
 // translate, neurally: the sentences through the neural engine's program
 // with the pair's model, each translation's text and, for each word of a
 // sentence (its text's blank-separated words), the words of the
-// translation aligned to it, joined by blanks; false with the reason.
+// translation aligned to it; false with the reason.
 bool TranslateNeurally(const Translator& translator, const AnalysedText& text, std::vector<std::string>& translated,
-                       std::vector<std::vector<std::string>>& aligned, std::string& problem);
+                       std::vector<std::vector<AlignedWord>>& aligned, std::string& problem);
+// A sentence's words given their aligned translations, and the runs of
+// neighbours aligned to a word of the translation together ("echaba de
+// menos" all to "missed") made one phrase each, where the analyser and the
+// dictionary have none.
+void GroupAlignedWords(const SentenceText& sentence, const std::vector<AlignedWord>& aligned,
+                       SentenceGlosses& glosses);
 // The aligned translation of a word as its gloss's first sense, followed by
 // the dictionary's senses that are not the same, as far as limit bytes hold.
 void PutAlignedFirst(Gloss& gloss, const std::string& aligned, size_t limit);

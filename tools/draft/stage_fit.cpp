@@ -71,6 +71,9 @@ DraftedSentence FitSentence(const SentenceText& sentence, SentenceGlosses& gloss
         phrase = opened(SpanPhrase(translator.dict, glosses, glosses.spans[glossed.span - 1], inflections));
     } else if (glossed.group && !glossed.grouping.empty()) {
       if (opens) phrase = opened(GroupingPhrase(translator.dict, glosses, w, inflections));
+    } else if (glossed.alignedPhrase) {
+      if (w == 0 || glosses.words[w - 1].alignedPhrase != glossed.alignedPhrase)
+        phrase = opened(CutText(glosses.alignedPhrases[glossed.alignedPhrase - 1], 64));
     } else if (glossed.group && opens) {
       FinishGloss(glossed.unit, inflections, maxTranslationLength);
       std::string unitText = glossed.unit.translation;
@@ -81,7 +84,7 @@ DraftedSentence FitSentence(const SentenceText& sentence, SentenceGlosses& gloss
     }
     lastGroup = glossed.group;
     drafted.words.push_back(word);
-    drafted.wordPhrases.push_back(glossed.span || glossed.group ? phrase : -1);
+    drafted.wordPhrases.push_back(glossed.span || glossed.group || glossed.alignedPhrase ? phrase : -1);
   }
   return drafted;
 }

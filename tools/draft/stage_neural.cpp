@@ -4,6 +4,7 @@
 // each translation that the model's attention gives each source word.
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -30,38 +31,45 @@ std::vector<std::pair<size_t, size_t>> WordBytes(const std::string& plain) {
   return words;
 }
 
-// The translation's words that the pieces within a source word's bytes
+// The translation's words that the pieces within each source word's bytes
 // gave, in the translation's order, bare of punctuation.
-std::vector<std::string> AlignedWords(const nlohmann::json& line, const std::string& plain) {
+std::vector<AlignedWord> AlignedWords(const nlohmann::json& line, const std::string& plain) {
   const nlohmann::json& words = line["words"];
-  std::vector<std::string> aligned;
+  std::vector<AlignedWord> aligned;
   for (const auto& [begin, end] : WordBytes(plain)) {
-    std::vector<int> chosen;
+    AlignedWord word;
     for (const nlohmann::json& piece : line["pieces"]) {
       size_t from = piece[0].get<size_t>(), to = piece[1].get<size_t>();
       if (to <= begin || from >= end) continue;
-      for (const nlohmann::json& word : piece[2]) chosen.push_back(word.get<int>());
+      for (const nlohmann::json& target : piece[2])
+        if (target.get<int>() >= 0 && size_t(target.get<int>()) < words.size()) word.targets.push_back(target.get<int>());
     }
-    std::sort(chosen.begin(), chosen.end());
+    std::sort(word.targets.begin(), word.targets.end());
+    word.targets.erase(std::unique(word.targets.begin(), word.targets.end()), word.targets.end());
     // The translation's first word takes a capital for the sentence's
     // start, which a word within the source sentence does not have.
     bool lowerFirst = std::islower(static_cast<unsigned char>(plain[begin])) != 0;
-    std::string text;
-    for (int w : chosen) {
-      if (w < 0 || size_t(w) >= words.size()) continue;
+    for (int w : word.targets) {
       std::string bare = BareWord(words[size_t(w)].get<std::string>());
       if (w == 0 && lowerFirst && !bare.empty()) bare[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(bare[0])));
-      if (!bare.empty()) text += (text.empty() ? "" : " ") + bare;
+      word.words.push_back(bare);
+      if (!bare.empty()) word.text += (word.text.empty() ? "" : " ") + bare;
     }
-    aligned.push_back(text);
+    aligned.push_back(std::move(word));
   }
   return aligned;
+}
+
+bool ShareTarget(const AlignedWord& a, const AlignedWord& b) {
+  for (int target : a.targets)
+    if (std::binary_search(b.targets.begin(), b.targets.end(), target)) return true;
+  return false;
 }
 
 }  // namespace
 
 bool TranslateNeurally(const Translator& translator, const AnalysedText& text, std::vector<std::string>& translated,
-                       std::vector<std::vector<std::string>>& aligned, std::string& problem) {
+                       std::vector<std::vector<AlignedWord>>& aligned, std::string& problem) {
   try {
     std::string input, output;
     for (const std::string& plain : text.plains) input += plain + "\n";
@@ -118,4 +126,31 @@ void PutAlignedFirst(Gloss& gloss, const std::string& alignedWords, size_t limit
     senses += ", " + sense;
   }
   gloss.translation = senses.size() <= limit ? senses : aligned.substr(0, limit);
+}
+
+void GroupAlignedWords(const SentenceText& sentence, const std::vector<AlignedWord>& aligned,
+                       SentenceGlosses& glosses) {
+  size_t count = std::min(aligned.size(), glosses.words.size());
+  for (size_t w = 0; w < count; ++w) glosses.words[w].aligned = aligned[w].text;
+  auto free = [&](size_t w) { return !glosses.words[w].span && !glosses.words[w].group && !glosses.words[w].name; };
+  for (size_t first = 0; first < count;) {
+    size_t end = first + 1;
+    while (end < count && free(first) && free(end) && ShareTarget(aligned[end - 1], aligned[end])) ++end;
+    if (end - first >= 2) {
+      // The phrase's translation: the words its words were aligned to, once
+      // each, in the translation's order.
+      std::map<int, std::string> targets;
+      std::string source, translation;
+      for (size_t w = first; w < end; ++w) {
+        source += (source.empty() ? "" : " ") + BareWord(sentence.words[sentence.first + w]);
+        for (size_t t = 0; t < aligned[w].targets.size() && t < aligned[w].words.size(); ++t)
+          targets[aligned[w].targets[t]] = aligned[w].words[t];
+      }
+      for (const auto& [place, word] : targets)
+        if (!word.empty()) translation += (translation.empty() ? "" : " ") + word;
+      glosses.alignedPhrases.push_back(source + ": " + translation);
+      for (size_t w = first; w < end; ++w) glosses.words[w].alignedPhrase = glosses.alignedPhrases.size();
+    }
+    first = end;
+  }
 }
