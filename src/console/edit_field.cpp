@@ -101,8 +101,8 @@ int VariationStep(unsigned char character, int direction, unsigned char& newChar
 
 std::string EditField(std::string& text, int row, int column, int width, const EditOptions& options) {
   width = std::max(width, 1);
-  int savedPolling = mousePolling;
-  mousePolling = 0;
+  bool savedPolling = mousePolling;
+  mousePolling = false;
   bool insertMode = false;
   int keyCount = 0;
   int index = 0;

@@ -9,8 +9,8 @@
 InputEvent inputEvent;
 MouseState mouseState;
 int mousePresent = -1;
-int mousePolling = 1;
-int menuMouseMode = 0;
+bool mousePolling = true;
+bool menuMouseMode = false;
 int HelpTopic = 1;
 MouseCursor mouseCursor;
 
@@ -101,8 +101,8 @@ void ResetInputState() {
   inputEvent = InputEvent{};
   mouseState = MouseState{};
   mousePresent = -1;
-  mousePolling = 1;
-  menuMouseMode = 0;
+  mousePolling = true;
+  menuMouseMode = false;
   HelpTopic = 1;
   mouseCursor = MouseCursor{};
   helpHandler = nullptr;

@@ -42,8 +42,8 @@ struct MouseCursor {
 extern InputEvent inputEvent;
 extern MouseState mouseState;
 extern int mousePresent;   // -1 no mouse service, 0 no usable mouse, 1 present
-extern int mousePolling;   // 0: the mouse is ignored outside menu mode
-extern int menuMouseMode;  // movement only tracked, left click 13, right click 27
+extern bool mousePolling;   // false: the mouse is ignored outside menu mode
+extern bool menuMouseMode;  // movement only tracked, left click 13, right click 27
 extern int HelpTopic;      // the topic F1 opens; 0 passes F1 to the caller
 extern MouseCursor mouseCursor;
 

@@ -10,11 +10,11 @@
 #include "title/title_store.h"
 
 DisplayAttributes displayAttributes;
-int titleBarsOn = 1;
+bool titleBarsOn = true;
 
 void ResetScreenState() {
   displayAttributes = DisplayAttributes{};
-  titleBarsOn = 1;
+  titleBarsOn = true;
 }
 QV_RESET_ENTRY constexpr ModuleReset screenReset{2, ResetScreenState};
 

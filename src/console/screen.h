@@ -20,7 +20,7 @@ struct DisplayAttributes {
 };
 
 extern DisplayAttributes displayAttributes;
-extern int titleBarsOn;
+extern bool titleBarsOn;
 // The attributes in force and the title bars as at start-up.
 void ResetScreenState();
 

@@ -17,9 +17,9 @@
 #include "title/bookmark_state.h"
 #include "title/title_store.h"
 
-int bookmarkProblemTold = 0;
+bool bookmarkProblemTold = false;
 
-void ResetBookmarksState() { bookmarkProblemTold = 0; }
+void ResetBookmarksState() { bookmarkProblemTold = false; }
 QV_RESET_ENTRY constexpr ModuleReset bookmarksReset{4, ResetBookmarksState};
 
 namespace {
@@ -43,7 +43,7 @@ void SetBookmark() {
   // that it cannot be kept for the next one, says why as well.
   std::string problem = KeepOutsideTheTitle(StoreBookmark(readerState.currentSegment, readerState.currentWord));
   bool tell = !problem.empty() && !bookmarkProblemTold;
-  if (tell) bookmarkProblemTold = 1;
+  if (tell) bookmarkProblemTold = true;
   constexpr Rect usual = {25, 5, 57, 9}, wide = {7, 5, 73, 11};
   const Rect box = tell ? wide : usual;
   SetWindow(fullScreen);

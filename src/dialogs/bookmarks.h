@@ -4,7 +4,7 @@
 #pragma once
 
 // 1 once this run has said why a bookmark could not be kept: it says so once.
-extern int bookmarkProblemTold;
+extern bool bookmarkProblemTold;
 // The state as at start-up: nothing said yet.
 void ResetBookmarksState();
 

@@ -163,8 +163,8 @@ void ResetColorsState() { customAllowed = 1; }
 QV_RESET_ENTRY constexpr ModuleReset colorsReset{4, ResetColorsState};
 
 bool ChooseColorScheme() {
-  int polling = mousePolling;
-  mousePolling = 0;
+  bool polling = mousePolling;
+  mousePolling = false;
   bool goOn = true;
   for (;;) {
     DrawSchemeChoice();

@@ -14,8 +14,8 @@ namespace {
 struct HideItem {
   char letter;
   const char* rest;
-  int* shown;  // null for ALL
-  void (*show)(int clearHidden);
+  bool* shown;  // null for ALL
+  void (*show)(bool clearHidden);
 };
 
 const HideItem items[] = {
@@ -119,6 +119,6 @@ int RunHideDialog() {
     highlightVisible = true;
   }
   WriteRect(fullScreen, saved);
-  RefreshInfoPanes(1);
+  RefreshInfoPanes(true);
   return 0;
 }

@@ -232,5 +232,5 @@ void GoToLocation(int segment, int word) {
   SyncPositionToLine();
   readerState.cursorColumn = CellCharacter(3, 7) == ' ' ? 8 : 3;
   WalkTo(segment, word);
-  RefreshInfoPanes(0);
+  RefreshInfoPanes(false);
 }

@@ -28,9 +28,9 @@
 #include "console/word_status_settings.h"
 #include "dialogs/word_statistics.h"
 
-int titleLost = 0;
+bool titleLost = false;
 
-void ResetMenuState() { titleLost = 0; }
+void ResetMenuState() { titleLost = false; }
 QV_RESET_ENTRY constexpr ModuleReset menuReset{4, ResetMenuState};
 
 namespace {
@@ -83,7 +83,7 @@ void PutBackScreen(const MenuRun& run) {
 }
 
 void GetNewTitle(MenuRun& run) {
-  titleLost = 0;
+  titleLost = false;
   for (;;) {
     ChooseTitle();
     if (titleFileName.empty()) {
@@ -91,10 +91,10 @@ void GetNewTitle(MenuRun& run) {
       return;
     }
     if (LoadTitle()) {
-      titleLost = 0;
+      titleLost = false;
       return;
     }
-    titleLost = 1;
+    titleLost = true;
   }
 }
 
@@ -142,7 +142,7 @@ void ResetColorsEntry(MenuRun& run) {
   PutBackScreen(run);
   RecolourScreen();
   DrawFrame();
-  if (titleOpen) RefreshInfoPanes(0);
+  if (titleOpen) RefreshInfoPanes(false);
 }
 
 void ChangeColorsEntry(MenuRun& run) {

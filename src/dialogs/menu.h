@@ -21,7 +21,7 @@ enum class AfterMenu {
 
 // 1 when GET NEW TITLE gave up the loaded Title for one that failed to load
 // and was then left without a choice: the reading screen has no Title now.
-extern int titleLost;
+extern bool titleLost;
 // The menu's state as at start-up: no Title lost.
 void ResetMenuState();
 

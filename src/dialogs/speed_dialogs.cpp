@@ -19,9 +19,9 @@ namespace {
 int AskNumber(int value, int row, int column, int width, int low, int high) {
   std::string text = std::to_string(value);
   for (;;) {
-    menuMouseMode = 1;
+    menuMouseMode = true;
     EditField(text, row, column, width, {.digitReplaces = true});
-    menuMouseMode = 0;
+    menuMouseMode = false;
     value = LeadingNumber(text);
     if (value >= low && value <= high) return value;
   }

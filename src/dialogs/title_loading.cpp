@@ -89,9 +89,9 @@ int FailLoad(const std::string& subject, const std::string& reason) {
   constexpr size_t firstRow = screenColumns - 12 + 1;
   WriteLiteral(12, 24, message.substr(0, firstRow));
   if (message.size() > firstRow) WriteLiteral(1, 25, message.substr(firstRow));
-  mousePolling = 0;
+  mousePolling = false;
   ReadInput();
-  mousePolling = 1;
+  mousePolling = true;
   return 0;
 }
 

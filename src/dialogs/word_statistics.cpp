@@ -44,8 +44,8 @@ void ShowWordStatistics() {
   int row = box.top + 2;
   for (const std::string& line : lines) WriteLiteral(box.left + 2, row++, Utf8ToCp437(line).substr(0, textWidth));
   WriteLiteral(box.left + 2, box.bottom - 1, "Press ESC");
-  int polling = mousePolling;
-  mousePolling = 0;
+  bool polling = mousePolling;
+  mousePolling = false;
   HideCursor();
   do {
     ReadInput();

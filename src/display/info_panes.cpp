@@ -163,14 +163,14 @@ void ShowRootLine() {
 
 }  // namespace
 
-void RefreshInfoPanes(int clearHidden) {
+void RefreshInfoPanes(bool clearHidden) {
   ShowWordPane(clearHidden);
   ShowPhrasePane(clearHidden);
   ShowSentencePane(clearHidden);
   ShowNotesPanes(clearHidden);
 }
 
-void ShowWordPane(int clearHidden) {
+void ShowWordPane(bool clearHidden) {
   SelectRegularText();
   if (paneVisibility.wordShown) {
     ClearRectangle({3, 14, 34, 15});
@@ -187,7 +187,7 @@ void ShowWordPane(int clearHidden) {
   }
 }
 
-void ShowPhrasePane(int clearHidden) {
+void ShowPhrasePane(bool clearHidden) {
   SelectRegularText();
   if (clearHidden) {
     lastPhraseShown = -2;
@@ -217,7 +217,7 @@ void ShowPhrasePane(int clearHidden) {
   }
 }
 
-void ShowSentencePane(int clearHidden) {
+void ShowSentencePane(bool clearHidden) {
   SelectRegularText();
   if (clearHidden) {
     lastSentenceShown = 0;
@@ -249,7 +249,7 @@ void ShowSentencePane(int clearHidden) {
   }
 }
 
-void ShowNotesPanes(int clearHidden) {
+void ShowNotesPanes(bool clearHidden) {
   notesFirstLine = 0;
   notesLineCount = 0;
   SetAttribute(displayAttributes.borderLines);
@@ -299,11 +299,11 @@ void NotesPageUp() {
 
 void ToggleAllPanes() {
   PaneVisibility& v = paneVisibility;
-  if (!v.wordShown || !v.phraseShown || !v.sentenceShown || !v.notesShown) v.allShown = 0;
-  int shown = v.allShown ? 0 : 1;
+  if (!v.wordShown || !v.phraseShown || !v.sentenceShown || !v.notesShown) v.allShown = false;
+  bool shown = !v.allShown;
   v.wordShown = v.phraseShown = v.sentenceShown = v.notesShown = v.allShown = shown;
   SelectRegularText();
-  RefreshInfoPanes(1);
+  RefreshInfoPanes(true);
 }
 
 void ResetInfoPanesState() {

@@ -4,21 +4,21 @@
 #pragma once
 
 struct PaneVisibility {
-  int wordShown = 1;
-  int phraseShown = 1;
-  int sentenceShown = 1;
-  int notesShown = 1;
-  int allShown = 1;
+  bool wordShown = true;
+  bool phraseShown = true;
+  bool sentenceShown = true;
+  bool notesShown = true;
+  bool allShown = true;
 };
 
 extern PaneVisibility paneVisibility;
 extern int notesLineCount;
 
-void RefreshInfoPanes(int clearHidden);
-void ShowWordPane(int clearHidden);
-void ShowPhrasePane(int clearHidden);
-void ShowSentencePane(int clearHidden);
-void ShowNotesPanes(int clearHidden);
+void RefreshInfoPanes(bool clearHidden);
+void ShowWordPane(bool clearHidden);
+void ShowPhrasePane(bool clearHidden);
+void ShowSentencePane(bool clearHidden);
+void ShowNotesPanes(bool clearHidden);
 void NotesPageDown();
 void NotesPageUp();
 void ToggleAllPanes();

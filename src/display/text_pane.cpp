@@ -173,14 +173,14 @@ void PageBack(int count) {
       SyncPositionToLine();
     }
   }
-  RefreshInfoPanes(0);
+  RefreshInfoPanes(false);
 }
 
 void PageForward(int count) {
   for (int i = 0; i < count; ++i) {
     if (ScrollForward()) SyncPositionToLine();
   }
-  RefreshInfoPanes(0);
+  RefreshInfoPanes(false);
 }
 
 void SyncPositionToLine() {
@@ -225,7 +225,7 @@ void NextWord(int refresh) {
   // segments do): the cursor stays where it was.
   if (state.cursorColumn >= paneWindowRight || IsBlankCell(state.cursorColumn, paneCursorRow))
     RestorePosition(segment, word, column);
-  if (refresh) RefreshInfoPanes(0);
+  if (refresh) RefreshInfoPanes(false);
 }
 
 void PreviousWord(int refresh) {
@@ -256,7 +256,7 @@ void PreviousWord(int refresh) {
   }
   while (state.cursorColumn > paneTextLeft && !IsBlankCell(state.cursorColumn - 1, paneCursorRow)) --state.cursorColumn;
   if (IsBlankCell(state.cursorColumn, paneCursorRow)) RestorePosition(segment, word, column);
-  if (refresh) RefreshInfoPanes(0);
+  if (refresh) RefreshInfoPanes(false);
 }
 
 int CountBlankRows(int fromRow, int toRow) {
@@ -292,7 +292,7 @@ void GoToClickedWord(int column, int row) {
     NextWord(0);
     if (SamePosition(segment, word)) break;
   }
-  RefreshInfoPanes(0);
+  RefreshInfoPanes(false);
 }
 
 void AlignCursorRow() {
@@ -303,6 +303,6 @@ void AlignCursorRow() {
   // Nothing before the blank row (a blank first line): on to the first text.
   if (LineStart(paneCursorRow) == 0 && ScrollForward()) {
     SyncPositionToLine();
-    RefreshInfoPanes(0);
+    RefreshInfoPanes(false);
   }
 }

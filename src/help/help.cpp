@@ -193,8 +193,8 @@ void ShowHelp(int topic) {
     helpActive = false;
     return;
   }
-  int savedPolling = mousePolling, savedMenuMode = menuMouseMode;
-  mousePolling = menuMouseMode = 1;
+  bool savedPolling = mousePolling, savedMenuMode = menuMouseMode;
+  mousePolling = menuMouseMode = true;
   int mouseColumn = inputEvent.mouseColumn, mouseRow = inputEvent.mouseRow;
   int driverColumn = mouseState.column, driverRow = mouseState.row;
   ConsoleState state = ReadConsoleState();

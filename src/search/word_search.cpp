@@ -78,8 +78,8 @@ std::optional<ScanEnd> EndBetweenUnits(int& passed, int unitCount) {
 
 // A message box waits for Esc alone; the mouse is not looked at.
 void WaitForEsc() {
-  int polling = mousePolling;
-  mousePolling = 0;
+  bool polling = mousePolling;
+  mousePolling = false;
   HideCursor();
   do {
     ReadInput();
@@ -467,7 +467,7 @@ void SearchCommand(char kind) {
   ConsoleState console = ReadConsoleState();
   rememberedColumn = console.window.left + console.cursorColumn - 1;
   rememberedRow = console.window.top + console.cursorRow - 1;
-  int polling = mousePolling;
+  bool polling = mousePolling;
   bool repeat = kind == '?';
   if (!repeat) s.searchKind = kind;
   if (titleOpen) {
@@ -480,7 +480,7 @@ void SearchCommand(char kind) {
       cancelled = IsPlainEsc();
     }
     if (HasSearchText() && !cancelled) {
-      mousePolling = 0;
+      mousePolling = false;
       if (s.searchKind == 'W') {
         WordSearch();
       } else {

@@ -72,7 +72,7 @@ void MenuAction() {
   loopState.lastMenuResult = RunMenu();
   if (titleLost) {
     titleFileName.clear();
-    titleLost = 0;
+    titleLost = false;
     titleStore.displayLineCount = 0;
     RestartDisplay();
     return;
@@ -109,17 +109,17 @@ void MenuAction() {
     case AfterMenu::shutdown:
       Shutdown();
     case AfterMenu::colorsChanged:
-      titleBarsOn = 1;
+      titleBarsOn = true;
       state.wordCursorOn = 1;
       state.phraseHighlightOn = 1;
       DrawFrame();
       break;
   }
   SelectRegularText();
-  RefreshInfoPanes(1);
+  RefreshInfoPanes(true);
 }
 
-void TogglePane(int& shown, void (*show)(int)) {
+void TogglePane(bool& shown, void (*show)(bool)) {
   shown = !shown;
   show(1);
 }
@@ -132,7 +132,7 @@ void NotesPaneKey() { TogglePane(paneVisibility.notesShown, ShowNotesPanes); }
 void DownKey() {
   if (ScrollForward()) {
     SyncPositionToLine();
-    RefreshInfoPanes(0);
+    RefreshInfoPanes(false);
   }
 }
 
@@ -140,7 +140,7 @@ void UpKey() {
   if (state.cursorLine != 0) {
     ScrollBack();
     SyncPositionToLine();
-    RefreshInfoPanes(0);
+    RefreshInfoPanes(false);
   }
 }
 
@@ -377,11 +377,11 @@ void ShowWelcomeBox() {
   WriteText("Press \"ESC\" Key for Menu, or press the \"F1\" function key for Help.");
   HideCursor();
   HelpTopic = 1;
-  mousePolling = 0;
+  mousePolling = false;
   do {
     ReadInput();
   } while (!(inputEvent.keyKind == KeyKind::plain && inputEvent.keyCode == 27));
-  mousePolling = 1;
+  mousePolling = true;
   ClearWindow();
   DrawFrame();
   SetNormalCursor();
@@ -396,7 +396,7 @@ void RestartDisplay() {
   DrawFrame();
   if (loopState.firstPass) ShowWelcomeBox();
   RedrawTextPane();
-  RefreshInfoPanes(1);
+  RefreshInfoPanes(true);
   if (!loopState.firstPass) {
     inputEvent.keyCode = 0;
     if (mousePresent == 1) MouseReadState();
@@ -409,7 +409,7 @@ void RedrawReadingScreen() {
   ClearWindow();
   DrawFrame();
   RedrawTextPane();
-  RefreshInfoPanes(1);
+  RefreshInfoPanes(true);
   ShowLocation();
 }
 

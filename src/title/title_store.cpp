@@ -14,7 +14,7 @@
 #include "title/title_format.h"
 
 TitleStore titleStore;
-int titleOpen = 0;
+bool titleOpen = false;
 int titleLoadCount = 0;
 
 namespace {
@@ -140,7 +140,7 @@ LoadOutcome LoadSteps(const std::string& path) {
     if (failure) failure->errorNumber = OpenReadError(t.path);
     return LoadOutcome::notReadable;
   }
-  titleOpen = 1;
+  titleOpen = true;
 
   TitleHeader header;
   std::array<std::string, infoTextCount> texts;
@@ -293,7 +293,7 @@ void CloseTitleStore() {
   t.info = info;
   t.bookmarkSegment = bookmarkSegment;
   t.bookmarkWord = bookmarkWord;
-  titleOpen = 0;
+  titleOpen = false;
 }
 
 void ResetTitleStoreState() {

@@ -78,7 +78,7 @@ struct TitleStore {
 };
 
 extern TitleStore titleStore;
-extern int titleOpen;
+extern bool titleOpen;
 // Goes up with every load: state kept across loads tells by it which Title
 // its positions belong to.
 extern int titleLoadCount;

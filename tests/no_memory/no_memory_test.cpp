@@ -68,7 +68,7 @@ int LoadWithLargeAllocationsFailing() {
   bool started = written && StartExpander();
   failFrom = 64 * 1024;
   LoadOutcome tooLarge = started ? LoadTitleStore(path, LoadObserver{}) : LoadOutcome::notReadable;
-  bool givenBack = titleOpen == 0;
+  bool givenBack = !titleOpen;
   failFrom = SIZE_MAX;
   LoadOutcome roomy = started ? LoadTitleStore(path, LoadObserver{}) : LoadOutcome::notReadable;
   CloseTitleStore();

@@ -262,7 +262,7 @@ TEST_F(Bookmark, TheChooserLeftWithoutAChoiceStillWritesTheLoadedTitle) {
   HeadlessKey(27);
   ChooseTitle();
   ASSERT_EQ(titleFileName, "");
-  ASSERT_EQ(titleOpen, 1);
+  ASSERT_TRUE(titleOpen);
   GoToLocation(15, 4);
   SetBookmarkAnswered();
   EXPECT_EQ(Bytes(path), WithBookmark(original, 15, 4));

@@ -65,7 +65,7 @@ TEST_F(ColorsTest, TheSchemeChoiceIsDrawnInFixedAttributesAndEscKeepsTheTexts) {
   EXPECT_EQ(shot.Attribute(40, 10), 7);
   EXPECT_EQ(Texts(), before);
   EXPECT_EQ(displayAttributes.titleBars, 79);
-  EXPECT_EQ(mousePolling, 1);
+  EXPECT_TRUE(mousePolling);
 }
 
 TEST_F(ColorsTest, EachPresetIsPutInForceAndSaved) {

@@ -298,12 +298,12 @@ TEST(EditField, EndingKeysAndSwitches) {
       waitedAgain = true;
       HeadlessKey(27);
     });
-    mousePolling = 1;
+    mousePolling = true;
     std::string text = "ab";
     EditField(text, fieldRow, fieldColumn, 4, c.options);
     SetHeadlessExhaustedHandler(nullptr);
     EXPECT_EQ(waitedAgain, !c.ends) << c.key.code;
-    EXPECT_EQ(mousePolling, 1);
+    EXPECT_TRUE(mousePolling);
     if (c.ends) {
       EXPECT_EQ(inputEvent.keyCode, c.key.code);
       EXPECT_EQ(inputEvent.keyKind, c.key.extended ? KeyKind::extended : KeyKind::plain);

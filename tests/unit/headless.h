@@ -19,7 +19,7 @@
 // the caller.
 inline void ChooseTestInput() {
   mousePresent = 1;
-  mousePolling = 1;
+  mousePolling = true;
   HelpTopic = 0;
 }
 

@@ -353,7 +353,7 @@ TEST_F(HelpTest, LeavingPutsBackScreenWindowAttributeCursorAndMouse) {
     SetAttribute(0x4e);
     GotoXY(7, 9);
     SetCursorShape(CursorShape::Tall);
-    mousePolling = 0;
+    mousePolling = false;
     inputEvent.mouseColumn = 33;
     inputEvent.mouseRow = 12;
     // Where the caller ignores the mouse, the driver's pointer and the mouse
@@ -365,8 +365,8 @@ TEST_F(HelpTest, LeavingPutsBackScreenWindowAttributeCursorAndMouse) {
     ConsoleState state = ReadConsoleState();
     int scratchOpen = -1;
     atWait = [&] {
-      EXPECT_EQ(mousePolling, 1);
-      EXPECT_EQ(menuMouseMode, 1);
+      EXPECT_TRUE(mousePolling);
+      EXPECT_TRUE(menuMouseMode);
       // The scratch file is open, but has no name in its folder.
       scratchOpen = OpenScratchDescriptors();
       EXPECT_TRUE(ScratchFolderEmpty());
@@ -379,8 +379,8 @@ TEST_F(HelpTest, LeavingPutsBackScreenWindowAttributeCursorAndMouse) {
     ConsoleState after = ReadConsoleState();
     EXPECT_EQ(std::memcmp(&after, &state, sizeof state), 0) << "swap " << swap;
     EXPECT_EQ(CurrentCursorShape(), CursorShape::Tall);
-    EXPECT_EQ(mousePolling, 0);
-    EXPECT_EQ(menuMouseMode, 0);
+    EXPECT_FALSE(mousePolling);
+    EXPECT_FALSE(menuMouseMode);
     EXPECT_EQ(inputEvent.mouseColumn, 33);
     EXPECT_EQ(inputEvent.mouseRow, 12);
     MouseReadState();

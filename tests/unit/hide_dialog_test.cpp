@@ -141,14 +141,14 @@ TEST_F(HideDialogTest, AClickOnTheRightBorderChoosesThatRowAndAClickOutsideClose
   ASSERT_EQ(recorder.waits.size(), 2u);
   EXPECT_EQ(recorder.waits[1].Character(37, 14), shade);
   EXPECT_EQ(recorder.waits[1].Text(5, 35, 45), "UNHIDE/HIDE");
-  EXPECT_EQ(paneVisibility.phraseShown, 0);
+  EXPECT_FALSE(paneVisibility.phraseShown);
 
   for (auto close : {+[] { ClickAt(40, 11); }, +[] { ClickAt(40, 6, 2); }, +[] { HeadlessKey(27); }}) {
     ScriptRecorder again;
     again.answers = {close, [] { HeadlessKey('w'); }};
     RunHideDialog();
     EXPECT_EQ(again.waits.size(), 1u);
-    EXPECT_EQ(paneVisibility.wordShown, 1);
+    EXPECT_TRUE(paneVisibility.wordShown);
   }
 }
 

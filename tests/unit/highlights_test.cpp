@@ -42,7 +42,7 @@ class HighlightsTest : public ReadingTest {
     ClearWindow();
     DrawFrame();
     RedrawTextPane();
-    RefreshInfoPanes(1);
+    RefreshInfoPanes(true);
   }
 
   void StepTo(int segment, int word) {
@@ -198,7 +198,7 @@ TEST_F(HighlightsTest, UnderTheMouseCursorTheSavedCellTakesTheColour) {
 }
 
 TEST_F(HighlightsTest, NothingIsPaintedWithoutATitle) {
-  titleOpen = 0;
+  titleOpen = false;
   ClearWindow();
   DrawFrame();
   RedrawTextPane();

@@ -56,10 +56,10 @@ class InfoPanesTest : public ReadingTest {
     SelectRegularText();
     ClearWindow();
     DrawFrame();
-    RefreshInfoPanes(1);
+    RefreshInfoPanes(true);
   }
 
-  void GoTo(int segment, int word, int clearHidden = 0) {
+  void GoTo(int segment, int word, bool clearHidden = false) {
     if (readerState.currentSegment != segment) FetchSegment(segment);
     readerState.currentSegment = segment;
     readerState.currentWord = word;
@@ -113,7 +113,7 @@ TEST_F(InfoPanesTest, OnlyANewPhraseOrSegmentRedrawsThosePanes) {
   GoTo(1, 4);  // another phrase, same segment
   EXPECT_EQ(CellCharacter(70, 15), ' ');
   EXPECT_EQ(CellCharacter(70, 20), '#');
-  GoTo(1, 4, 1);  // a full refresh redraws both
+  GoTo(1, 4, true);  // a full refresh redraws both
   EXPECT_EQ(CellCharacter(70, 20), ' ');
   Mark(70, 20);
   GoTo(2, 1);
@@ -218,7 +218,7 @@ TEST_F(InfoPanesTest, TheSentenceLengthCutsTheText) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.length);
     segmentRecord.sentenceLength = c.length;
-    ShowSentencePane(1);
+    ShowSentencePane(true);
     EXPECT_EQ(ScreenText(17, 3, 78), Padded(c.shown, 76));
   }
 }
@@ -248,9 +248,9 @@ TEST_F(InfoPanesTest, MoreWithExactlyThreeNoteLinesStays) {
 
 TEST_F(InfoPanesTest, HiddenPanesAreShadedAndComeBackAtOnce) {
   const std::string shade(1, '\xB1');
-  paneVisibility.wordShown = paneVisibility.phraseShown = 0;
-  paneVisibility.sentenceShown = paneVisibility.notesShown = 0;
-  RefreshInfoPanes(1);
+  paneVisibility.wordShown = paneVisibility.phraseShown = false;
+  paneVisibility.sentenceShown = paneVisibility.notesShown = false;
+  RefreshInfoPanes(true);
   EXPECT_EQ(ScreenText(14, 3, 34), std::string(31, '\xB1') + " ");
   EXPECT_EQ(ScreenText(15, 37, 78), std::string(42, '\xB1'));
   for (int row = 17; row <= 20; ++row) EXPECT_EQ(ScreenText(row, 3, 78), std::string(76, '\xB1'));
@@ -265,11 +265,11 @@ TEST_F(InfoPanesTest, HiddenPanesAreShadedAndComeBackAtOnce) {
   // even for the same phrase or segment.
   GoTo(1, 2);
   EXPECT_EQ(ScreenText(14, 3, 5), shade + shade + shade);
-  paneVisibility.sentenceShown = 1;
-  ShowSentencePane(1);
+  paneVisibility.sentenceShown = true;
+  ShowSentencePane(true);
   EXPECT_EQ(ScreenText(17, 3, 5), "xxx");
-  paneVisibility.phraseShown = 1;
-  ShowPhrasePane(1);
+  paneVisibility.phraseShown = true;
+  ShowPhrasePane(true);
   EXPECT_EQ(ScreenText(14, 37, 78), Padded("The phrase in words", 42));
 }
 
@@ -280,24 +280,24 @@ TEST_F(InfoPanesTest, ToggleAllPanesHidesAllOrShowsAll) {
             0);
   EXPECT_EQ(CellCharacter(3, 17), 177);
   // One pane shown again: the next toggle shows all four.
-  paneVisibility.wordShown = 1;
-  ShowWordPane(1);
+  paneVisibility.wordShown = true;
+  ShowWordPane(true);
   ToggleAllPanes();
   EXPECT_EQ(paneVisibility.phraseShown + paneVisibility.sentenceShown + paneVisibility.notesShown, 3);
-  EXPECT_EQ(paneVisibility.allShown, 1);
+  EXPECT_TRUE(paneVisibility.allShown);
   EXPECT_EQ(ScreenText(17, 3, 5), "xxx");
   // With one hidden, the toggle shows all rather than hiding.
-  paneVisibility.notesShown = 0;
+  paneVisibility.notesShown = false;
   ToggleAllPanes();
-  EXPECT_EQ(paneVisibility.notesShown, 1);
-  EXPECT_EQ(paneVisibility.allShown, 1);
+  EXPECT_TRUE(paneVisibility.notesShown);
+  EXPECT_TRUE(paneVisibility.allShown);
 }
 
 TEST_F(InfoPanesTest, WithoutATitleThePanesStayEmpty) {
-  titleOpen = 0;
+  titleOpen = false;
   ClearWindow();
   DrawFrame();
-  RefreshInfoPanes(1);
+  RefreshInfoPanes(true);
   for (int row : {14, 15, 17, 18, 19, 20, 22, 23, 24}) EXPECT_EQ(ScreenText(row, 3, 34), std::string(32, ' ')) << row;
   for (int row : {14, 15, 17, 18, 19, 20, 22, 23}) EXPECT_EQ(ScreenText(row, 47, 78), std::string(32, ' ')) << row;
   EXPECT_EQ(ScreenText(13, 50, 67), "Phrase Translation");

@@ -158,25 +158,25 @@ TEST_F(InputTest, APressWithNoMotionBeforeItIsAClickWhereItWasMade) {
 }
 
 TEST_F(InputTest, PollingOffLeavesTheMouseUnread) {
-  mousePolling = 0;
+  mousePolling = false;
   HeadlessMouse(3, 3, 0);
   HeadlessKey('k');
   ReadInput();
   EXPECT_EQ(inputEvent.keyCode, 'k');
-  mousePolling = 1;
+  mousePolling = true;
   ReadInput();
   EXPECT_EQ(inputEvent.keyKind, KeyKind::mouseMovement);
   EXPECT_EQ(mouseState.column, 3);
 }
 
 TEST_F(InputTest, ClicksWhilePollingIsOffAreLost) {
-  mousePolling = 0;
+  mousePolling = false;
   HeadlessMouse(10, 10, 1);
   HeadlessMouse(10, 10, 0);
   HeadlessKey(27);
   ReadInput();
   EXPECT_EQ(inputEvent.keyCode, 27);
-  mousePolling = 1;
+  mousePolling = true;
   HeadlessKey('z');
   ReadInput();
   EXPECT_EQ(inputEvent.buttons, 0);

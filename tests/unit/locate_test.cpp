@@ -126,13 +126,13 @@ class LocateDialog : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    titleOpen = 1;
+    titleOpen = true;
     titleStore.displayLineCount = 1;
     titleStore.lineTable = {Line(1, 1)};
     titleStore.segmentCount = 1;
   }
   void TearDown() override {
-    titleOpen = 0;
+    titleOpen = false;
     titleStore = TitleStore{};
     SetHeadlessExhaustedHandler(nullptr);
   }
@@ -207,7 +207,7 @@ TEST_F(LocateDialog, DrawsTheBox) {
 
 // Without a Title nothing is asked, drawn or moved.
 TEST_F(LocateDialog, NothingWithoutATitle) {
-  titleOpen = 0;
+  titleOpen = false;
   GotoXY(10, 10);
   WriteChar('x');
   std::vector<unsigned char> before(screenBytes), after(screenBytes);

@@ -101,8 +101,8 @@ Outcome RunScripted(const std::vector<Event>& events, int mouse = 1) {
   ResetConsole();
   FillScreen();
   mousePresent = mouse;
-  mousePolling = 1;
-  menuMouseMode = 0;
+  mousePolling = true;
+  menuMouseMode = false;
   mouseState.column = 4;
   mouseState.row = 19;
   MouseSetPosition();
@@ -135,11 +135,11 @@ struct MenuTest : ::testing::Test {
   std::filesystem::path emptyFolder;
   void SetUp() override {
     readerState = ReaderState{};
-    titleBarsOn = 1;
+    titleBarsOn = true;
     std::string pattern = (std::filesystem::temp_directory_path() / "qv-menu-XXXXXX").string();
     emptyFolder = mkdtemp(pattern.data());
     titleDirectory = emptyFolder.string();
-    titleLost = 0;
+    titleLost = false;
   }
   void TearDown() override { std::filesystem::remove_all(emptyFolder); }
 };
@@ -329,7 +329,7 @@ TEST_F(MenuTest, EventRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    titleBarsOn = 1;
+    titleBarsOn = true;
     readerState = ReaderState{};
     Outcome outcome = RunScripted(c.events);
     EXPECT_EQ(outcome.result, c.result);
@@ -346,9 +346,9 @@ TEST_F(MenuTest, EventRules) {
 
 TEST_F(MenuTest, DisplayEntriesSwitchTheirFlags) {
   RunScripted(OpenBox(1, {K('t')}));
-  EXPECT_EQ(titleBarsOn, 0);
+  EXPECT_FALSE(titleBarsOn);
   RunScripted(OpenBox(1, {K('t')}));
-  EXPECT_EQ(titleBarsOn, 1);
+  EXPECT_TRUE(titleBarsOn);
   RunScripted(OpenBox(1, {K('w')}));
   EXPECT_EQ(readerState.wordCursorOn, 0);
   EXPECT_EQ(readerState.wordCursorJustOff, 1);
@@ -410,7 +410,7 @@ TEST_F(MenuTest, HelpFromTheMenuLeavesTheScreenAsBefore) {
 TEST_F(MenuTest, GetNewTitleLeftWithoutAChoiceKeepsTheTitle) {
   Outcome outcome = RunScripted({K(13)});
   EXPECT_EQ(outcome.result, -1);
-  EXPECT_EQ(titleLost, 0);
+  EXPECT_FALSE(titleLost);
   ASSERT_EQ(outcome.waits.size(), 1u);
   EXPECT_NE(RowText(outcome.waits[0].screen, 25).find("No title files found."), std::string::npos);
 }

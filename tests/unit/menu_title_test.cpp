@@ -16,7 +16,7 @@ class MenuTitle : public TitleTest {
   void SetUp() override {
     TitleTest::SetUp();
     mousePresent = 0;
-    titleLost = 0;
+    titleLost = false;
     TitleSource source = SmallTitleSource();
     PrepareTitle(folder, "A.QV1", source);
     source.info[0] = "Another Title";
@@ -37,8 +37,8 @@ TEST_F(MenuTitle, AChosenTitleIsLoaded) {
   HeadlessKey(13);
   HeadlessKey(' ');  // the loading screen's key
   EXPECT_EQ(RunMenu(), 0);
-  EXPECT_EQ(titleLost, 0);
-  EXPECT_EQ(titleOpen, 1);
+  EXPECT_FALSE(titleLost);
+  EXPECT_TRUE(titleOpen);
   EXPECT_EQ(titleFileName, "B.QV1");
   EXPECT_STREQ(titleStore.info.titleLine1, "Another Title");
 }
@@ -49,8 +49,8 @@ TEST_F(MenuTitle, LeavingTheChooserKeepsTheLoadedTitle) {
   HeadlessKey('g');
   HeadlessKey(27);
   EXPECT_EQ(RunMenu(), -1);
-  EXPECT_EQ(titleLost, 0);
-  ASSERT_EQ(titleOpen, 1);
+  EXPECT_FALSE(titleLost);
+  ASSERT_TRUE(titleOpen);
   // The Title still reads its text.
   FetchLine(0);
   EXPECT_NE(std::string(currentLine).find("El"), std::string::npos);
@@ -76,6 +76,6 @@ TEST_F(MenuTitle, AFailedLoadReturnsToTheChooserAndLosesTheTitle) {
   });
   EXPECT_EQ(RunMenu(), -1);
   EXPECT_EQ(choosers, 1);
-  EXPECT_EQ(titleLost, 1);
-  EXPECT_EQ(titleOpen, 0);
+  EXPECT_TRUE(titleLost);
+  EXPECT_FALSE(titleOpen);
 }

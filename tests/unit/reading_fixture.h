@@ -179,7 +179,7 @@ inline void OpenFixtureTitle(const FixtureTitle& title) {
   fixture::FillText(title.phrases, store.phraseText, phraseStarts);
   store.phraseLineStarts.assign(phraseStarts.begin(), phraseStarts.end());
 
-  titleOpen = 1;
+  titleOpen = true;
   readerState = ReaderState{};
   readerState.currentSegment = 1;
   readerState.currentWord = 1;
@@ -196,11 +196,11 @@ class ReadingTest : public HeadlessTest {
     loopState = LoopState{};
     settings.keyDelay = 1;
     paneVisibility = PaneVisibility{};
-    titleOpen = 0;
+    titleOpen = false;
     mousePresent = 0;
   }
   void TearDown() override {
-    titleOpen = 0;
+    titleOpen = false;
     titleStore = TitleStore{};
     SetHeadlessExhaustedHandler(nullptr);
   }

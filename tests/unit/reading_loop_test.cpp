@@ -275,7 +275,7 @@ TEST_F(ReadingLoopTest, TheClickAreas) {
       EXPECT_EQ(readerState.cursorLine, line);
     };
   };
-  auto shown = [](int& flag, int expected) { return [&flag, expected] { EXPECT_EQ(flag, expected); }; };
+  auto shown = [](bool& flag, bool expected) { return [&flag, expected] { EXPECT_EQ(flag, expected); }; };
   const std::vector<Input> twoDown = {Ext(scanDown), Ext(scanDown)};
   const std::vector<Case> cases = {
       {"left click on a word", {}, Click(14, 8, 1), at(2, 2, 1), 0},
@@ -294,18 +294,18 @@ TEST_F(ReadingLoopTest, TheClickAreas) {
       {"right on the lower scroll zone", {}, Click(80, 11, 2), at(2, 1, 1), 0},
       {"middle on column 80", {}, Click(80, 7, 4), at(1, 1, 0), 0},
       {"column 80 outside the zones", {}, Click(80, 12, 1), at(1, 1, 0), 1},
-      {"top border, middle button", {}, Click(40, 1, 4), shown(paneVisibility.allShown, 0), 0},
-      {"word box title, middle button", {}, Click(2, 13, 4), shown(paneVisibility.wordShown, 0), 0},
-      {"phrase box title", {}, Click(79, 13, 2), shown(paneVisibility.phraseShown, 0), 0},
-      {"sentence box title", {}, Click(2, 16, 1), shown(paneVisibility.sentenceShown, 0), 0},
-      {"notes title, left part", {}, Click(44, 21, 1), shown(paneVisibility.notesShown, 0), 0},
-      {"notes title, right part", {}, Click(47, 21, 1), shown(paneVisibility.notesShown, 0), 0},
-      {"notes title, between the parts", {}, Click(45, 21, 1), shown(paneVisibility.notesShown, 1), 1},
+      {"top border, middle button", {}, Click(40, 1, 4), shown(paneVisibility.allShown, false), 0},
+      {"word box title, middle button", {}, Click(2, 13, 4), shown(paneVisibility.wordShown, false), 0},
+      {"phrase box title", {}, Click(79, 13, 2), shown(paneVisibility.phraseShown, false), 0},
+      {"sentence box title", {}, Click(2, 16, 1), shown(paneVisibility.sentenceShown, false), 0},
+      {"notes title, left part", {}, Click(44, 21, 1), shown(paneVisibility.notesShown, false), 0},
+      {"notes title, right part", {}, Click(47, 21, 1), shown(paneVisibility.notesShown, false), 0},
+      {"notes title, between the parts", {}, Click(45, 21, 1), shown(paneVisibility.notesShown, true), 1},
       {"[More]", {}, Click(43, 25, 1), [] { EXPECT_EQ(ScreenText(22, 3, 6), "Four"); }, 0},
       {"[Up]", {Key('M')}, Click(29, 25, 2), [] { EXPECT_EQ(ScreenText(22, 3, 5), "One"); }, 0},
       {"menu label", {}, Click(47, 25, 1), at(1, 1, 0), 0},
       {"location label", {}, Click(68, 25, 1), at(1, 1, 0), 0},
-      {"both buttons on the top border open the menu", {}, Click(40, 1, 3), shown(paneVisibility.allShown, 1), 0},
+      {"both buttons on the top border open the menu", {}, Click(40, 1, 3), shown(paneVisibility.allShown, true), 0},
       {"both buttons on the centre zone", {}, Click(80, 7, 3), at(1, 1, 0), 0},
       {"left of the status line", {}, Click(46, 25, 1), at(1, 1, 0), 1},
   };
@@ -390,7 +390,7 @@ TEST_F(ReadingLoopTest, HighlightsOnEachPass) {
 }
 
 TEST_F(ReadingLoopTest, WithoutATitleTheReadingKeysChangeNothing) {
-  titleOpen = 0;
+  titleOpen = false;
   readerState = ReaderState{};
   std::vector<Input> inputs = {Ext(scanRight),  Ext(scanLeft),     Ext(scanDown), Ext(scanUp), Ext(scanPageDown),
                                Ext(scanPageUp), Ext(scanF5),       Ext(scanF6),   Ext(scanF7), Key(' '),
@@ -558,7 +558,7 @@ TEST_F(ReadingSpeechTest, PunctuationAloneNoTitleOrAnEmptyTitleOnlyBeeps) {
        {{Key('r'), Key('v')}, [&] { EXPECT_EQ(Notice(), border); }}});
   EXPECT_EQ(HeadlessBellCount(), 2);
   EXPECT_FALSE(Speaking());
-  titleOpen = 0;
+  titleOpen = false;
   Run({{{Key('r'), Key('v')}, [] { EXPECT_EQ(Notice().find("voice"), std::string::npos); }}});
   EXPECT_EQ(HeadlessBellCount(), 4);
   // A Title without a segment.

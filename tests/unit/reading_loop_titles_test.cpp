@@ -61,7 +61,7 @@ TEST_F(ReadingLoopTitles, ANewTitleRestartsTheReadingDisplayOnIt) {
   titleFileName.clear();
   for (int key : {27, int{'g'}, 13, int{' '}}) HeadlessKey(key);
   Run([] { return false; });
-  ASSERT_EQ(titleOpen, 1);
+  ASSERT_TRUE(titleOpen);
   EXPECT_EQ(ScreenText(25, 71, 78), "1-1     ");
   EXPECT_EQ(ScreenText(7, 3, 28), "     El gato negro duerme.");
   EXPECT_EQ(ScreenText(14, 3, 5), "The");
@@ -103,10 +103,10 @@ TEST_F(ReadingLoopTitles, ALostTitleLeavesTheReadingDisplayEmpty) {
     }
     return false;
   });
-  EXPECT_EQ(titleOpen, 0);
+  EXPECT_FALSE(titleOpen);
   EXPECT_EQ(titleFileName, "");
   EXPECT_EQ(titleStore.displayLineCount, 0);
-  EXPECT_EQ(titleLost, 0);
+  EXPECT_FALSE(titleLost);
   EXPECT_EQ(ScreenText(25, 71, 78), "NA      ");
   for (int row = 2; row <= 12; ++row) EXPECT_EQ(ScreenText(row, 2, 79), std::string(78, ' ')) << row;
   EXPECT_EQ(ScreenText(14, 3, 34), std::string(32, ' '));

@@ -77,13 +77,13 @@ TEST_F(ScreenTest, FrameWithTitlesIsCellExact) {
 
 TEST_F(ScreenTest, TitlesOffLeaveOnlyLinesAndClosedJunctions) {
   DrawFrame();
-  titleBarsOn = 0;
+  titleBarsOn = false;
   DrawFrame();
   EXPECT_EQ(RowGlyphs(1), "┌──────────────────────────────────────────────────────────────────────────────┐");
   EXPECT_EQ(RowGlyphs(13), "├─────────────────────────────────┬────────────────────────────────────────────┤");
   EXPECT_EQ(RowGlyphs(16), "├─────────────────────────────────┴────────────────────────────────────────────┤");
   EXPECT_EQ(CellAttribute(35, 16), displayAttributes.borderLines);
-  titleBarsOn = 1;
+  titleBarsOn = true;
   DrawFrame();
   for (int row : {1, 13, 16}) EXPECT_EQ(RowGlyphs(row), frameRows[row - 1]);
 }
@@ -155,18 +155,18 @@ TEST_F(ScreenTest, LocationFieldShowsNotAvailableOrSegmentAndWord) {
   ShowWorking();
   EXPECT_EQ(ScreenText(25, 71, 78), "Working.");
   EXPECT_EQ(CellAttribute(71, 25), (displayAttributes.regularText + 128) % 256);
-  titleOpen = 0;
+  titleOpen = false;
   ShowLocation();
   EXPECT_EQ(ScreenText(25, 71, 79), "NA       ");
   EXPECT_EQ(CellAttribute(78, 25), displayAttributes.regularText);
   EXPECT_EQ(WhereX(), 10);
   EXPECT_EQ(WhereY(), 10);
 
-  titleOpen = 1;
+  titleOpen = true;
   readerState.currentSegment = 1234;
   readerState.currentWord = 56;
   ShowLocation();
-  titleOpen = 0;
+  titleOpen = false;
   EXPECT_EQ(ScreenText(25, 71, 78), "1234-56 ");
   EXPECT_EQ(CurrentAttribute(), displayAttributes.regularText);
 }

@@ -55,7 +55,7 @@ TEST_F(SpeedDialogsTest, TheKeySpeedIs1001MinusTheDelayAndIsAskedAgainUntilInRan
   EXPECT_EQ(recorder.waits[2].Text(7, 48, 51), "1001");
   EXPECT_EQ(recorder.waits[3].Text(7, 28, 47), "Key Speed (1-1000): ");
   EXPECT_EQ(settings.keyDelay, 1);
-  EXPECT_EQ(menuMouseMode, 0);
+  EXPECT_FALSE(menuMouseMode);
 }
 
 TEST_F(SpeedDialogsTest, AnyKeyEndsTheEditAndANumberInRangeIsTaken) {
@@ -127,7 +127,7 @@ TEST_F(SpeedDialogsTest, TheSpeechSpeedIsAskedAgainUntilWithin80To450) {
   EXPECT_EQ(shot.cursorColumn, 51);
   EXPECT_EQ(recorder.waits[1].Text(7, 51, 53), "79 ");
   EXPECT_EQ(speechSettings.wordsPerMinute, 450);
-  EXPECT_EQ(menuMouseMode, 0);
+  EXPECT_FALSE(menuMouseMode);
 }
 
 TEST_F(SpeedDialogsTest, TheMenuKeepsTheSpeechSpeedInItsOwnFile) {

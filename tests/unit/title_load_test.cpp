@@ -19,7 +19,7 @@ TEST_F(TitleLoad, BuiltFixtureFillsTheStoreAndShowsTheLoadingScreen) {
   source.segmentsPerBlock = 1;
   PrepareTitle(folder, "GATO.QV1", source);
   ASSERT_EQ(LoadWithKey(), 1);
-  EXPECT_EQ(titleOpen, 1);
+  EXPECT_TRUE(titleOpen);
   const TitleStore& t = titleStore;
   EXPECT_STREQ(t.info.titleLine1, "El gato negro");
   EXPECT_STREQ(t.info.presenter, "Quorvane Press");
@@ -164,20 +164,20 @@ TEST_F(TitleLoad, BudgetBelowOneOfEachBlockIsOutOfMemory) {
   SetMemoryBudget(needed);
   // The message waits for a key alone, with F1 opening no help.
   SetHeadlessExhaustedHandler([] {
-    EXPECT_EQ(mousePolling, 0);
+    EXPECT_FALSE(mousePolling);
     EXPECT_EQ(HelpTopic, 0);
     HeadlessKey(' ');
   });
   EXPECT_EQ(LoadTitle(), 0);
   SetHeadlessExhaustedHandler(nullptr);
-  EXPECT_EQ(titleOpen, 0);
+  EXPECT_FALSE(titleOpen);
   EXPECT_TRUE(titleStore.lineTable.empty());
   EXPECT_TRUE(titleStore.noteText.empty());
   EXPECT_TRUE(titleStore.lineCache.slots.empty());
   EXPECT_EQ(titleStore.segmentCache.slotCount, 0);
   std::string message = "Not enough memory to load GATO.QV1 - press any key";
   EXPECT_EQ(ScreenText(24, 12, 11 + static_cast<int>(message.size())), message);
-  EXPECT_EQ(mousePolling, 1);
+  EXPECT_TRUE(mousePolling);
   SetMemoryBudget(needed + 1);
   EXPECT_EQ(LoadWithKey(), 1);
 }
@@ -212,7 +212,7 @@ TEST_F(TitleLoad, SecondLoadGivesBackTheFirst) {
   EXPECT_STREQ(titleStore.info.titleLine1, "Otro");
   EXPECT_EQ(titleStore.segmentCount, 2);
   CloseTitle();
-  EXPECT_EQ(titleOpen, 0);
+  EXPECT_FALSE(titleOpen);
   EXPECT_EQ(readerState.currentSegment, 0);
   EXPECT_TRUE(titleStore.segmentBlockOffsets.empty());
   CloseTitle();  // nothing to do twice

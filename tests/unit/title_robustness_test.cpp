@@ -43,7 +43,7 @@ class TitleDamage : public TitleTest {
                   message == path + ": not a Title file (it does not start like one) - press any key" ||
                   message == "Not enough memory to load BAD.QV1 - press any key")
           << message;
-      EXPECT_EQ(titleOpen, 0);
+      EXPECT_FALSE(titleOpen);
     }
     return result;
   }
@@ -193,7 +193,7 @@ TEST_F(TitleDamage, AFileThatCannotBeOpenedIsNamedWithItsReason) {
     titleFileName = c.name;
     EXPECT_EQ(LoadWithKey(), 0);
     EXPECT_EQ(LoadMessage(), folder.File(c.name) + ": " + c.reason + " - press any key");
-    EXPECT_EQ(titleOpen, 0);
+    EXPECT_FALSE(titleOpen);
   }
 }
 
@@ -296,7 +296,7 @@ TEST_F(TitleDamage, ADamagedBlockIsNamedByTheToolAndEndsTheReaderWhereItIsMet) {
     titleFileName = "BAD.QV1";
     if (!c.readerMessage.empty()) {
       ExpectFatalExpansionError([this] { LoadWithKey(); }, c.readerMessage);
-      EXPECT_EQ(titleOpen, 0);
+      EXPECT_FALSE(titleOpen);
     } else {
       ASSERT_EQ(LoadWithKey(), 1);
       ASSERT_LT(titleStore.segmentCache.slotCount, titleStore.segmentBlockCount);
@@ -332,7 +332,7 @@ class SampleDamage : public TitleTest {
     bool loaded = outcome == LoadOutcome::loaded;
     if (loaded) ReadEverything();
     CloseTitleStore();
-    EXPECT_EQ(titleOpen, 0);
+    EXPECT_FALSE(titleOpen);
     return loaded;
   }
   static void ReadEverything() {

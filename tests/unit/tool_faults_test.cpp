@@ -54,7 +54,7 @@ TEST_F(ToolFaults, NoteTextSizeIsBoundedByTheFile) {
     EXPECT_FALSE(ReadTitleImage(path, image, problem));
     EXPECT_NE(problem.find("the note text"), std::string::npos) << problem;
     EXPECT_EQ(LoadTitleStore(path, LoadObserver{}), LoadOutcome::notReadable);
-    EXPECT_EQ(titleOpen, 0);
+    EXPECT_FALSE(titleOpen);
 
     FileStream* file = OpenFileRead(path);
     ASSERT_TRUE(file);
