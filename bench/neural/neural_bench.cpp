@@ -54,7 +54,7 @@ const std::vector<std::string> spanish = {
 void Translate(benchmark::State& state, const NeuralEngine& engine, int maxNewTokens) {
   std::vector<std::string> sentences;
   while (sentences.size() < 64) sentences.insert(sentences.end(), spanish.begin(), spanish.end());
-  TranslateOptions options{int(state.range(0)), 16, maxNewTokens};
+  TranslateOptions options{int(state.range(0)), 16, maxNewTokens, {}};
   for (auto _ : state) {
     std::vector<SentenceTranslation> translations;
     if (TranslateSentences(engine, sentences, options, translations)) state.SkipWithError("translation failed");

@@ -18,6 +18,18 @@ head -1 one.jsonl | grep -qF '"words":["The","fisherman","missed","his","daughte
 sed -n 3p one.jsonl | grep -qF '"translation":""' || fail "a blank line translated: $(sed -n 3p one.jsonl)"
 "$NEURAL" --model "$MODEL" --jobs 4 < in.txt > four.jsonl || fail "translate on four threads"
 cmp -s one.jsonl four.jsonl || fail "four threads translate otherwise: $(diff one.jsonl four.jsonl)"
+# --progress, as the draft asks for on a terminal: the same translations,
+# and on standard error nothing but progress lines, the last one cleared.
+for i in $(seq 300); do cat in.txt; done > many.txt
+"$NEURAL" --model "$MODEL" --jobs 2 < many.txt > quiet.jsonl || fail "translate many"
+"$NEURAL" --model "$MODEL" --jobs 2 --progress < many.txt > told.jsonl 2> progress.txt || fail "translate with progress"
+cmp -s quiet.jsonl told.jsonl || fail "the progress changes the translations"
+if [ -s progress.txt ]; then
+  tr '\r' '\n' < progress.txt | grep -v '^$' | grep -v $'^\x1b\[K$' |
+    grep -vE '^qvtool: neural engine: [0-9]+ of 5100 words, [0-9]+ s left'$'\x1b''\[K$' > other.txt || true
+  [ ! -s other.txt ] || fail "not a progress line: $(cat -v other.txt | head -3)"
+  [ "$(tail -c 4 progress.txt | od -An -c | tr -d ' ')" = '\r033[K' ] || fail "the progress line is left: $(tail -c 40 progress.txt | cat -v)"
+fi
 
 # expect_refusal STATUS EXPECTED COMMAND...: the status, EXPECTED on one line of standard error, no output
 expect_refusal() {

@@ -4,6 +4,9 @@
 // and joined, and one that cannot be cut refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <mutex>
+
 #include "clause_parts.h"
 #include "neural_engine.h"
 #include "neural_fixture.h"
@@ -44,8 +47,21 @@ TEST_F(TranslateSentencesTest, EveryTargetWordComesFromOnePieceOfItsSentence) {
 
 TEST_F(TranslateSentencesTest, ThreadsAndBatchesDoNotChangeTheTranslations) {
   std::vector<SentenceTranslation> one, many;
-  ASSERT_FALSE(TranslateSentences(engine, sentences, {1, 16, 0}, one));
-  ASSERT_FALSE(TranslateSentences(engine, sentences, {4, 2, 0}, many));
+  ASSERT_FALSE(TranslateSentences(engine, sentences, {1, 16, 0, {}}, one));
+  // The progress counts every word of every sentence once, whichever
+  // thread finishes a batch.
+  std::mutex mutex;
+  std::vector<size_t> told;
+  size_t inAll = 0;
+  auto progress = [&](size_t done, size_t all) {
+    std::lock_guard<std::mutex> lock(mutex);
+    told.push_back(done);
+    inAll = all;
+  };
+  ASSERT_FALSE(TranslateSentences(engine, sentences, {4, 2, 0, progress}, many));
+  EXPECT_EQ(inAll, 33u);  // the words of the sentences, the blank line none
+  ASSERT_EQ(told.size(), 3u);  // five sentences with words, two a batch
+  EXPECT_EQ(*std::max_element(told.begin(), told.end()), inAll);
   ASSERT_EQ(one.size(), many.size());
   for (size_t s = 0; s < one.size(); ++s) {
     EXPECT_EQ(one[s].text, many[s].text);

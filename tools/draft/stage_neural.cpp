@@ -75,6 +75,7 @@ bool TranslateNeurally(const Translator& translator, const AnalysedText& text, s
     for (const std::string& plain : text.plains) input += plain + "\n";
     std::vector<std::string> command = {translator.neuralProgram, "--model", translator.neuralModel, "--jobs",
                                         std::to_string(translator.running.jobs)};
+    if (translator.running.showProgress) command.push_back("--progress");
     if (!RunPipeline({command}, input, output, problem)) {
       problem = "the neural engine failed: " + problem;
       return false;

@@ -18,7 +18,14 @@ struct Job {
   size_t sentence = 0;
   SentencePart part;
   SourceTokens tokens;
+  size_t words = 0;  // blank-separated, for the progress
 };
+
+size_t WordCount(const std::string& text) {
+  size_t words = 0;
+  for (size_t i = 0; i < text.size(); ++i) words += text[i] != ' ' && (i == 0 || text[i - 1] == ' ');
+  return words;
+}
 
 // Joins the translations of a sentence's parts: texts with a blank, words
 // and pieces one after the other, each part's bytes from its place.
@@ -57,11 +64,12 @@ NeuralFault TranslateSentences(const NeuralEngine& engine, const std::vector<std
                                              std::to_string(limit) + " tokens the model takes: \"" +
                                              sentences[s].substr(0, 60) + "...\"");
       for (const SentencePart& part : parts) {
-        SourceTokens tokens = EncodeSource(engine.tokenizer, sentences[s].substr(part.begin, part.end - part.begin));
+        std::string text = sentences[s].substr(part.begin, part.end - part.begin);
+        SourceTokens tokens = EncodeSource(engine.tokenizer, text);
         // A part without a piece (a blank line) has nothing to translate:
         // the model would still make something up from the end mark alone.
         if (tokens.pieces.empty()) continue;
-        jobs.push_back({s, part, std::move(tokens)});
+        jobs.push_back({s, part, std::move(tokens), WordCount(text)});
       }
     }
     // Batches of like lengths waste little on padding.
@@ -74,6 +82,9 @@ NeuralFault TranslateSentences(const NeuralEngine& engine, const std::vector<std
     std::vector<SentenceTranslation> parts(jobs.size());
     std::atomic<size_t> next{0};
     std::atomic<bool> noMemory{false};
+    std::atomic<size_t> wordsDone{0};
+    size_t wordsInAll = 0;
+    for (const Job& job : jobs) wordsInAll += job.words;
     size_t layer = AlignmentLayer(engine.model);
     auto work = [&] {
       try {
@@ -82,8 +93,13 @@ NeuralFault TranslateSentences(const NeuralEngine& engine, const std::vector<std
           std::vector<std::vector<int>> sources;
           for (size_t i = first; i < last; ++i) sources.push_back(jobs[order[i]].tokens.ids);
           std::vector<Translation> out = TranslateGreedy(engine.model, sources, {options.maxNewTokens, 0});
-          for (size_t i = first; i < last; ++i)
+          size_t words = 0;
+          for (size_t i = first; i < last; ++i) {
             parts[order[i]] = AlignTranslation(engine.tokenizer, jobs[order[i]].tokens, out[i - first], layer);
+            words += jobs[order[i]].words;
+          }
+          size_t done = wordsDone += words;
+          if (options.progress) options.progress(done, wordsInAll);
         }
       } catch (const std::bad_alloc&) {
         noMemory = true;

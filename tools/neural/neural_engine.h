@@ -4,6 +4,7 @@
 // asked, each with its words aligned to the source.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct TranslateOptions {
   int jobs = 1;        // threads
   int batchSize = 16;  // sentences a batch, of like lengths
   int maxNewTokens = 0;  // as DecodeOptions
+  // Told after each batch, on the thread that translated it, the words
+  // translated so far and the words in all; may be empty.
+  std::function<void(size_t done, size_t all)> progress;
 };
 
 NeuralFault LoadNeuralEngine(const std::string& folder, NeuralEngine& engine);
