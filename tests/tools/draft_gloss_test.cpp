@@ -13,6 +13,7 @@
 #include "draft_apertium.h"
 #include "neighbour_senses.h"
 #include "placed_rules.h"
+#include "verb_senses.h"
 #include "source_json.h"
 
 namespace {
@@ -174,14 +175,20 @@ struct RuleCase {
   RuleExample must, mustNot;
 };
 
+template <typename Rule>
+void AddRules(std::vector<RuleCase>& cases, const std::vector<Rule>& rules, const char* table) {
+  for (const Rule& rule : rules)
+    cases.push_back({rule.language, std::string(table) + ": " + (rule.must.text ? rule.must.text : "(no example)"),
+                     rule.must, rule.mustNot});
+}
+
 std::vector<RuleCase> AllRules() {
   std::vector<RuleCase> cases;
-  for (const PlacedRule& rule : PlacedRules())
-    cases.push_back(
-        {rule.language, std::string("placed ") + (rule.word ? rule.word : "haber"), rule.must, rule.mustNot});
-  for (const NeighbourSense& rule : NeighbourSenses())
-    cases.push_back(
-        {rule.language, std::string("neighbour ") + (rule.lemma ? rule.lemma : ""), rule.must, rule.mustNot});
+  AddRules(cases, PlacedRules(), "placed rules");
+  AddRules(cases, NeighbourSenses(), "neighbour senses");
+  AddRules(cases, VerbSenses(), "verb senses");
+  AddRules(cases, PreteriteSenses(), "preterite senses");
+  AddRules(cases, CountedSenses(), "counted senses");
   return cases;
 }
 

@@ -9,6 +9,7 @@
 
 #include "neighbour_senses.h"
 #include "utf8_text.h"
+#include "verb_senses.h"
 
 int RequestForm(Inflections& inflections, const std::string& request) {
   auto [found, added] = inflections.index.emplace(request, static_cast<int>(inflections.requests.size()));
@@ -27,6 +28,9 @@ bool ToWhomPronoun(const std::string& source) {
 }
 
 namespace {
+
+// The ISO 639-3 code of the language the glossed text is in ("spa").
+std::string SourceLanguageOf(const GlossContext& context) { return context.pair.substr(0, context.pair.find('-')); }
 
 // The words whose several senses are worth showing; a preposition's or an
 // article's other senses would only crowd its box.
@@ -102,73 +106,38 @@ std::string AgreeingRoot(const std::string& source, const std::vector<std::strin
   return "";
 }
 
-// The sense a verb has beside what stands around it where the dictionary
-// gives another for the verb alone: "hacer" straight before a noun or an
-// infinitive makes something ("hacía ruido": "made noise", "hacía girar":
-// "made turn"), where alone it is "do"; a verb whose English takes its
-// object after a preposition has it before a noun, a name, a determiner, a
-// pronoun joined to it or one before it ("miró el mar": "looked at",
-// "escucharlo": "listen to it", "la esperaba": "waited for"), and before the
-// "a" that brings a person ("miró a su abuelo": "looked"; "a" is "at");
-// "seguir" before a gerund goes on doing ("siguió subiendo": "kept (on)
-// climbing"); "saber" before an infinitive knows how ("sabía nadar": "knew
-// (how to)"); "contar" to someone a pronoun names tells ("le contó":
-// "told"). A determiner after "hacer" may begin its subject as well as its
-// object ("como hacía su abuelo"), so it says nothing there. Empty where no
-// row holds; a preposition after the verb is not inflected ("look at":
-// "looked at").
-std::string SenseBeside(const std::string& source, const std::string& next, const std::string& previous) {
-  enum Before { none, object, dative };
-  static const struct {
-    const char* lemma;
-    const char* sense;
-    const char* nextTags[4];
-    Before before;  // or after such a pronoun
-  } rows[] = {{"hacer", "make", {"n", "inf"}, none},
-              {"mirar", "look at", {"n", "np", "det", "enc"}, object},
-              {"escuchar", "listen to", {"n", "np", "det", "enc"}, object},
-              {"esperar", "wait for", {"n", "np", "det", "enc"}, object},
-              {"seguir", "keep (on)", {"ger"}, none},
-              {"saber", "know (how to)", {"inf"}, none},
-              {"contar", "tell", {}, dative}};
+// The sense a verb has beside what stands around it, by the first row of
+// VerbSenses for the language that holds; empty where none does.
+std::string SenseBeside(const std::string& language, const std::string& source, const std::string& next,
+                        const std::string& previous) {
   bool pronoun = PartHasTag(previous, "prn") && PartHasTag(previous, "pro") && !PartHasTag(previous, "ref");
   bool toWhom = ToWhomPronoun(previous);
-  for (const auto& row : rows) {
-    if (PartLemma(source) != row.lemma || !IsVerb(source)) continue;
+  for (const VerbSense& row : VerbSenses()) {
+    if (language != row.language || PartLemma(source) != row.lemma || !IsVerb(source)) continue;
     for (const char* tag : row.nextTags)
       if (tag && PartHasTag(next, tag)) return row.sense;
-    if ((row.before == object && pronoun && !toWhom) || (row.before == dative && toWhom)) return row.sense;
+    if ((row.before == PronounBefore::object && pronoun && !toWhom) || (row.before == PronounBefore::toWhom && toWhom))
+      return row.sense;
   }
   return "";
 }
 
-// The sense a verb has in the preterite, where English uses another verb
-// for the moment something began: "supo" is "found out", "conoció" "met";
-// empty for other verbs and tenses.
-std::vector<std::string> PreteriteTargets(const std::string& source) {
-  static const struct {
-    const char* lemma;
-    const char* targets[2];
-  } rows[] = {{"saber", {"find# out<vblex>", "learn<vblex>"}}, {"conocer", {"meet<vblex>", "get# to know<vblex>"}}};
+// The targets of a verb in the preterite by PreteriteSenses; empty for
+// other verbs and tenses.
+std::vector<std::string> PreteriteTargets(const std::string& language, const std::string& source) {
   if (!PartHasTag(source, "ifi")) return {};
-  for (const auto& row : rows)
-    if (PartLemma(source) == row.lemma && IsVerb(source)) return {row.targets[0], row.targets[1]};
+  for (const PreteriteSense& row : PreteriteSenses())
+    if (language == row.language && PartLemma(source) == row.lemma && IsVerb(source))
+      return {row.targets[0], row.targets[1]};
   return {};
 }
 
-// English's word for a Spanish quantity of things one counts, first: the
-// dictionary gives "mucho" as "a lot of" in every number, where before a
-// plural English says "many" ("muchos barcos": "many boats"), and "pocos"
-// "few". The analyser's pronoun has the plural as its lemma ("muchos").
-// Empty where no row holds.
-std::string CountedSense(const std::string& source) {
-  static const struct {
-    const char* lemma;
-    const char* plural;
-  } rows[] = {{"mucho", "many"}, {"poco", "few"}};
+// The sense of a counted plural by CountedSenses; empty where no row holds.
+std::string CountedSenseOf(const std::string& language, const std::string& source) {
   if (!PartHasTag(source, "pl") || !(PartHasTag(source, "det") || PartHasTag(source, "prn"))) return "";
-  for (const auto& row : rows)
-    if (LowerCase(PartLemma(source)) == row.lemma || LowerCase(PartLemma(source)) == row.lemma + std::string("s"))
+  for (const CountedSense& row : CountedSenses())
+    if (language == row.language &&
+        (LowerCase(PartLemma(source)) == row.lemma || LowerCase(PartLemma(source)) == row.lemma + std::string("s")))
       return row.plural;
   return "";
 }
@@ -178,7 +147,7 @@ std::string CountedSense(const std::string& source) {
 // where none does.
 std::vector<std::string> SensesBeside(const std::string& source, const GlossContext& context) {
   const std::string &before = context.precededBy, &after = context.followedBy, &later = context.followedLater;
-  std::string language = context.pair.substr(0, context.pair.find('-'));
+  std::string language = SourceLanguageOf(context);
   for (const NeighbourSense& row : NeighbourSenses()) {
     if (language != row.language || LowerCase(PartLemma(source)) != row.lemma || !PartHasTag(source, row.tag)) continue;
     if (row.beforeVerb && (PartLemma(before) != row.beforeVerb || !IsVerb(before))) continue;
@@ -463,7 +432,7 @@ GlossPiece DictionarySenses(const std::vector<const LexicalUnit*>& parts, size_t
   const std::string& source = unit.readings[0];
   std::string lemma = PartLemma(source);
   std::vector<std::string> preterite =
-      i == 0 && context.pair == "spa-eng" ? PreteriteTargets(source) : std::vector<std::string>{};
+      i == 0 ? PreteriteTargets(SourceLanguageOf(context), source) : std::vector<std::string>{};
   std::vector<std::string> targets = !pronominalTargets.empty() ? pronominalTargets
                                      : !preterite.empty()       ? preterite
                                      : HasSenses(source)        ? RankedTargets(unit, lemma, context.dict)
@@ -471,7 +440,7 @@ GlossPiece DictionarySenses(const std::vector<const LexicalUnit*>& parts, size_t
   // A pronoun joined to the verb ("escucharlo") follows it first.
   const std::string& next =
       parts.size() > 1 && !parts[1]->readings.empty() ? parts[1]->readings[0] : context.followedBy;
-  std::string sense = i == 0 && context.pair == "spa-eng" ? SenseBeside(source, next, context.precededBy) : "";
+  std::string sense = i == 0 ? SenseBeside(SourceLanguageOf(context), source, next, context.precededBy) : "";
   if (!sense.empty()) {
     gloss.particle = sense.find(' ') == std::string::npos ? "" : sense.substr(sense.find(' '));
     targets = {sense.substr(0, sense.find(' ')) + target.substr(target.find('<'))};
@@ -490,7 +459,7 @@ GlossPiece DictionarySenses(const std::vector<const LexicalUnit*>& parts, size_t
                                 inflection.request.empty() ? -1 : RequestForm(inflections, inflection.request));
     }
   }
-  std::string counted = context.pair == "spa-eng" ? CountedSense(source) : "";
+  std::string counted = CountedSenseOf(SourceLanguageOf(context), source);
   if (!counted.empty() && (piece.senses.empty() || piece.senses[0].first != counted))
     piece.senses.insert(piece.senses.begin(), {counted, -1});
   std::vector<std::string> beside = parts.size() == 1 ? SensesBeside(source, context) : std::vector<std::string>{};
