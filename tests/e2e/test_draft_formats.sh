@@ -122,6 +122,7 @@ rm -f book-*.json
 mkdir book-2.json
 status=0
 "$QVTOOL" draft --split book.epub 2> err.out || status=$?
-[ "$status" = 1 ] && grep -q "cannot write book-2.json" err.out || fail "blocked part 2: $status $(cat err.out)"
+[ "$status" = 1 ] && grep -qx "qvtool: cannot write book-2.json: it is a folder; no part was written" err.out ||
+  fail "blocked part 2: $status $(cat err.out)"
 [ ! -e book-1.json ] && [ -z "$(ls book-1.json.* book-2.json.* 2> /dev/null)" ] || fail "a part was left: $(ls)"
 echo "draft formats: ok"

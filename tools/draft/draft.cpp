@@ -411,6 +411,8 @@ int WriteDraft(const DraftOptions& options, const DraftFiles& out) {
     const std::vector<uint8_t>& json = out.files[0].second;
     return PrintResult(std::string_view(reinterpret_cast<const char*>(json.data()), json.size())) != 0 ? 1 : 0;
   }
+  for (const auto& [name, json] : out.files)
+    if (std::string fault = OutputFileFault(name); !fault.empty()) return Refuse(fault + "; no part was written", 1);
   std::string failed;
   int error = 0;
   if (!WriteFilesAtomically(out.files, failed, error))
