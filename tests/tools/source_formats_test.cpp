@@ -224,8 +224,6 @@ TEST(EpubBook, RefusedBooks) {
 // large chapter named again and again, and chapters too large together.
 // A small chapter named twice is one chapter.
 TEST(EpubBook, BombsAreRefusedBeforeTheyUnpack) {
-  // Made and written before the child starts, so that none of it counts in
-  // the child's memory.
   auto large = [] { return std::string(30u << 20, 'a'); };
   auto spineOf = [](const std::string& itemrefs, const std::string& items) {
     std::string opf = packageDocument;
@@ -263,7 +261,17 @@ TEST(EpubBook, BombsAreRefusedBeforeTheyUnpack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TemporaryFile file(".epub");
-    WriteZip(file, c.members());
+    // The book is made in a child of its own, so that none of its bytes
+    // stays in this process, which the reading child starts as a copy of.
+    pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+      WriteZip(file, c.members());
+      _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int written = 0;
+    ASSERT_EQ(waitpid(writer, &written, 0), writer);
+    ASSERT_TRUE(WIFEXITED(written) && WEXITSTATUS(written) == 0);
     int report[2];
     ASSERT_EQ(pipe(report), 0);
     pid_t child = fork();
