@@ -5,44 +5,6 @@
 # a box cleared on regular text's background is plain wherever it is drawn.
 source "$(dirname "$0")/reading_lib.sh"
 
-# style_at ROW COLUMN: the styles the cell shows, from the SGR sequences of
-# capture-pane -e: any of "bold", "underline", "reverse", or "plain"
-style_at() {
-  local line column=0 code bold=0 under=0 rev=0
-  line=$(screen_escapes | sed -n "${1}p")
-  local sgr=$'^\e\\[([0-9;]*)m'
-  while [ -n "$line" ]; do
-    if [[ $line =~ $sgr ]]; then
-      line=${line:${#BASH_REMATCH[0]}}
-      local -a list
-      IFS=';' read -r -a list <<< "${BASH_REMATCH[1]:-0}"
-      for code in "${list[@]}"; do
-        case $code in
-          0) bold=0 under=0 rev=0 ;;
-          1) bold=1 ;;
-          4) under=1 ;;
-          7) rev=1 ;;
-          22) bold=0 ;;
-          24) under=0 ;;
-          27) rev=0 ;;
-        esac
-      done
-    else
-      column=$((column + 1))
-      if [ "$column" -eq "$2" ]; then break; fi
-      line=${line:1}
-    fi
-  done
-  local styles=""
-  [ $bold = 1 ] && styles+="bold "
-  [ $under = 1 ] && styles+="underline "
-  [ $rev = 1 ] && styles+="reverse "
-  styles=${styles% }
-  echo "${styles:-plain}"
-}
-# expect_style ROW COLUMN STYLE WHAT
-expect_style() { expect_output "$3" "$4 (row $1, column $2)" style_at "$1" "$2"; }
-
 # Scheme SCHEME on terminal TERM: the reading screen and the menu.
 for case in "xterm-mono 2" "vt100 3" "xterm-mono 1" "vt100 4"; do
   read -r term scheme <<< "$case"
