@@ -30,11 +30,15 @@ QV_RESET_ENTRY constexpr ModuleReset wordMarksReset{3, ResetWordMarksState};
 
 namespace {
 
-// The list's fault on row 25, the first time only.
-void TellProblem(const std::string& problem) {
+// The list's fault on row 25, the first time only, the file named without
+// its folder so that the reason fits.
+void TellProblem(std::string problem) {
   if (wordMarks.problemTold) return;
   wordMarks.problemTold = true;
-  ShowStatusMessage("Word list: " + Utf8ToCp437(problem));
+  const std::string& path = wordMarks.list.path;
+  if (!path.empty() && problem.rfind(path, 0) == 0)
+    problem = path.substr(path.find_last_of('/') + 1) + problem.substr(path.size());
+  ShowStatusMessage(Utf8ToCp437(problem));
 }
 
 // Opens the list once; with create it is made when absent. False when it

@@ -64,3 +64,14 @@ extern "C" int close(int fd) {
   errno = EIO;
   return -1;
 }
+
+// SQLite writes its pages through the 64-bit call.
+extern "C" ssize_t pwrite64(int fd, const void* data, size_t count, off64_t offset) {
+  using Write = ssize_t (*)(int, const void*, size_t, off64_t);
+  static Write realWrite = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "pwrite64"));
+  if (count > 0 && !FailsAtClose() && InFullFolder(fd)) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return realWrite(fd, data, count, offset);
+}

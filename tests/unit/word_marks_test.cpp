@@ -202,11 +202,11 @@ TEST_F(WordMarksTest, AListThatCannotServeIsNamedOnceAndTheReaderGoesOn) {
   WriteRawFile(folder.File("zuz/words.sqlite"), damaged);
   wordStatusSettings.statusShown = 1;
   // The first screen with statuses reads the list, and names it.
-  Run({}, [] { EXPECT_EQ(ScreenText(25, 4, 14), "Word list: "); });
+  Run({}, [] { EXPECT_EQ(ScreenText(25, 4, 39), "words.sqlite: file is not a database"); });
   EXPECT_EQ(HeadlessBellCount(), 0);
   // Named once: later marks beep, and reading goes on without statuses.
   Run({{'k'}, right, {'y'}}, [&] {
-    EXPECT_NE(ScreenText(25, 4, 14), "Word list: ");
+    EXPECT_NE(ScreenText(25, 4, 15), "words.sqlite");
     EXPECT_EQ(readerState.currentWord, 2);
     EXPECT_EQ(CellAttribute(14, 7), secondary);  // gamma, new as every word
   });
