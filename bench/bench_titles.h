@@ -19,10 +19,12 @@
 inline std::string BenchFolder() {
   static std::string folder = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "qv-bench-XXXXXX").string();
-    std::string made = mkdtemp(pattern.data());
-    std::atexit([] { std::filesystem::remove_all(BenchFolder()); });
-    return made;
+    return std::string(mkdtemp(pattern.data()));
   }();
+  // Registered once the name is made, so that it runs before the name is
+  // destroyed at exit.
+  static const bool removedAtExit = std::atexit([] { std::filesystem::remove_all(folder); }) == 0;
+  (void)removedAtExit;
   return folder;
 }
 
