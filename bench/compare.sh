@@ -6,7 +6,8 @@
 # on the same bytes, draft with one and with four pipelines, the load on a
 # pseudo-terminal against the load headless and against the expansion
 # alone, the word step, the searches against grep on the same text, the
-# scale from 1,000 to 65,000 words, peak memory and the idle reader.
+# scale from 1,000 to 65,000 words, peak memory, the word list (a mark, the
+# statuses drawn and read, its size on disc) and the idle reader.
 #
 # Whole processes are timed alternately, RUNS times each, and the medians
 # compared; their spread is the middle half of the runs (first to third
@@ -111,7 +112,7 @@ grep_search=$(awk -v a="$(ms grep_word)" -v b="$(ms grep_empty)" 'BEGIN {printf 
 
 # The benchmarks, interleaved at random, 15 times; the medians and the
 # coefficients of variation are kept.
-"$benchmarks" --benchmark_filter='ExpandBlockInMemory/16384|ExpandBlockFromFile/16384|LoadLargest|ExpandLargestBlocksAlone|LoadOverExpansionAlone|LoadWords|WordStepWords|BM_WordStep$|WordStepTerminalBytes|WordSearchNotFound$|RootSearchNotFound' \
+"$benchmarks" --benchmark_filter='ExpandBlockInMemory/16384|ExpandBlockFromFile/16384|LoadLargest|ExpandLargestBlocksAlone|LoadOverExpansionAlone|LoadWords|WordStepWords|BM_WordStep$|WordStepTerminalBytes|WordSearchNotFound$|RootSearchNotFound|MarkWordRedrawn|PaneDrawn|TitleStatusesRead' \
   --benchmark_repetitions=15 --benchmark_report_aggregates_only=true --benchmark_enable_random_interleaving=true \
   2>/dev/null >"$work/bench.txt"
 # A field of a median row: the time in the unit given, or a counter.
@@ -222,6 +223,17 @@ if command -v tmux >/dev/null; then
   stop_tmux
 fi
 
+# The word list: a mark to the redrawn screen, the pane drawn with the
+# statuses against without, a language of 50,000 known roots read for a
+# Title, and 100,000 words imported into a list of their own, on disc.
+mark=$(value BM_MarkWordRedrawn time ms)
+pane_without=$(value BM_PaneDrawn/0 time ms)
+pane_with=$(value BM_PaneDrawn/1 time ms)
+pane_more=$(awk -v a="$pane_with" -v b="$pane_without" 'BEGIN {printf "%.3f", a - b}')
+statuses_read=$(value BM_TitleStatusesRead time ms)
+for ((i = 1; i <= 100000; i++)); do echo "palabra$i"; done >"$work/words100k.txt"
+XDG_DATA_HOME="$work/words" "$qvtool" words import "$work/words100k.txt" --language Latin >/dev/null 2>&1
+list_kb=$(du -k -c "$work/words/zuz/"words.sqlite* | awk 'END {print $1}')
 row() { printf '| %s | %s | %s | %s | %s | %s | %s |\n' "$@"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b == 0 || a == "n/a" || b == "n/a") print "n/a"; else printf "%.2f", a / b}'; }
 met() { awk -v v="$1" -v op="$2" -v t="$3" 'BEGIN {if (v == "n/a") {print "not measured"; exit}; ok = (op == ">=") ? v >= t : v <= t; print ok ? "met" : "not met"}'; }
@@ -270,4 +282,12 @@ row "Word step, 1,000 / 10,000 / 65,000 words" "$step1k / $step10k / $step65k us
 budget=$((held + 10240))
 r=$(ratio "$rss" "$budget")
 row "Peak RSS, largest Title, every block held" "$rss KB" "$budget KB (store $held KB + 10 MB)" "$r" "<= 1" "$(met "$r" '<=' 1)" "-"
+r=$(ratio "$mark" 1)
+row "Word marked (K, T) to the redrawn screen, headless, largest Title" "$mark ms" "1 ms" "$r" "<= 1" "$(met "$r" '<=' 1)" "$(cv BM_MarkWordRedrawn)"
+r=$(ratio "$pane_more" 1)
+row "Text pane drawn with the word statuses, more than without (50,000 known roots)" "$pane_more ms" "1 ms" "$r" "<= 1" "$(met "$r" '<=' 1)" "$(cv BM_PaneDrawn/1) / $(cv BM_PaneDrawn/0)"
+r=$(ratio "$statuses_read" 10)
+row "Title opened with 50,000 known roots: its language's statuses read" "$statuses_read ms" "10 ms" "$r" "<= 1" "$(met "$r" '<=' 1)" "$(cv BM_TitleStatusesRead)"
+r=$(ratio "$list_kb" 20480)
+row "Word list of 100,000 words, on disc" "$list_kb KB" "20480 KB" "$r" "<= 1" "$(met "$r" '<=' 1)" "-"
 row "Idle reader, 3 s: context switches / CPU ticks" "$idle_switches / $idle_ticks" "0 / 0" "-" "0" "$([ "$idle_switches" = 0 ] && [ "$idle_ticks" = 0 ] && echo met || echo 'not met')" "-"

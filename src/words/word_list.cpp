@@ -179,8 +179,19 @@ WordListResult ReadStatuses(WordList& list, const std::string& language, WordSta
   int code = Prepare(list.database, "SELECT word, status FROM words WHERE language = ?1", select);
   if (code != SQLITE_OK) return Failure(list, list.database, code, WordListResult::cannotOpen, problem);
   BindText(select, 1, language);
-  while ((code = sqlite3_step(select.handle)) == SQLITE_ROW)
-    statuses[ColumnText(select, 0)] = StoredStatus(sqlite3_column_int64(select.handle, 1));
+  // The table is sized for the rows first: growing it as they come took a
+  // third of the time for a large list.
+  Statement count;
+  if (Prepare(list.database, "SELECT count(*) FROM words WHERE language = ?1", count) == SQLITE_OK) {
+    BindText(count, 1, language);
+    if (sqlite3_step(count.handle) == SQLITE_ROW)
+      statuses.reserve(static_cast<size_t>(sqlite3_column_int64(count.handle, 0)));
+  }
+  while ((code = sqlite3_step(select.handle)) == SQLITE_ROW) {
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select.handle, 0));
+    statuses.try_emplace(std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select.handle, 0))),
+                         StoredStatus(sqlite3_column_int64(select.handle, 1)));
+  }
   if (code != SQLITE_DONE) {
     statuses.clear();
     return Failure(list, list.database, code, WordListResult::cannotOpen, problem);
