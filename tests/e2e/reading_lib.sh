@@ -26,6 +26,17 @@ pass_loading_screen() {
 
 location() { cells 25 71 78 | sed 's/ *$//'; }
 
+# settle: waits until the reader has read every key and click sent before,
+# so that a check that they changed nothing means something: F1 after them
+# shows the help once they are read (it is read even among the keys that the
+# pacing after a key drops), and Esc puts the reading screen back as it was.
+settle() {
+  keys F1
+  expect_row 1 "THE BASICS - page 1 of 4"
+  keys Escape
+  wait_gone "THE BASICS - page"
+}
+
 # expect_location SEGMENT-WORD: the location field shows it (waits for it)
 expect_location() { until_true 2 location_is "$1" || fail "location is '$(location)', not '$1'"; }
 location_is() { [ "$(location)" = "$1" ]; }

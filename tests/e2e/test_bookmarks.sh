@@ -61,7 +61,7 @@ open_title
 keys Right
 expect_location "1-2"
 keys f
-sleep 0.4
+settle
 expect_location "1-2"
 screen_text | grep -q "Bookmark" && fail "F without a bookmark showed a box"
 

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Locating a segment: L with "3-2", the refusals and cancels of the dialog,
 # Home, End, Tab and Shift-Tab, and the Location label.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/reading_lib.sh"
 
 # tmux sends its own sequences for Home and End; these are the ones the
 # terminal type zuz runs under (xterm-256color) names.
@@ -54,7 +54,7 @@ end
 expect_row 25 "Location: 17-"
 last=$(row 25 | sed 's/.*Location: //; s/ *$//')
 keys Right
-sleep 0.3
+settle
 expect_row 25 "Location: $last"
 keys Left
 expect_row 25 "Location: 17-$(( ${last#17-} - 1 ))"

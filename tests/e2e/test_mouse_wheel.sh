@@ -13,7 +13,7 @@ wheel() {
 # Where Down and Up take the cursor from the first word, for comparison.
 open_sample GATOLUNA
 keys Down
-sleep 0.4
+settle
 after_down=$(location)
 after_down_row7=$(row 7)
 [ "$after_down" != "1-1" ] || fail "Down did not move"

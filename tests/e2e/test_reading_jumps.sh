@@ -15,7 +15,7 @@ expect_location "2-1"
 keys BTab
 expect_location "1-1"
 keys BTab
-sleep 0.4
+settle
 [ "$(location)" = "1-1" ] || fail "Shift-Tab on segment 1 moved to $(location)"
 keys l
 expect_screen "LOCATE A SEGMENT"

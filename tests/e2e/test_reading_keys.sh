@@ -31,7 +31,7 @@ done
 expect_row 7 "noche, Tomás cuida las dos."
 # The last word: Right changes nothing.
 keys Right
-sleep 0.4
+settle
 [ "$(location)" = "17-7" ] || fail "Right moved past the last word: $(location)"
 row 7 | grep -q "noche, Tomás cuida las dos." || fail "the text moved at the end: $(row 7)"
 for w in 6 5 4; do

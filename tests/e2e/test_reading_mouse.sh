@@ -25,14 +25,14 @@ point_and_click 13 7
 expect_location "2-2"
 # A blank row does nothing.
 point_and_click 20 4
-sleep 0.3
+settle
 [ "$(location)" = "2-2" ] || fail "a click on a blank row moved to $(location)"
 # The extra buttons of a mouse (back, forward) are no left or right button.
 for button in 128 129; do
   mouse 16 9 0 move
-  sleep 0.2
+  settle
   click 16 9 $button
-  sleep 0.3
+  settle
 done
 [ "$(location)" = "2-2" ] || fail "an extra button moved to $(location)"
 
