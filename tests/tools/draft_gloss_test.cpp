@@ -189,6 +189,7 @@ std::vector<RuleCase> AllRules() {
   AddRules(cases, VerbSenses(), "verb senses");
   AddRules(cases, PreteriteSenses(), "preterite senses");
   AddRules(cases, CountedSenses(), "counted senses");
+  AddRules(cases, FixedSenses(), "fixed senses");
   return cases;
 }
 

@@ -132,6 +132,14 @@ std::vector<std::string> PreteriteTargets(const std::string& language, const std
   return {};
 }
 
+// The senses of a word by FixedSenses; empty where no row holds.
+std::vector<std::string> FixedSensesOf(const std::string& language, const std::string& source) {
+  for (const FixedSense& row : FixedSenses())
+    if (language == row.language && LowerCase(PartLemma(source)) == row.lemma && PartHasTag(source, row.tag))
+      return {row.senses[0], row.senses[1]};
+  return {};
+}
+
 // The sense of a counted plural by CountedSenses; empty where no row holds.
 std::string CountedSenseOf(const std::string& language, const std::string& source) {
   if (!PartHasTag(source, "pl") || !(PartHasTag(source, "det") || PartHasTag(source, "prn"))) return "";
@@ -463,6 +471,7 @@ GlossPiece DictionarySenses(const std::vector<const LexicalUnit*>& parts, size_t
   if (!counted.empty() && (piece.senses.empty() || piece.senses[0].first != counted))
     piece.senses.insert(piece.senses.begin(), {counted, -1});
   std::vector<std::string> beside = parts.size() == 1 ? SensesBeside(source, context) : std::vector<std::string>{};
+  if (beside.empty()) beside = FixedSensesOf(SourceLanguageOf(context), source);
   if (!beside.empty()) {
     piece.senses.clear();
     for (const std::string& b : beside) piece.senses.emplace_back(b, -1);

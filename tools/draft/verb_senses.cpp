@@ -95,8 +95,27 @@ const std::vector<CountedSense> countedSenses = {
      .mustNot = {"Tenía poco miedo.", "poco", "few"}},
 };
 
+// Spanish "nadie" is "nobody", where the dictionary's "anybody" reverses
+// the sentence ("Nadie lo sabe": "anybody knows it"); "mejor" is "better"
+// or "best", where the dictionary gives the comparative's lemma "good".
+const std::vector<FixedSense> fixedSenses = {
+    {.language = "spa",
+     .lemma = "nadie",
+     .tag = "prn",
+     .senses = {"nobody", "no one"},
+     .must = {"Nadie lo sabe.", "Nadie", "nobody, no one"},
+     .mustNot = {"No vino nadie.", "nadie.", "anybody"}},
+    {.language = "spa",
+     .lemma = "mejor",
+     .tag = "adj",
+     .senses = {"better", "best"},
+     .must = {"Es mejor así.", "mejor", "better, best"},
+     .mustNot = {"Era el mejor.", "mejor.", "good"}},
+};
+
 }  // namespace
 
 const std::vector<VerbSense>& VerbSenses() { return verbSenses; }
 const std::vector<PreteriteSense>& PreteriteSenses() { return preteriteSenses; }
 const std::vector<CountedSense>& CountedSenses() { return countedSenses; }
+const std::vector<FixedSense>& FixedSenses() { return fixedSenses; }

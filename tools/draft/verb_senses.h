@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Senses the dictionary does not give a word by what stands beside it or
 // by its form: a verb before its object, a verb in the preterite, a
-// quantity of things counted. One row a rule, each for one source
+// quantity of things counted, a word it gives a misleading sense. One row a rule, each for one source
 // language, with its must and must-not examples.
 #pragma once
 
@@ -48,7 +48,18 @@ struct CountedSense {
   RuleExample must, mustNot;
 };
 
+// The senses of a word whose dictionary sense says something else in every
+// use: the dictionary's "anybody" for "nadie" reverses its sentence.
+struct FixedSense {
+  const char* language = nullptr;
+  const char* lemma = nullptr;
+  const char* tag = nullptr;
+  const char* senses[2] = {};
+  RuleExample must, mustNot;
+};
+
 // The tables, in the order their rows are tried.
 const std::vector<VerbSense>& VerbSenses();
 const std::vector<PreteriteSense>& PreteriteSenses();
 const std::vector<CountedSense>& CountedSenses();
+const std::vector<FixedSense>& FixedSenses();
