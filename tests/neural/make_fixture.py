@@ -12,7 +12,8 @@ for instance in a virtual environment under /tmp:
 
 It trains two small SentencePiece models on the sentences below, builds a
 randomly initialised Marian translation model around them (the layout of
-the opus-mt models of the hub, only tiny), saves it as the hub does, and
+the opus-mt models of the hub, only tiny), saves it as the hub does (in
+safetensors and in PyTorch's own file), and
 writes reference.json: for each input sentence the source ids, the ids of
 transformers' greedy translation, a few logits of each step, and the cross
 attention of every decoder layer, averaged over its heads.
@@ -141,6 +142,9 @@ def main(out):
         optimiser.step()
     model.eval()
     model.save_pretrained(out, safe_serialization=True)
+    # The same weights as PyTorch itself saves them, the only weights file
+    # of many of the hub's older models.
+    torch.save(model.state_dict(), os.path.join(out, "pytorch_model.bin"))
 
     cases = []
     batch = tokenizer(INPUTS, return_tensors="pt", padding=True)

@@ -5,7 +5,11 @@
 // attention within float rounding.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -13,6 +17,7 @@
 #include "marian_tokenizer.h"
 #include "marian_translate.h"
 #include "neural_fixture.h"
+#include "pytorch_checkpoint.h"
 
 namespace {
 
@@ -109,6 +114,37 @@ TEST_F(MarianReference, AnOutputStopsAtItsLimitWithTheForcedEnd) {
   std::vector<int> expected(full.begin(), full.begin() + 3);
   expected.push_back(model.config.forcedEosId);
   EXPECT_EQ(cut.ids, expected);
+}
+
+// The same weights read from PyTorch's file, where a model has no
+// safetensors file: every tensor equal, and the same translations.
+TEST_F(MarianReference, PyTorchsFileHoldsTheSameWeights) {
+  WeightFile checkpoint;
+  ASSERT_FALSE(ReadPytorchCheckpoint(CheckpointPath(FixtureFolder()), checkpoint));
+  size_t compared = 0;
+  for (const auto& [name, tensor] : model.file.tensors) {
+    auto found = checkpoint.tensors.find(name);
+    ASSERT_NE(found, checkpoint.tensors.end()) << name;
+    ASSERT_EQ(found->second.shape, tensor.shape) << name;
+    EXPECT_EQ(std::memcmp(found->second.data, tensor.data, tensor.Count() * sizeof(float)), 0) << name;
+    ++compared;
+  }
+  EXPECT_EQ(compared, model.file.tensors.size());
+
+  char name[] = "/tmp/qv-neural-XXXXXX";
+  ASSERT_NE(mkdtemp(name), nullptr);
+  std::filesystem::path folder = name;
+  std::filesystem::copy(FixtureFolder(), folder, std::filesystem::copy_options::recursive);
+  std::filesystem::remove(folder / "model.safetensors");
+  MarianModel fromCheckpoint;
+  NeuralFault fault = ReadMarianModel(folder, fromCheckpoint);
+  std::filesystem::remove_all(folder);
+  ASSERT_FALSE(fault) << fault.message;
+  for (const auto& item : reference.json["cases"]) {
+    Translation translation =
+        TranslateGreedy(fromCheckpoint, {item["source_ids"].get<std::vector<int>>()}, {reference.maxNewTokens, 0}).at(0);
+    EXPECT_EQ(translation.ids, item["output_ids"].get<std::vector<int>>()) << item["text"];
+  }
 }
 
 }  // namespace

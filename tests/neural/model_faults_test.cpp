@@ -44,8 +44,38 @@ struct Damage {
 
 const Damage damages[] = {
     {"no config", "config.json", [](const fs::path& f) { fs::remove(f / "config.json"); }, FaultKind::missingFile},
-    {"no weights", "model.safetensors", [](const fs::path& f) { fs::remove(f / "model.safetensors"); },
+    {"no weights", "model.safetensors",
+     [](const fs::path& f) {
+       fs::remove(f / "model.safetensors");
+       fs::remove(f / "pytorch_model.bin");
+     },
      FaultKind::missingFile},
+    {"PyTorch's weights cut short", "pytorch_model.bin",
+     [](const fs::path& f) {
+       fs::remove(f / "model.safetensors");
+       fs::resize_file(f / "pytorch_model.bin", fs::file_size(f / "pytorch_model.bin") / 2);
+     },
+     FaultKind::cutShort},
+    {"PyTorch's pickle damaged", "pytorch_model.bin",
+     [](const fs::path& f) {
+       fs::remove(f / "model.safetensors");
+       std::string bytes = ReadAll(f / "pytorch_model.bin");
+       size_t start = bytes.find("\x80\x02");  // the pickle's protocol, then its first operation
+       ASSERT_NE(start, std::string::npos);
+       bytes[start + 2] = '\xff';
+       WriteAll(f / "pytorch_model.bin", bytes);
+     },
+     FaultKind::damaged},
+    {"PyTorch's storage not floats", "pytorch_model.bin",
+     [](const fs::path& f) {
+       fs::remove(f / "model.safetensors");
+       std::string bytes = ReadAll(f / "pytorch_model.bin");
+       size_t type = bytes.find("FloatStorage");
+       ASSERT_NE(type, std::string::npos);
+       bytes.replace(type, 12, "DoubleStorag");  // another element type, in as many bytes
+       WriteAll(f / "pytorch_model.bin", bytes);
+     },
+     FaultKind::unknownArchitecture},
     {"no vocabulary", "vocab.json", [](const fs::path& f) { fs::remove(f / "vocab.json"); }, FaultKind::missingFile},
     {"no target pieces", "target.spm", [](const fs::path& f) { fs::remove(f / "target.spm"); },
      FaultKind::missingFile},

@@ -43,6 +43,7 @@ const SizeField sizeFields[] = {
 
 std::string ConfigPath(const std::string& folder) { return folder + "/config.json"; }
 std::string WeightsPath(const std::string& folder) { return folder + "/model.safetensors"; }
+std::string CheckpointPath(const std::string& folder) { return folder + "/pytorch_model.bin"; }
 std::string VocabularyPath(const std::string& folder) { return folder + "/vocab.json"; }
 std::string SourcePiecesPath(const std::string& folder) { return folder + "/source.spm"; }
 std::string TargetPiecesPath(const std::string& folder) { return folder + "/target.spm"; }

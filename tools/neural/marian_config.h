@@ -29,7 +29,8 @@ struct MarianConfig {
 
 // The folder's files by their role.
 std::string ConfigPath(const std::string& folder);
-std::string WeightsPath(const std::string& folder);
+std::string WeightsPath(const std::string& folder);     // safetensors
+std::string CheckpointPath(const std::string& folder);  // PyTorch's, where there is no safetensors file
 std::string VocabularyPath(const std::string& folder);
 std::string SourcePiecesPath(const std::string& folder);
 std::string TargetPiecesPath(const std::string& folder);

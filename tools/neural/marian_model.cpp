@@ -2,8 +2,12 @@
 // Finding a Marian model's weights in its checkpoint.
 #include "marian_model.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <initializer_list>
+
+#include "pytorch_checkpoint.h"
 
 namespace {
 
@@ -67,8 +71,15 @@ std::vector<float> SinusoidalPositions(int count, int width) {
 NeuralFault ReadMarianModel(const std::string& folder, MarianModel& model) {
   MarianModel result;
   if (NeuralFault fault = ReadMarianConfig(folder, result.config)) return fault;
+  // The hub's models have safetensors weights, or only PyTorch's file.
   std::string path = WeightsPath(folder);
-  if (NeuralFault fault = ReadSafetensors(path, result.file)) return fault;
+  if (access(path.c_str(), F_OK) != 0 && access(CheckpointPath(folder).c_str(), F_OK) == 0) {
+    path = CheckpointPath(folder);
+    if (NeuralFault fault = ReadPytorchCheckpoint(path, result.file)) return fault;
+  } else if (NeuralFault fault = ReadSafetensors(path, result.file)) {
+    if (fault.kind == FaultKind::missingFile) fault.message += ", and there is no pytorch_model.bin beside it";
+    return fault;
+  }
   const MarianConfig& config = result.config;
   int vocabulary = config.vocabSize, width = config.modelWidth;
   Finder find{result.file, {}};

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -56,6 +57,8 @@ float BrainToFloat(uint16_t half) {
   return value;
 }
 
+}  // namespace
+
 bool AllFinite(const float* data, size_t count) {
   // Summing zeros times each value is NaN exactly when one is not finite,
   // and the loop vectorises where a test a value would not.
@@ -63,8 +66,6 @@ bool AllFinite(const float* data, size_t count) {
   for (size_t i = 0; i < count; ++i) sum += data[i] * 0.0f;
   return sum == 0;
 }
-
-}  // namespace
 
 size_t WeightTensor::Count() const {
   size_t count = 1;
@@ -76,7 +77,7 @@ MappedFile::~MappedFile() {
   if (address) munmap(address, size);
 }
 
-NeuralFault ReadSafetensors(const std::string& path, WeightFile& file) {
+NeuralFault MapWeights(const std::string& path, size_t least, std::unique_ptr<MappedFile>& mapped) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Fault(FaultKind::missingFile, path + ": " + std::strerror(errno));
   struct stat status;
@@ -86,7 +87,7 @@ NeuralFault ReadSafetensors(const std::string& path, WeightFile& file) {
   }
   auto map = std::make_unique<MappedFile>();
   map->size = size_t(status.st_size);
-  if (map->size < 8) {
+  if (map->size < std::max<size_t>(least, 1)) {
     close(fd);
     return Fault(FaultKind::cutShort, path + ": cut short: " + std::to_string(map->size) + " bytes");
   }
@@ -94,6 +95,14 @@ NeuralFault ReadSafetensors(const std::string& path, WeightFile& file) {
   close(fd);
   if (address == MAP_FAILED) return Fault(FaultKind::missingFile, path + ": " + std::strerror(errno));
   map->address = address;
+  mapped = std::move(map);
+  return {};
+}
+
+NeuralFault ReadSafetensors(const std::string& path, WeightFile& file) {
+  std::unique_ptr<MappedFile> map;
+  if (NeuralFault fault = MapWeights(path, 8, map)) return fault;
+  void* address = map->address;
   const unsigned char* bytes = static_cast<const unsigned char*>(address);
   uint64_t headerLength = 0;
   for (int i = 7; i >= 0; --i) headerLength = headerLength << 8 | bytes[i];

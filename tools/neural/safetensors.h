@@ -36,6 +36,11 @@ struct WeightFile {
   std::vector<std::vector<float>> widened;  // the storage of tensors that were not F32
 };
 
+// Maps a file of weights of at least least bytes.
+NeuralFault MapWeights(const std::string& path, size_t least, std::unique_ptr<MappedFile>& map);
+// Whether every value is a finite number: a weight that is not is a damaged file.
+bool AllFinite(const float* data, size_t count);
+
 // Maps the file and checks its header against its length; a tensor whose
 // data holds a value that is not finite is a damaged file.
 NeuralFault ReadSafetensors(const std::string& path, WeightFile& file);
