@@ -568,6 +568,20 @@ TEST_F(DraftGlosses, CatalanPastWithAnar) {
       "cat-eng");
 }
 
+// The Catalan analyser keeps the text's case: a common word's root is in
+// small letters at a sentence's start and after a quote, a name keeps its
+// capital.
+TEST_F(DraftGlosses, CatalanRootsInSmallLetters) {
+  Check(
+      {
+          {"Estava cansat.", "Estava", Field::root, "estar", "Estar"},
+          {"«Semblava fàcil», va dir.", "«Semblava", Field::root, "semblar", "Semblar"},
+          {"Va decidir tornar.", "Va", Field::root, "anar", "Anar"},
+          {"La Marina dorm.", "Marina", Field::translation, "Marina", nullptr},
+      },
+      "cat-eng");
+}
+
 TEST_F(DraftGlosses, EnglishGlossedInSpanish) {
   Check(
       {

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "neighbour_senses.h"
+#include "platform/cp437.h"
 #include "utf8_text.h"
 #include "verb_senses.h"
 
@@ -426,6 +427,14 @@ void TakeRoot(const std::string& source, const std::string& surface, const Gloss
   } else if (!abbreviation && !agreeing.empty() && LowerCase(agreeing) != LowerCase(surface)) {
     gloss.root = agreeing;
   }
+  // An analyser that keeps the case of the text gives a capital to the
+  // root of a common word at a sentence's start or after a quote
+  // ("Estava": "Estar"); a name's root and a shortened name's ("ONU") keep
+  // theirs.
+  size_t second = 0;
+  if (!gloss.root.empty() && !PartHasTag(source, "np") && IsUpper(DecodeUtf8(gloss.root, second)) &&
+      second < gloss.root.size() && IsLower(DecodeUtf8(gloss.root, second)))
+    gloss.root = LowerFirst(gloss.root);
   gloss.infinitive = IsVerb(source) && !gloss.root.empty();
 }
 
