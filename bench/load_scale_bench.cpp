@@ -214,7 +214,7 @@ BENCHMARK(BM_LoadWords)->Arg(1000)->Arg(10000)->Arg(65000)->Unit(benchmark::kMil
 // the whole Title and back to its start.
 void BM_WordStepWords(benchmark::State& state) {
   InstallPresenter(CreateHeadlessPresenter());
-  mousePresent = 0;
+  mousePresent = MousePresence::notUsable;
   UseTitle(GeneratedTitle(static_cast<int>(state.range(0))));
   auto start = [] {
     QueueKey({' ', false, false});

@@ -74,7 +74,7 @@ void OpenBenchTitle() {
 
 void BM_WordStep(benchmark::State& state) {
   InstallPresenter(CreateHeadlessPresenter());
-  mousePresent = 0;
+  mousePresent = MousePresence::notUsable;
   OpenBenchTitle();
   StartReading();
   for (auto _ : state) {
@@ -105,7 +105,7 @@ void BM_WordStepTerminalBytes(benchmark::State& state) {
     return;
   }
   InstallPresenter(std::move(presenter));
-  mousePresent = 0;
+  mousePresent = MousePresence::notUsable;
   OpenBenchTitle();
   StartReading();
   CurrentPresenter()->Present();

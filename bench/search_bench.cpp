@@ -15,7 +15,7 @@ namespace {
 // The largest Title on the reading screen, its first word current.
 void OpenLargestTitle() {
   PrepareLargestTitle();
-  mousePresent = 0;
+  mousePresent = MousePresence::notUsable;
   HeadlessKey(' ');
   if (LoadTitle() != 1) std::abort();
   loopState.firstPass = 0;

@@ -8,7 +8,7 @@
 
 InputEvent inputEvent;
 MouseState mouseState;
-int mousePresent = -1;
+MousePresence mousePresent = MousePresence::noService;
 bool mousePolling = true;
 bool menuMouseMode = false;
 int HelpTopic = 1;
@@ -63,7 +63,7 @@ void ReadInput() {
     inputEvent.keyCode = 0;
     inputEvent.keyKind = KeyKind::plain;
     inputEvent.buttons = 0;
-    bool useMouse = mousePresent == 1 && (mousePolling || menuMouseMode);
+    bool useMouse = mousePresent == MousePresence::present && (mousePolling || menuMouseMode);
     bool restart = false;
     // An ignored mouse is not read, but clicks made meanwhile are gone by the
     // time it is read again, while its movement is still seen then.
@@ -100,7 +100,7 @@ void SetHelpHandler(void (*handler)(int topic)) { helpHandler = handler; }
 void ResetInputState() {
   inputEvent = InputEvent{};
   mouseState = MouseState{};
-  mousePresent = -1;
+  mousePresent = MousePresence::noService;
   mousePolling = true;
   menuMouseMode = false;
   HelpTopic = 1;
@@ -121,7 +121,7 @@ void PutBackMouseCell() {
 
 void DrawMouseCursor() {
   ReadRect(CellRect(inputEvent.mouseColumn, inputEvent.mouseRow), mouseCursor.savedCell);
-  if (mousePresent == 1) {
+  if (mousePresent == MousePresence::present) {
     unsigned char cell[2] = {mouseCursorCharacter, mouseCursorAttribute};
     WriteRect(CellRect(inputEvent.mouseColumn, inputEvent.mouseRow), cell);
     mouseCursor.shown = 1;
@@ -153,7 +153,7 @@ void MouseSetPosition() { SetMouseDriverPosition(mouseState.column, mouseState.r
 void MoveDriverPointer(int column, int row) {
   mouseState.column = column;
   mouseState.row = row;
-  if (mousePresent == 1) MouseSetPosition();
+  if (mousePresent == MousePresence::present) MouseSetPosition();
 }
 
 void FollowDriverPointer() {

@@ -41,7 +41,10 @@ struct MouseCursor {
 
 extern InputEvent inputEvent;
 extern MouseState mouseState;
-extern int mousePresent;   // -1 no mouse service, 0 no usable mouse, 1 present
+// Whether the program has a mouse: no mouse service, a service without a
+// usable mouse, or a mouse it reads.
+enum class MousePresence { noService, notUsable, present };
+extern MousePresence mousePresent;
 extern bool mousePolling;   // false: the mouse is ignored outside menu mode
 extern bool menuMouseMode;  // movement only tracked, left click 13, right click 27
 extern int HelpTopic;      // the topic F1 opens; 0 passes F1 to the caller

@@ -165,7 +165,7 @@ int PickEntry(const std::vector<ChooserEntry>& list) {
     WriteEntry(list[listTop + listRow], firstListRow + listRow);
     RecolourRow(firstListRow + listRow, displayAttributes.primaryHighlight);
     for (;;) {
-      if (mousePresent == 1) PlaceMousePointer(2, firstListRow + listRow + 1);
+      if (mousePresent == MousePresence::present) PlaceMousePointer(2, firstListRow + listRow + 1);
       if (upCounter == 0 && downCounter == 0) {
         ReadInput();
         move = Translate();
@@ -219,7 +219,7 @@ void ChooseTitle() {
   titleFileName.clear();
   titleStore.info = TitleInfo{};
   int horizontalSpeed = 0, verticalSpeed = 0;
-  if (mousePresent == 1) {
+  if (mousePresent == MousePresence::present) {
     MouseReadSpeed();
     horizontalSpeed = mouseState.horizontalSpeedRead;
     verticalSpeed = mouseState.verticalSpeedRead;
@@ -247,7 +247,7 @@ void ChooseTitle() {
     if (chosen >= 0) titleFileName = list[static_cast<size_t>(chosen)].entryFileName;
     break;
   }
-  if (mousePresent == 1) {
+  if (mousePresent == MousePresence::present) {
     mouseState.horizontalSpeedToApply = horizontalSpeed;
     mouseState.verticalSpeedToApply = verticalSpeed;
     MouseApplySpeed();

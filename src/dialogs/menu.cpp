@@ -382,7 +382,7 @@ bool HandleEvent(MenuRun& run) {
 void Leave(MenuRun& run) {
   mouseState.horizontalSpeedToApply = run.horizontalSpeed;
   mouseState.verticalSpeedToApply = run.verticalSpeed;
-  if (mousePresent == 1) MouseApplySpeed();
+  if (mousePresent == MousePresence::present) MouseApplySpeed();
   if (run.mouseSpeedRun) {
     mouseState.horizontalSpeedRead = run.horizontalSpeed;
     mouseState.verticalSpeedRead = run.verticalSpeed;
@@ -400,7 +400,7 @@ int RunMenu() {
   run.cursorRow = WhereY();
   run.mouseColumn = inputEvent.mouseColumn;
   run.mouseRow = inputEvent.mouseRow;
-  if (mousePresent == 1) MouseReadSpeed();
+  if (mousePresent == MousePresence::present) MouseReadSpeed();
   run.horizontalSpeed = mouseState.horizontalSpeedRead;
   run.verticalSpeed = mouseState.verticalSpeedRead;
   ReadRect({1, 1, screenColumns, 1}, run.savedBar);

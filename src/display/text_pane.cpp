@@ -98,7 +98,7 @@ void RestorePosition(int segment, int word, int column) {
 
 bool IsBlankCell(int column, int row) {
   // Under the mouse cursor the cell's own character decides.
-  if (mousePresent == 1 && MouseCursorCovers(column, row)) return mouseCursor.savedCell[0] == ' ';
+  if (mousePresent == MousePresence::present && MouseCursorCovers(column, row)) return mouseCursor.savedCell[0] == ' ';
   return CellCharacter(column, row) == ' ';
 }
 

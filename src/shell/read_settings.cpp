@@ -15,11 +15,11 @@ void ReadSettings() {
   settings.keyDelay = record.keyDelay;
   // The stored speeds also count as the ones last read, so that a later
   // write keeps them where no driver reports speeds of its own.
-  if (found || mousePresent != 1) {
+  if (found || mousePresent != MousePresence::present) {
     mouseState.verticalSpeedRead = mouseState.verticalSpeedToApply = record.verticalSpeed;
     mouseState.horizontalSpeedRead = mouseState.horizontalSpeedToApply = record.horizontalSpeed;
   }
-  if (found && mousePresent == 1) MouseApplySpeed();
+  if (found && mousePresent == MousePresence::present) MouseApplySpeed();
   if (found && TextsReadable(record.attributeText)) {
     settings.attributeText = record.attributeText;
     PutTextsInForce();

@@ -50,7 +50,7 @@ bool PaceKeys() {
   loopState.keyHandled = 0;
   while (KeyWaiting()) {
     ReadInput();
-    if (mousePresent == 1 && (inputEvent.keyKind == KeyKind::mouseMovement || inputEvent.buttons != 0)) {
+    if (mousePresent == MousePresence::present && (inputEvent.keyKind == KeyKind::mouseMovement || inputEvent.buttons != 0)) {
       PutBackMouseCell();
       return false;
     }
@@ -333,7 +333,7 @@ void Dispatch() {
 
 void Pass() {
   HelpTopic = 1;
-  if (mousePresent == 1) {
+  if (mousePresent == MousePresence::present) {
     FollowDriverPointer();
   } else {
     inputEvent.mouseColumn = inputEvent.mouseRow = 1;
@@ -362,7 +362,7 @@ void Pass() {
     ReadInput();
   }
   readerState.previousSegment = state.currentSegment;
-  if (mousePresent == 1) PutBackMouseCell();
+  if (mousePresent == MousePresence::present) PutBackMouseCell();
   if (state.segmentHighlightShown && !(inputEvent.keyKind == KeyKind::extended && inputEvent.keyCode == scanF7))
     ClearSegmentHighlight();
   if (state.wordCursorOn) PaintWordCursor(displayAttributes.regularText);
@@ -399,7 +399,7 @@ void RestartDisplay() {
   RefreshInfoPanes(true);
   if (!loopState.firstPass) {
     inputEvent.keyCode = 0;
-    if (mousePresent == 1) MouseReadState();
+    if (mousePresent == MousePresence::present) MouseReadState();
   }
 }
 

@@ -115,7 +115,7 @@ int StartUp(int argc, char** argv, PresenterFactory createPresenter) {
     return 1;
   }
   InstallPresenter(std::move(terminal));
-  mousePresent = CurrentPresenter()->MouseAvailable() ? 0 : -1;
+  mousePresent = CurrentPresenter()->MouseAvailable() ? MousePresence::notUsable : MousePresence::noService;
   SetBreakHandler(BreakHandler);
   InstallReaderHandlers();
 
@@ -135,19 +135,19 @@ int StartUp(int argc, char** argv, PresenterFactory createPresenter) {
   // After the expander, whose tables have an out-of-memory message of their own.
   InstallOutOfMemoryHandler();
 
-  if (mousePresent == 0) {
+  if (mousePresent == MousePresence::notUsable) {
     if (MouseReset() == 0xFFFF) {
-      mousePresent = 1;
+      mousePresent = MousePresence::present;
       MoveDriverPointer(39, 2);
       MouseReadSpeed();
       mouseState.horizontalSpeedToApply = mouseState.horizontalSpeedRead;
       mouseState.verticalSpeedToApply = mouseState.verticalSpeedRead;
     } else {
-      mousePresent = 0;
+      mousePresent = MousePresence::notUsable;
     }
   }
-  if (mousePresent != 1) {
-    mousePresent = 0;
+  if (mousePresent != MousePresence::present) {
+    mousePresent = MousePresence::notUsable;
     mouseState.horizontalSpeedRead = mouseState.verticalSpeedRead = 50;
     mouseState.horizontalSpeedToApply = mouseState.verticalSpeedToApply = 50;
   }

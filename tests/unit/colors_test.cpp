@@ -36,7 +36,7 @@ class ColorsTest : public SettingsTest {
   void SetUp() override {
     SettingsTest::SetUp();
     UseTexts({"027", "001", "062", "031", "079", "126"});
-    mousePresent = 0;
+    mousePresent = MousePresence::notUsable;
   }
 };
 
@@ -120,7 +120,7 @@ TEST_F(ColorsTest, OtherKeysAndTheMouseAreIgnoredByTheChoiceAndEscBeforeAnySchem
   HeadlessKey(scanF4, true);
   HeadlessMouse(30, 6, 1);
   HeadlessMouse(30, 6, 0);
-  mousePresent = 1;
+  mousePresent = MousePresence::present;
   HeadlessKey(27);
   EXPECT_FALSE(ResetColors());
   EXPECT_TRUE(recorder.waits.empty());

@@ -18,7 +18,7 @@
 // environment puts back before each test: a mouse, polled, and F1 passed to
 // the caller.
 inline void ChooseTestInput() {
-  mousePresent = 1;
+  mousePresent = MousePresence::present;
   mousePolling = true;
   HelpTopic = 0;
 }

@@ -68,7 +68,7 @@ class HideDialogTest : public ReadingTest {
 }  // namespace
 
 TEST_F(HideDialogTest, DrawsItsItemsOverTheScreenAndPutsItBackExactly) {
-  mousePresent = 1;
+  mousePresent = MousePresence::present;
   std::vector<unsigned char> before = WholeScreen();
   ScriptRecorder recorder;
   EXPECT_EQ(RunHideDialog(), 0);
@@ -134,7 +134,7 @@ TEST_F(HideDialogTest, AllShowsEveryBoxWhenOneIsHiddenAndHidesThemAllWhenNone) {
 }
 
 TEST_F(HideDialogTest, AClickOnTheRightBorderChoosesThatRowAndAClickOutsideCloses) {
-  mousePresent = 1;
+  mousePresent = MousePresence::present;
   ScriptRecorder recorder;
   recorder.answers = {[] { ClickAt(55, 7); }, [] { ClickAt(56, 7); }};
   RunHideDialog();
@@ -153,7 +153,7 @@ TEST_F(HideDialogTest, AClickOnTheRightBorderChoosesThatRowAndAClickOutsideClose
 }
 
 TEST_F(HideDialogTest, ArrowsWrapAndEnterOrAMovementChoosesTheCurrentItem) {
-  mousePresent = 1;
+  mousePresent = MousePresence::present;
   ScriptRecorder recorder;
   recorder.answers = {[] { HeadlessKey(scanUp, true); },   [] { HeadlessKey(scanDown, true); },
                       [] { HeadlessKey(scanDown, true); }, [] { HeadlessKey(13); },

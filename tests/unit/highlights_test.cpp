@@ -181,7 +181,7 @@ TEST_F(HighlightsTest, ClearingTakesEveryHighlightAway) {
 
 TEST_F(HighlightsTest, UnderTheMouseCursorTheSavedCellTakesTheColour) {
   StepTo(1, 4);
-  mousePresent = 1;
+  mousePresent = MousePresence::present;
   inputEvent.mouseColumn = 18;
   inputEvent.mouseRow = 7;
   ReadRect(CellRect(18, 7), mouseCursor.savedCell);

@@ -184,7 +184,7 @@ TEST_F(InputTest, ClicksWhilePollingIsOffAreLost) {
 }
 
 TEST_F(InputTest, NoMouseMeansNoMouseEvents) {
-  mousePresent = 0;
+  mousePresent = MousePresence::notUsable;
   HeadlessMouse(3, 3, 1);
   HeadlessMouse(3, 3, 0);
   HeadlessKey(27);

@@ -96,7 +96,7 @@ struct Outcome {
 
 // Opens the menu on a busy screen, plays the events and answers every
 // further wait with Esc.
-Outcome RunScripted(const std::vector<Event>& events, int mouse = 1) {
+Outcome RunScripted(const std::vector<Event>& events, MousePresence mouse = MousePresence::present) {
   InstallPresenter(CreateHeadlessPresenter());
   ResetConsole();
   FillScreen();
@@ -183,7 +183,7 @@ TEST_F(MenuTest, EscPutsBackRowOneAndTheRestCellForCell) {
 }
 
 TEST_F(MenuTest, WithoutAMouseNoPointerIsDrawn) {
-  Outcome outcome = RunScripted({X(scanDown)}, 0);
+  Outcome outcome = RunScripted({X(scanDown)}, MousePresence::notUsable);
   ASSERT_EQ(outcome.waits.size(), 1u);
   EXPECT_EQ(outcome.waits[0].entry, 1);
   EXPECT_EQ(RowText(outcome.waits[0].screen, 4).substr(9, 16), "KEY REPEAT SPEED");

@@ -15,7 +15,7 @@ class MenuTitle : public TitleTest {
  protected:
   void SetUp() override {
     TitleTest::SetUp();
-    mousePresent = 0;
+    mousePresent = MousePresence::notUsable;
     titleLost = false;
     TitleSource source = SmallTitleSource();
     PrepareTitle(folder, "A.QV1", source);

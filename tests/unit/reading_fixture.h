@@ -197,7 +197,7 @@ class ReadingTest : public HeadlessTest {
     settings.keyDelay = 1;
     paneVisibility = PaneVisibility{};
     titleOpen = false;
-    mousePresent = 0;
+    mousePresent = MousePresence::notUsable;
   }
   void TearDown() override {
     titleOpen = false;

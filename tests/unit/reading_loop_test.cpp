@@ -60,7 +60,7 @@ class ReadingLoopTest : public ReadingTest {
  protected:
   void SetUp() override {
     ReadingTest::SetUp();
-    mousePresent = 1;
+    mousePresent = MousePresence::present;
     OpenFixtureTitle(LoopTitle());
   }
 

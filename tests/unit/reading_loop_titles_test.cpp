@@ -31,7 +31,7 @@ class ReadingLoopTitles : public TitleTest {
     loopState = LoopState{};
     settings.keyDelay = 1;
     paneVisibility = PaneVisibility{};
-    mousePresent = 0;
+    mousePresent = MousePresence::notUsable;
     PrepareTitle(folder, "A.QV1", SmallTitleSource());
   }
   void TearDown() override {

@@ -103,7 +103,7 @@ TEST(SettingsCodecTest, AttributesActThroughTheirLowEightBits) {
 }
 
 TEST_F(SettingsTest, FirstRunWithoutAMouseShowsTheSchemeChoiceAloneAndWritesTheFile) {
-  mousePresent = 0;
+  mousePresent = MousePresence::notUsable;
   mouseState.horizontalSpeedRead = mouseState.verticalSpeedRead = 50;
   ClearWindow();
   ScriptRecorder recorder;
@@ -122,7 +122,7 @@ TEST_F(SettingsTest, FirstRunWithoutAMouseShowsTheSchemeChoiceAloneAndWritesTheF
 }
 
 TEST_F(SettingsTest, FirstRunWithAMouseStoresTheDriversSpeeds) {
-  mousePresent = 1;
+  mousePresent = MousePresence::present;
   mouseState.horizontalSpeedRead = 33;
   mouseState.verticalSpeedRead = 44;
   ScriptRecorder recorder;
@@ -133,7 +133,7 @@ TEST_F(SettingsTest, FirstRunWithAMouseStoresTheDriversSpeeds) {
 
 TEST_F(SettingsTest, AFileIsPutInForceWithoutAskingAndTheBackgroundComesFromRegularText) {
   WriteFileBytes(SettingsPath(), AttributeBytes({"049", "007", "030", "063", "031", "031"}) + "0100 0120 0300 ");
-  mousePresent = 0;
+  mousePresent = MousePresence::notUsable;
   ScriptRecorder recorder;
   ReadSettings();
   EXPECT_TRUE(recorder.waits.empty());
@@ -160,7 +160,7 @@ TEST_F(SettingsTest, DamagedFilesNeverGiveUnreadableColours) {
     SCOPED_TRACE(testing::PrintToString(bytes));
     WriteFileBytes(SettingsPath(), bytes);
     settings = Settings{};
-    mousePresent = 0;
+    mousePresent = MousePresence::notUsable;
     ScriptRecorder recorder;
     recorder.answers = {[] { HeadlessKey('1'); }};
     ReadSettings();
@@ -223,7 +223,7 @@ TEST_F(SettingsTest, AFolderThatCannotBeCreatedGivesTheMessageAndTheSettingsStay
   ScopedVariable config("XDG_CONFIG_HOME", blocker.c_str());
   ScriptRecorder recorder;
   recorder.answers = {[] { HeadlessKey('3'); }, [] { HeadlessKey('x'); }};
-  mousePresent = 0;
+  mousePresent = MousePresence::notUsable;
   ReadSettings();
   std::filesystem::remove(blocker);
   ASSERT_EQ(recorder.waits.size(), 2u);

@@ -25,7 +25,7 @@ class SpeedDialogsTest : public SettingsTest {
  protected:
   void SetUp() override {
     SettingsTest::SetUp();
-    mousePresent = 0;
+    mousePresent = MousePresence::notUsable;
   }
 };
 

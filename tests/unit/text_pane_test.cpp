@@ -359,7 +359,7 @@ TEST_F(TextPaneTest, AwkwardLinesNeverLoseTheCursor) {
 
 TEST_F(TextPaneTest, TheMouseCursorOverABlankCountsAsBlank) {
   Open(PaneTitle());
-  mousePresent = 1;
+  mousePresent = MousePresence::present;
   mouseCursor.shown = 1;
   inputEvent.mouseColumn = 8;
   inputEvent.mouseRow = 7;

@@ -114,7 +114,7 @@ class WordSearchTest : public TitleTest {
     settings.keyDelay = 1;
     paneVisibility = PaneVisibility{};
     searchState = SearchState{};
-    mousePresent = 0;
+    mousePresent = MousePresence::notUsable;
     Open("SEARCH.QV1", SourceOf(SearchParagraphs()));
   }
   void TearDown() override {
