@@ -80,7 +80,7 @@ expect_colour 7 22 "$secondary" "un in the segment highlight"
 keys Right
 expect_location "1-2"
 expect_colour 7 22 "$regular" "un after the next key"
-sleep 0.3
+settle
 
 # LOCATE A SEGMENT asks for the segment.
 menu f l

@@ -23,7 +23,7 @@ open_sample GATOLUNA
 wheel 40 10 down
 expect_location "$after_down"
 [ "$(row 7)" = "$after_down_row7" ] || fail "the wheel scrolled otherwise than Down: $(row 7)"
-sleep 0.4
+settle
 wheel 10 20 up
 expect_location "1-1"
 quit_zuz

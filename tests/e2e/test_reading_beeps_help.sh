@@ -12,7 +12,7 @@ for key in h H '?' /; do
   keys Escape
   wait_gone "Version 1.03"
   expect_row 1 "Original-Language Text"
-  sleep 0.3
+  settle
 done
 expect_location "1-1"
 

@@ -27,7 +27,7 @@ expect_row 7 "blanca. ¡Era la luna!"
 # Tab on the last segment goes to its first word.
 keys End
 expect_location "17-7"
-sleep 0.3
+settle
 keys Tab
 expect_location "17-1"
 

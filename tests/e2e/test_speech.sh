@@ -189,7 +189,7 @@ expect_row 25 "speech needs the espeak-ng package"
 keys w
 wait_gone "speech needs"
 keys R
-sleep 0.3
+settle
 row 25 | grep -q "speech needs" && fail "the reason was said twice"
 if [ ! -e /dev/snd ] && [ ! -e /dev/dsp ]; then
   start_with "-u PULSE_SERVER XDG_RUNTIME_DIR=$WORK/runtime"

@@ -33,13 +33,13 @@ open_big
 truncate -s "$(u32 BIG.QV1 $((table + 26 + 4 * (lineBlocks / 2))))" BIG.QV1
 keys End
 wait_gone "Location: 1-1"
-sleep 0.3
+settle
 [ "$(location | cut -d- -f1)" -gt $((segments - 3)) ] || fail "cut short: End went to $(location) of $segments segments"
 [ "$(cells 7 3 78 | tr -d ' ')" = "" ] || fail "cut short: the cursor row shows $(row 7)"
 keys Home
 expect_location "1-1"
 keys PageDown
-sleep 0.5
+settle
 keys q
 expect_screen "Are You Sure?"
 keys y
