@@ -45,10 +45,10 @@ void OpenWithList(int knownRoots) {
   StartReading();
 }
 
-// K or T on the current word, then the pass that shows it: statuses, phrase
-// and cursor painted again.
+// K or T on the current word, in a language of 50,000 known roots, then the
+// pass that shows it: statuses, phrase and cursor painted again.
 void BM_MarkWordRedrawn(benchmark::State& state) {
-  OpenWithList(0);
+  OpenWithList(languageRoots);
   wordStatusSettings.statusShown = 1;
   bool known = false;
   for (auto _ : state) {
@@ -93,7 +93,7 @@ void BM_TitleStatusesRead(benchmark::State& state) {
     state.PauseTiming();
     ResetWordMarksState();
     state.ResumeTiming();
-    read = OpenTitleStatuses().size();
+    read = OpenTitleStatuses().entries.size();
   }
   state.counters["roots"] = static_cast<double>(read);
   CloseTitle();

@@ -6,6 +6,7 @@
 
 #include <ctime>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "console/input.h"
@@ -59,7 +60,7 @@ void ReadTitleStatuses() {
   if (wordMarks.statusesOfLoad == titleLoadCount) return;
   wordMarks.statusesOfLoad = titleLoadCount;
   wordMarks.language = LanguageKey(titleStore.info.fromLanguage);
-  wordMarks.statuses.clear();
+  wordMarks.statuses.entries.clear();
   if (!ListReady(false)) return;
   std::string problem;
   if (ReadStatuses(wordMarks.list, wordMarks.language, wordMarks.statuses, problem) != WordListResult::done) {
@@ -108,7 +109,7 @@ bool Mark(const std::vector<WordMark>& marks) {
     TellProblem(problem);
     return false;
   }
-  for (const auto& [key, status] : changed) wordMarks.statuses[key] = status;
+  MergeWordStatuses(wordMarks.statuses, changed);
   return true;
 }
 
@@ -154,8 +155,8 @@ const WordStatuses& OpenTitleStatuses() {
 WordStatus PaneWordStatus(const std::string& key) {
   if (!titleOpen) return WordStatus::fresh;
   ReadTitleStatuses();
-  auto found = wordMarks.statuses.find(key);
-  return found == wordMarks.statuses.end() ? WordStatus::fresh : found->second;
+  const WordStatus* found = FindWordStatus(wordMarks.statuses, key);
+  return found ? *found : WordStatus::fresh;
 }
 
 void MarkCurrentWord(WordChange change, WordStatus status) {
@@ -173,10 +174,9 @@ void MarkCurrentWord(WordChange change, WordStatus status) {
 
 void MarkPaneKnown() {
   std::vector<WordMark> marks;
-  WordStatuses listed;
+  std::set<std::string> listed;
   ForEachPaneWord([&](const PaneWord& word) {
-    if (word.key.empty() || PaneWordStatus(word.key) != WordStatus::fresh || listed.count(word.key)) return;
-    listed[word.key] = WordStatus::known;
+    if (word.key.empty() || PaneWordStatus(word.key) != WordStatus::fresh || !listed.insert(word.key).second) return;
     marks.push_back({word.key, WordChange::set, WordStatus::known});
   });
   if (!marks.empty() && !Mark(marks)) return;

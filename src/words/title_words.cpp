@@ -42,8 +42,8 @@ TitleWordCounts CountTitleWords(const TitleSource& source, const WordStatuses& s
         std::string key = WordKey(word.text, word.root);
         if (key.empty()) continue;
         ++counts.runningWords;
-        auto found = statuses.find(key);
-        WordStatus status = found == statuses.end() ? WordStatus::fresh : found->second;
+        const WordStatus* found = FindWordStatus(statuses, key);
+        WordStatus status = found ? *found : WordStatus::fresh;
         if (status == WordStatus::known) ++counts.knownRunningWords;
         if (!met.insert(key).second) continue;
         if (status == WordStatus::fresh) counts.newRoots.push_back(key);
@@ -55,7 +55,7 @@ TitleWordCounts CountTitleWords(const TitleSource& source, const WordStatuses& s
 
 LanguageWordCounts CountLanguageWords(const WordStatuses& statuses) {
   LanguageWordCounts counts;
-  for (const auto& [key, status] : statuses) {
+  for (const auto& [key, status] : statuses.entries) {
     ++counts.seen;
     counts.known += status == WordStatus::known;
     counts.learning += IsLearning(status);

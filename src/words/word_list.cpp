@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -112,6 +113,55 @@ bool HasSchema(sqlite3* database) {
 
 }  // namespace
 
+WordStatuses MakeWordStatuses(std::vector<std::pair<std::string, WordStatus>> entries) {
+  WordStatuses statuses;
+  for (auto& [key, status] : entries) SetWordStatus(statuses, key, status);
+  return statuses;
+}
+
+namespace {
+
+auto KeyBefore = [](const std::pair<std::string, WordStatus>& entry, const std::string& key) {
+  return entry.first < key;
+};
+
+}  // namespace
+
+const WordStatus* FindWordStatus(const WordStatuses& statuses, const std::string& key) {
+  auto found = std::lower_bound(statuses.entries.begin(), statuses.entries.end(), key, KeyBefore);
+  return found != statuses.entries.end() && found->first == key ? &found->second : nullptr;
+}
+
+void SetWordStatus(WordStatuses& statuses, const std::string& key, WordStatus status) {
+  auto found = std::lower_bound(statuses.entries.begin(), statuses.entries.end(), key, KeyBefore);
+  if (found != statuses.entries.end() && found->first == key)
+    found->second = status;
+  else
+    statuses.entries.insert(found, {key, status});
+}
+
+void MergeWordStatuses(WordStatuses& statuses, const WordStatuses& changed) {
+  // A few changes are set in place, most of them on words already listed;
+  // many are merged in one pass rather than moving the rest once for each.
+  if (changed.entries.size() < 64) {
+    for (const auto& [key, status] : changed.entries) SetWordStatus(statuses, key, status);
+    return;
+  }
+  std::vector<std::pair<std::string, WordStatus>> merged;
+  merged.reserve(statuses.entries.size() + changed.entries.size());
+  auto old = statuses.entries.begin();
+  auto fresh = changed.entries.begin();
+  while (old != statuses.entries.end() || fresh != changed.entries.end()) {
+    if (fresh == changed.entries.end() || (old != statuses.entries.end() && old->first < fresh->first)) {
+      merged.push_back(std::move(*old++));
+    } else {
+      if (old != statuses.entries.end() && old->first == fresh->first) ++old;
+      merged.push_back(*fresh++);
+    }
+  }
+  statuses.entries = std::move(merged);
+}
+
 const char* WordStatusName(WordStatus status) { return statusNames[static_cast<size_t>(status)]; }
 
 bool ParseWordStatus(const std::string& text, WordStatus& status) {
@@ -172,28 +222,24 @@ void CloseWordList(WordList& list) {
 }
 
 WordListResult ReadStatuses(WordList& list, const std::string& language, WordStatuses& statuses, std::string& problem) {
-  statuses.clear();
+  statuses.entries.clear();
   if (!list.database) return WordListResult::absent;
   if (!HasSchema(list.database)) return WordListResult::done;
   Statement select;
-  int code = Prepare(list.database, "SELECT word, status FROM words WHERE language = ?1", select);
+  int code = Prepare(list.database, "SELECT word, status FROM words WHERE language = ?1 ORDER BY word", select);
   if (code != SQLITE_OK) return Failure(list, list.database, code, WordListResult::cannotOpen, problem);
   BindText(select, 1, language);
-  // The table is sized for the rows first: growing it as they come took a
-  // third of the time for a large list.
-  Statement count;
-  if (Prepare(list.database, "SELECT count(*) FROM words WHERE language = ?1", count) == SQLITE_OK) {
-    BindText(count, 1, language);
-    if (sqlite3_step(count.handle) == SQLITE_ROW)
-      statuses.reserve(static_cast<size_t>(sqlite3_column_int64(count.handle, 0)));
-  }
+  // The rows come in the key's order, which the entries keep.
   while ((code = sqlite3_step(select.handle)) == SQLITE_ROW) {
     const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select.handle, 0));
-    statuses.try_emplace(std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select.handle, 0))),
-                         StoredStatus(sqlite3_column_int64(select.handle, 1)));
+    statuses.entries.emplace_back(
+        std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select.handle, 0))),
+        StoredStatus(sqlite3_column_int64(select.handle, 1)));
   }
+  if (!std::is_sorted(statuses.entries.begin(), statuses.entries.end()))
+    statuses = MakeWordStatuses(std::move(statuses.entries));
   if (code != SQLITE_DONE) {
-    statuses.clear();
+    statuses.entries.clear();
     return Failure(list, list.database, code, WordListResult::cannotOpen, problem);
   }
   return WordListResult::done;
@@ -201,7 +247,7 @@ WordListResult ReadStatuses(WordList& list, const std::string& language, WordSta
 
 WordListResult MarkWords(WordList& list, const std::string& language, const std::vector<WordMark>& marks,
                          const std::string& title, int64_t now, WordStatuses& statuses, std::string& problem) {
-  statuses.clear();
+  statuses.entries.clear();
   if (!list.database) return WordListResult::absent;
   // The step up is worked out inside the statement, so that two programs
   // stepping the same word at once both count.
@@ -228,7 +274,7 @@ WordListResult MarkWords(WordList& list, const std::string& language, const std:
     sqlite3_bind_int(upsert.handle, 6, stepUp ? 1 : 0);
     code = sqlite3_step(upsert.handle);
     if (code == SQLITE_ROW) {
-      statuses[mark.key] = StoredStatus(sqlite3_column_int64(upsert.handle, 0));
+      SetWordStatus(statuses, mark.key, StoredStatus(sqlite3_column_int64(upsert.handle, 0)));
       code = sqlite3_step(upsert.handle);
     }
     if (code != SQLITE_DONE) break;
@@ -238,7 +284,7 @@ WordListResult MarkWords(WordList& list, const std::string& language, const std:
   if (code != SQLITE_OK && code != SQLITE_DONE) {
     WordListResult result = Failure(list, list.database, code, WordListResult::cannotWrite, problem);
     Execute(list.database, "ROLLBACK");
-    statuses.clear();
+    statuses.entries.clear();
     return result;
   }
   return WordListResult::done;

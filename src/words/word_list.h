@@ -10,7 +10,7 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -58,8 +58,23 @@ struct WordEntry {
   int64_t timesMarked = 0;
 };
 
-// The statuses of one language's words by key.
-using WordStatuses = std::unordered_map<std::string, WordStatus>;
+// The statuses of one language's words, sorted by key (bytes compared as
+// the list's own index compares them): a large list is read in its order
+// straight into it, with no table to build, and looked up by halving.
+struct WordStatuses {
+  std::vector<std::pair<std::string, WordStatus>> entries;
+  bool operator==(const WordStatuses&) const = default;
+};
+
+// The entries in any order, sorted; for a later key the same as an earlier
+// one, the later status.
+WordStatuses MakeWordStatuses(std::vector<std::pair<std::string, WordStatus>> entries);
+// The key's status, or null when the key has none.
+const WordStatus* FindWordStatus(const WordStatuses& statuses, const std::string& key);
+// Sets the key's status, adding the key in its place.
+void SetWordStatus(WordStatuses& statuses, const std::string& key, WordStatus status);
+// The statuses of changed put over those of statuses in one pass.
+void MergeWordStatuses(WordStatuses& statuses, const WordStatuses& changed);
 
 // $XDG_DATA_HOME/zuz/words.sqlite (~/.local/share/zuz/); empty without a home folder.
 std::string DefaultWordListPath();

@@ -23,7 +23,8 @@ WordStatus Mark(WordList& list, const std::string& key, WordChange change, WordS
   EXPECT_EQ(MarkWords(list, "spanish", {{key, change, status}}, "CUENTO.QV1", 1700000000, after, problem),
             WordListResult::done)
       << problem;
-  return after[key];
+  const WordStatus* now = FindWordStatus(after, key);
+  return now ? *now : WordStatus::fresh;
 }
 
 std::vector<uint8_t> Bytes(const std::string& path) {
@@ -48,7 +49,7 @@ TEST(WordList, NothingIsMadeUntilTheFirstMark) {
   CloseWordList(list);
   ASSERT_EQ(OpenWordList(path, false, list, problem), WordListResult::done) << problem;
   ASSERT_EQ(ReadStatuses(list, "spanish", statuses, problem), WordListResult::done);
-  EXPECT_EQ(statuses, (WordStatuses{{"casa", WordStatus::known}}));
+  EXPECT_EQ(statuses, MakeWordStatuses({{"casa", WordStatus::known}}));
   CloseWordList(list);
 }
 
@@ -101,9 +102,9 @@ TEST(WordList, LanguagesAreKeptApartAndAnotherConnectionsChangeIsRead) {
   EXPECT_EQ(Mark(first, "gato", WordChange::learnMore), WordStatus::learning3);
   WordStatuses statuses;
   ASSERT_EQ(ReadStatuses(second, "spanish", statuses, problem), WordListResult::done);
-  EXPECT_EQ(statuses, (WordStatuses{{"gato", WordStatus::learning3}}));
+  EXPECT_EQ(statuses, MakeWordStatuses({{"gato", WordStatus::learning3}}));
   ASSERT_EQ(ReadStatuses(first, "french", statuses, problem), WordListResult::done);
-  EXPECT_EQ(statuses, (WordStatuses{{"chat", WordStatus::known}}));
+  EXPECT_EQ(statuses, MakeWordStatuses({{"chat", WordStatus::known}}));
   CloseWordList(first);
   CloseWordList(second);
 }
@@ -205,10 +206,10 @@ TEST(TitleWords, ATitleIsCountedAgainstTheStatuses) {
   source.paragraphs = {
       {MakeSegment("El perro ve el gato 3", "The dog sees the cat"), MakeSegment("Los perros ven", "The dogs see")}};
   source.paragraphs[0][1].words[1].root = "perro";
-  WordStatuses statuses = {{"el", WordStatus::known},
-                           {"perro", WordStatus::learning2},
-                           {"ve", WordStatus::ignored},
-                           {"mesa", WordStatus::known}};
+  WordStatuses statuses = MakeWordStatuses({{"el", WordStatus::known},
+                                            {"perro", WordStatus::learning2},
+                                            {"ve", WordStatus::ignored},
+                                            {"mesa", WordStatus::known}});
   TitleWordCounts counts = CountTitleWords(source, statuses);
   EXPECT_EQ(counts.runningWords, 8);  // the number is no word
   EXPECT_EQ(counts.knownRunningWords, 2);
@@ -225,4 +226,53 @@ TEST(TitleWords, ATitleIsCountedAgainstTheStatuses) {
   EXPECT_EQ(lines[2], "New roots: 3: gato, los, ven");
   EXPECT_EQ(lines[4], "Spanish: 2 known, 1 learning, 4 seen");
   EXPECT_EQ(FormatWordCounts(counts, language, "Spanish", 23)[2], "New roots: 3: gato, ...");
+}
+
+TEST(WordStatuses, KeptInKeyOrderWhateverOrderTheyCome) {
+  WordStatuses statuses = MakeWordStatuses({{"perro", WordStatus::known},
+                                            {"casa", WordStatus::learning1},
+                                            {"perro", WordStatus::ignored},
+                                            {"\xC3\xB1u", WordStatus::known}});
+  ASSERT_EQ(statuses.entries.size(), 3u);
+  EXPECT_EQ(statuses.entries[0].first, "casa");
+  EXPECT_EQ(*FindWordStatus(statuses, "perro"), WordStatus::ignored);  // the later one
+  EXPECT_EQ(FindWordStatus(statuses, "gato"), nullptr);
+  SetWordStatus(statuses, "gato", WordStatus::learning2);
+  EXPECT_EQ(statuses.entries[1].first, "gato");
+  MergeWordStatuses(
+      statuses,
+      MakeWordStatuses({{"abeja", WordStatus::known}, {"casa", WordStatus::known}, {"zorro", WordStatus::fresh}}));
+  EXPECT_EQ(statuses, MakeWordStatuses({{"abeja", WordStatus::known},
+                                        {"casa", WordStatus::known},
+                                        {"gato", WordStatus::learning2},
+                                        {"perro", WordStatus::ignored},
+                                        {"zorro", WordStatus::fresh},
+                                        {"\xC3\xB1u", WordStatus::known}}));
+  for (size_t i = 1; i < statuses.entries.size(); ++i)
+    EXPECT_LT(statuses.entries[i - 1].first, statuses.entries[i].first);
+  // Many changes at once are merged in one pass, to the same order.
+  std::vector<std::pair<std::string, WordStatus>> many, expected(statuses.entries);
+  for (int i = 0; i < 100; ++i) many.push_back({"m" + std::to_string(i), WordStatus::known});
+  many.push_back({"casa", WordStatus::ignored});
+  expected.insert(expected.end(), many.begin(), many.end());
+  MergeWordStatuses(statuses, MakeWordStatuses(many));
+  EXPECT_EQ(statuses, MakeWordStatuses(expected));
+}
+
+TEST(WordList, ALargeListReadsBackInKeyOrder) {
+  TemporaryFolder folder;
+  WordList list;
+  std::string problem;
+  ASSERT_EQ(OpenWordList(folder.File("words.sqlite"), true, list, problem), WordListResult::done) << problem;
+  std::vector<WordMark> marks;
+  for (int i = 999; i >= 0; --i) marks.push_back({"w" + std::to_string(i), WordChange::set, WordStatus::known});
+  marks.push_back({"\xC3\xA1rbol", WordChange::set, WordStatus::learning1});
+  WordStatuses after, statuses;
+  ASSERT_EQ(MarkWords(list, "spanish", marks, "", 1, after, problem), WordListResult::done);
+  ASSERT_EQ(ReadStatuses(list, "spanish", statuses, problem), WordListResult::done);
+  EXPECT_EQ(statuses, after);
+  EXPECT_EQ(statuses.entries.size(), 1001u);
+  EXPECT_EQ(*FindWordStatus(statuses, "w500"), WordStatus::known);
+  EXPECT_EQ(*FindWordStatus(statuses, "\xC3\xA1rbol"), WordStatus::learning1);
+  CloseWordList(list);
 }

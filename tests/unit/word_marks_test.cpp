@@ -84,7 +84,7 @@ class WordMarksTest : public ReadingTest {
 const Key right{scanRight, true};
 
 TEST_F(WordMarksTest, EachKeyMarksTheRootOfTheWordUnderTheCursor) {
-  using Statuses = WordStatuses;
+  using Statuses = std::vector<std::pair<std::string, WordStatus>>;
   struct Case {
     const char* name;
     std::vector<Key> keys;
@@ -100,7 +100,9 @@ TEST_F(WordMarksTest, EachKeyMarksTheRootOfTheWordUnderTheCursor) {
        "beta: learning4"},
       {"I: ignored", {right, right, {'i'}}, {{"gamma", WordStatus::ignored}}, "gamma: ignored"},
       {"E: new again", {{'k'}, {'e'}}, {{"alpha", WordStatus::fresh}}, "alpha: new"},
-      {"a form of a marked root", {{'t'}, right, right, right, {'t'}}, {{"alpha", WordStatus::learning2}},
+      {"a form of a marked root",
+       {{'t'}, right, right, right, {'t'}},
+       {{"alpha", WordStatus::learning2}},
        "alpha: learning2"},
   };
   for (const Case& c : cases) {
@@ -109,17 +111,17 @@ TEST_F(WordMarksTest, EachKeyMarksTheRootOfTheWordUnderTheCursor) {
     StartAfresh();
     SetUp();
     Run(c.keys, [&] { EXPECT_EQ(ScreenText(25, 4, 3 + static_cast<int>(std::strlen(c.notice))), c.notice); });
-    EXPECT_EQ(Listed(), c.listed);
+    EXPECT_EQ(Listed(), MakeWordStatuses(c.listed));
     EXPECT_EQ(HeadlessBellCount(), 0);
   }
 }
 
 TEST_F(WordMarksTest, YMarksEveryNewWordOfTheScreenKnownAndNothingElse) {
   Run({right, {'t'}, {'y'}}, [] { EXPECT_EQ(ScreenText(25, 4, 23), "3 words marked known"); });
-  EXPECT_EQ(Listed(), (WordStatuses{{"alpha", WordStatus::known},
-                                    {"beta", WordStatus::learning1},
-                                    {"gamma", WordStatus::known},
-                                    {"delta", WordStatus::known}}));
+  EXPECT_EQ(Listed(), MakeWordStatuses({{"alpha", WordStatus::known},
+                                        {"beta", WordStatus::learning1},
+                                        {"gamma", WordStatus::known},
+                                        {"delta", WordStatus::known}}));
   // A number is no word, and a screen without new words marks none.
   Run({{'y'}}, [] { EXPECT_EQ(ScreenText(25, 4, 23), "0 words marked known"); });
 }
@@ -186,14 +188,17 @@ TEST(WordStatusSettings, TheFileReadsBackAndAnythingElseIsOff) {
     std::string text;
     int shown;
   };
-  const Case cases[] = {{"status on\n", 1}, {" status on \r\n", 1}, {"status off\n", 0},
-                        {"status on on\n", 0}, {"", 0}, {std::string(40, ' ') + "status on", 0}};
+  const Case cases[] = {{"status on\n", 1},
+                        {" status on \r\n", 1},
+                        {"status off\n", 0},
+                        {"status on on\n", 0},
+                        {"", 0},
+                        {std::string(40, ' ') + "status on", 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(DecodeWordStatusSettings(std::vector<uint8_t>(c.text.begin(), c.text.end())).statusShown, c.shown)
         << c.text;
   }
-  for (int shown : {0, 1})
-    EXPECT_EQ(DecodeWordStatusSettings(EncodeWordStatusSettings({shown})).statusShown, shown);
+  for (int shown : {0, 1}) EXPECT_EQ(DecodeWordStatusSettings(EncodeWordStatusSettings({shown})).statusShown, shown);
 }
 
 TEST_F(WordMarksTest, AListThatCannotServeIsNamedOnceAndTheReaderGoesOn) {

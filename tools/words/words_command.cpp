@@ -137,8 +137,7 @@ int Import(int argc, char** argv) {
   std::vector<ImportWord> words;
   std::string problem;
   if (!ReadImportWords(argv[3], choice, words, problem)) return Refuse(problem);
-  if (!ReduceToRoots(language, words, problem))
-    PrintMessage(problem + "; the words are kept as they are");
+  if (!ReduceToRoots(language, words, problem)) PrintMessage(problem + "; the words are kept as they are");
   std::vector<WordMark> marks;
   std::set<std::string> added;
   for (const ImportWord& word : words) {
@@ -173,7 +172,7 @@ bool AddSettledWords(const std::string& language, std::set<std::string>& words, 
   WordStatuses statuses;
   if (result == WordListResult::done) result = ReadStatuses(list, LanguageKey(language), statuses, problem);
   CloseWordList(list);
-  for (const auto& [key, status] : statuses)
+  for (const auto& [key, status] : statuses.entries)
     if (status == WordStatus::known || status == WordStatus::ignored) words.insert(key);
   return result == WordListResult::done;
 }
