@@ -5,7 +5,7 @@
 source "$(dirname "$0")/reading_lib.sh"
 
 open_sample GATOLUNA
-sleep 0.3
+settle
 before=$(screen_text)
 keys F1
 expect_row 1 "THE BASICS - page 1 of 4"
@@ -23,11 +23,10 @@ done
 expect_row 3 "Thank you for reading with Quorvane."
 expect_cells 25 39 51 "PgUp-Previous"
 [ "$(cells 25 27 35)" = "         " ] || fail "PgDn-More on the last page"
-# PgDn on the last page and F1 inside help change nothing.
+# PgDn on the last page and F1 inside help change nothing: PgUp after them
+# turns to page 3, where a nested help or a page past the last would not.
 keys PageDown
 keys F1
-sleep 0.3
-expect_row 1 "THE BASICS - page 4 of 4"
 keys PageUp
 expect_row 1 "THE BASICS - page 3 of 4"
 row 3 | grep -q "For help on any menu selection" || fail "page 3 body: $(row 3)"
@@ -50,7 +49,7 @@ type_text h
 expect_row 1 "THE BASICS - page 1 of 4"
 keys Escape
 wait_gone "Version 1.03"
-sleep 0.3
+settle
 
 # F1 on the highlighted WORD SEARCH entry: its one-page topic, then the menu
 # again with the entry still highlighted.
