@@ -17,7 +17,7 @@ named_once() {
   expect_row 25 "$1"
   keys Right
   expect_location "1-2"
-  sleep 0.3
+  settle
   keys k
   expect_beep "a second mark"
   row 25 | grep -q "words.sqlite" && fail "named twice: $(row 25)"
@@ -55,7 +55,10 @@ export XDG_DATA_HOME="$WORK/killed"
 LIST="$XDG_DATA_HOME/zuz/words.sqlite"
 for round in 1 2 3 4 5; do
   open_sample GATOLUNA
-  for ((i = 1; i < round; i++)); do keys PageDown; sleep 0.3; done
+  for ((i = 1; i < round; i++)); do
+    keys PageDown
+    settle
+  done
   keys y
   kill -9 "$(zuz_pid)"
   until_true 5 test -s "$WORK/status" || fail "zuz was not killed"

@@ -29,7 +29,8 @@ for round in $(seq 20); do
   SESSION=second keys Right
   until_true 5 moved_from main "$a" || fail "round $round: reader A did not move from $a"
   until_true 5 moved_from second "$b" || fail "round $round: reader B did not move from $b"
-  sleep 0.3
+  settle
+  SESSION=second settle
   printf 'zzpalabra%d\nzzotra%d\n' "$round" "$round" > "import$round.txt"
   "$QVTOOL" words import "import$round.txt" --language Spanish > "import$round.out" 2>&1 &
   importer=$!

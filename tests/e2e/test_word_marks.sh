@@ -11,8 +11,6 @@ regular="37;44"
 primary="93;46"
 secondary="93;47"
 cp "$SETTINGS" "$WORK/qv.cfg.before"
-# The reader drops keys typed within its key delay (151 ms) after the last.
-sleep_past_pacing() { sleep 0.3; }
 listed() { "$QVTOOL" words list --language Spanish | grep -v '^#' | cut -f1,2,5,6; }
 
 # Row 7: "     Había una vez un gato negro ..." from column 3: Había (haber)
@@ -21,19 +19,20 @@ open_sample GATOLUNA
 [ ! -e "$XDG_DATA_HOME" ] || fail "reading made $(find "$XDG_DATA_HOME")"
 keys k
 expect_row 25 "haber: known"
-# A key typed while the last one is paced is dropped: each waits for the one before.
+# A key typed while the last one is paced is dropped: each waits for the
+# one before to be read (its effect, or settle).
 keys Right
 expect_location "1-2"
 keys t
 expect_row 25 "uno: learning1"
-sleep_past_pacing
+settle
 keys t
 expect_row 25 "uno: learning2"
 keys Right
 expect_location "1-3"
 keys i
 expect_row 25 "vez: ignored"
-sleep_past_pacing
+settle
 keys e
 expect_row 25 "vez: new"
 [ "$(listed)" = $'haber\tknown\tGATOLUNA.QV1\t1\nuno\tlearning2\tGATOLUNA.QV1\t2\nvez\tnew\tGATOLUNA.QV1\t2' ] ||
@@ -101,7 +100,7 @@ for word in 2 3 4 5; do
   keys Right
   expect_location "1-$word"
 done
-sleep_past_pacing
+settle
 keys e
 expect_row 25 "gato: new"
 for word in 6 7; do
