@@ -5,7 +5,7 @@
 # sudo; without it the script says so and fails.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libncurses-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev tmux
-  zlib1g-dev libzip-dev libxml2-dev libsqlite3-dev sqlite3 zip unzip apertium apertium-eng-spa apertium-eng-cat
+  zlib1g-dev libzip-dev libxml2-dev libsqlite3-dev libicu-dev sqlite3 zip unzip apertium apertium-eng-spa apertium-eng-cat
   dict-freedict-spa-eng dict-freedict-eng-spa libcurl4-openssl-dev python3 clang libclang-rt-dev dpkg-dev man-db e2fsprogs espeak-ng
   libopenblas-dev libsentencepiece-dev "$@")
 missing=()

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The calls qvtool makes into libzip, libxml2 and SQLite, each forwarded to
-// its library, which is opened at the first call. Binding the three at
-// start-up (with libcrypto and ICU behind them) took half of a short
-// command such as `qvtool text`, which uses none of them.
+// The calls qvtool makes into libzip, libxml2, SQLite and ICU, each
+// forwarded to its library, which is opened at the first call. Binding them
+// at start-up (with libcrypto behind them) took half of a short command such
+// as `qvtool text`, which uses none of them.
 #include "format_libraries.h"
 
 #include <dlfcn.h>
@@ -10,6 +10,8 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <sqlite3.h>
+#include <unicode/ucasemap.h>
+#include <unicode/uchar.h>
 #include <zip.h>
 
 #include <cstdio>
@@ -20,9 +22,9 @@
 
 namespace {
 
-enum Library { libzip, libxml2, libsqlite3, libraryCount };
+enum Library { libzip, libxml2, libsqlite3, libicuuc, libraryCount };
 // The sonames are the build's own, found when it was configured.
-constexpr const char* sonames[libraryCount] = {QV_LIBZIP_SONAME, QV_LIBXML2_SONAME, QV_SQLITE3_SONAME};
+constexpr const char* sonames[libraryCount] = {QV_LIBZIP_SONAME, QV_LIBXML2_SONAME, QV_SQLITE3_SONAME, QV_ICUUC_SONAME};
 
 void* handles[libraryCount];
 std::string openFailures[libraryCount];  // why a library could not be opened
@@ -76,13 +78,28 @@ bool OpenFormatLibraries(std::string& problem) {
 // library's own pointer once it is opened.
 xmlFreeFunc xmlFree = std::free;
 
+// A name as the library exports it: ICU's headers turn each of its names
+// into the name with the library's version after it (u_isupper_72).
+#define QV_EXPORTED(name) QV_QUOTED(name)
+#define QV_QUOTED(name) #name
+
 // One call: the library's function, looked up once, with the same arguments.
-#define QV_FORWARD(library, result, name, parameters, arguments)                                             \
-  extern "C" result name parameters {                                                                        \
-    static decltype(&name) const function = Resolve<std::remove_pointer_t<decltype(&name)>>(library, #name); \
-    return function arguments;                                                                               \
+#define QV_FORWARD(library, result, name, parameters, arguments)                     \
+  extern "C" result name parameters {                                                \
+    static decltype(&name) const function =                                          \
+        Resolve<std::remove_pointer_t<decltype(&name)>>(library, QV_EXPORTED(name)); \
+    return function arguments;                                                       \
   }
 
+QV_FORWARD(libicuuc, int8_t, u_charType, (UChar32 a0), (a0))
+QV_FORWARD(libicuuc, UBool, u_isalnum, (UChar32 a0), (a0))
+QV_FORWARD(libicuuc, UBool, u_islower, (UChar32 a0), (a0))
+QV_FORWARD(libicuuc, UBool, u_istitle, (UChar32 a0), (a0))
+QV_FORWARD(libicuuc, UBool, u_isupper, (UChar32 a0), (a0))
+QV_FORWARD(libicuuc, UCaseMap*, ucasemap_open, (const char* a0, uint32_t a1, UErrorCode* a2), (a0, a1, a2))
+QV_FORWARD(libicuuc, int32_t, ucasemap_utf8ToLower,
+           (const UCaseMap* a0, char* a1, int32_t a2, const char* a3, int32_t a4, UErrorCode* a5),
+           (a0, a1, a2, a3, a4, a5))
 QV_FORWARD(libxml2, htmlDocPtr, htmlReadMemory, (const char* a0, int a1, const char* a2, const char* a3, int a4),
            (a0, a1, a2, a3, a4))
 QV_FORWARD(libsqlite3, int, sqlite3_bind_int, (sqlite3_stmt * a0, int a1, int a2), (a0, a1, a2))

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// libzip, libxml2 and SQLite, opened when a command first needs them.
+// libzip, libxml2, SQLite and ICU, opened when a command first needs them.
 #pragma once
 
 #include <string>
 
-// Opens the three libraries now; false, with the reason, when one is
+// Opens the four libraries now; false, with the reason, when one is
 // missing. Every call into them opens its library as well, so this is only
 // for a command that would rather fail with a message before it starts.
 bool OpenFormatLibraries(std::string& problem);

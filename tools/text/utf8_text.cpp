@@ -3,14 +3,58 @@
 // run for every word of a long text, so none builds a list of characters.
 #include "utf8_text.h"
 
+#include <unicode/ucasemap.h>
+#include <unicode/uchar.h>
+
+#include <algorithm>
+
 #include "platform/cp437.h"
 
+// ASCII is answered here, the rest by ICU's character properties.
 bool IsLetterOrDigit(char32_t c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-         (c >= 0xC0 && c != 0xD7 && c != 0xF7 && c < 0x2000);
+  if (c < 0x80) return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  return u_isalnum(static_cast<UChar32>(c));
 }
-bool IsUpper(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7); }
-bool IsLower(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 0xDF && c <= 0xFF && c != 0xF7); }
+bool IsUpper(char32_t c) { return c < 0x80 ? c >= 'A' && c <= 'Z' : u_isupper(static_cast<UChar32>(c)); }
+bool IsLower(char32_t c) { return c < 0x80 ? c >= 'a' && c <= 'z' : u_islower(static_cast<UChar32>(c)); }
+
+namespace {
+
+// A combining mark, which belongs to the letter before it.
+bool IsMark(char32_t c) { return c >= 0x300 && (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_M_MASK) != 0; }
+
+// ICU's full lower-case mapping of well-formed UTF-8, in which a letter may
+// become longer ("İ" becomes "i" and a combining dot) and a Greek capital
+// sigma becomes the final "ς" at a word's end. The root locale's mapping, as
+// no word says which language it is in.
+std::string FullLowerCase(std::string_view utf8) {
+  static UCaseMap* const root = [] {
+    UErrorCode error = U_ZERO_ERROR;
+    return ucasemap_open("", 0, &error);
+  }();
+  std::string lower(utf8.size(), '\0');
+  UErrorCode error = U_ZERO_ERROR;
+  auto map = [&] {
+    return ucasemap_utf8ToLower(root, lower.data(), static_cast<int32_t>(lower.size()), utf8.data(),
+                                static_cast<int32_t>(utf8.size()), &error);
+  };
+  int32_t length = root ? map() : 0;
+  if (error == U_BUFFER_OVERFLOW_ERROR) {
+    lower.resize(static_cast<size_t>(length));
+    error = U_ZERO_ERROR;
+    length = map();
+  }
+  // Without memory for ICU's map the text stays as it stands.
+  if (!root || U_FAILURE(error)) return std::string(utf8);
+  lower.resize(static_cast<size_t>(length));
+  return lower;
+}
+
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
 
 std::vector<char32_t> CodePoints(const std::string& text) {
   std::vector<char32_t> points;
@@ -51,28 +95,29 @@ std::string LowerFirst(const std::string& text) {
   if (text.empty() || text == "I" || text.rfind("I ", 0) == 0) return text;
   size_t position = 0;
   char32_t first = DecodeUtf8(text, position);
-  if (!IsUpper(first)) return text;
-  std::string lower;
-  AppendUtf8(lower, first + 0x20);
-  return lower + text.substr(position);
+  if (!IsUpper(first) && !u_istitle(static_cast<UChar32>(first))) return text;
+  std::string letter;
+  AppendUtf8(letter, first);
+  return FullLowerCase(letter) + text.substr(position);
 }
 
 std::string LowerCase(const std::string& text) {
-  std::string lower;
-  lower.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    char32_t c = DecodeUtf8(text, i);
-    AppendUtf8(lower, IsUpper(c) ? c + 0x20 : c);
-  }
+  if (!IsAscii(text)) return FullLowerCase(Recoded(text));
+  std::string lower = text;
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return lower;
 }
 
 std::string BareWord(const std::string& word) {
-  // From the first letter or digit to the end of the last.
+  // From the first letter or digit to the end of the last, with the
+  // combining marks that follow it.
   size_t first = word.size(), last = 0;
   for (size_t i = 0; i < word.size();) {
     size_t at = i;
-    if (!IsLetterOrDigit(DecodeUtf8(word, i))) continue;
+    char32_t c = DecodeUtf8(word, i);
+    if (IsMark(c) && last == at && first < at) last = i;
+    if (!IsLetterOrDigit(c)) continue;
     if (first == word.size()) first = at;
     last = i;
   }
