@@ -109,6 +109,7 @@ struct Unpickler {
     return value;
   }
   bool Reduce(const ValuePointer& callable, const ValuePointer& arguments);
+  bool Combine(unsigned char op);
   bool Run(ValuePointer& result);
 };
 
@@ -139,6 +140,74 @@ bool Unpickler::Reduce(const ValuePointer& callable, const ValuePointer& argumen
   }
   problem = "its pickle calls " + name + ", which a dictionary of tensors does not";
   return false;
+}
+
+// The operations that build lists, tuples, dictionaries and tensors from
+// the values on the stack; false with the problem for any other.
+bool Unpickler::Combine(unsigned char op) {
+  switch (op) {
+    case 't': {
+      ValuePointer tuple = Make(ValueKind::tuple);
+      tuple->items = PopToMark();
+      stack.push_back(tuple);
+      break;
+    }
+    case 0x85: case 0x86: case 0x87: {
+      size_t count = size_t(op - 0x84);
+      if (stack.size() < count) return problem = "its pickle is damaged", false;
+      ValuePointer tuple = Make(ValueKind::tuple);
+      tuple->items.assign(stack.end() - long(count), stack.end());
+      stack.resize(stack.size() - count);
+      stack.push_back(tuple);
+      break;
+    }
+    case 'Q': {  // BINPERSID: ('storage', type, key, location, count)
+      ValuePointer id = Pop();
+      if (!id || id->kind != ValueKind::tuple || id->items.size() < 5 || id->items[1]->kind != ValueKind::global ||
+          id->items[2]->kind != ValueKind::text)
+        return problem = "its pickle names a storage it does not describe", false;
+      ValuePointer storage = Make(ValueKind::storage);
+      storage->type = id->items[1]->text;
+      storage->text = id->items[2]->text;
+      stack.push_back(storage);
+      break;
+    }
+    case 'R': {
+      ValuePointer arguments = Pop(), callable = Pop();
+      if (!Reduce(callable, arguments)) return false;
+      break;
+    }
+    case 'b': Pop(); break;  // BUILD: a dictionary's metadata, which the weights do not need
+    case 's': case 'u': {
+      std::vector<ValuePointer> items;
+      if (op == 's') {
+        if (stack.size() < 3) return problem = "its pickle is damaged", false;
+        items.assign(stack.end() - 2, stack.end());
+        stack.resize(stack.size() - 2);
+      } else {
+        items = PopToMark();
+      }
+      if (stack.empty() || stack.back()->kind != ValueKind::dict || items.size() % 2)
+        return problem = "its pickle is damaged", false;
+      for (size_t i = 0; i < items.size(); i += 2) stack.back()->entries.emplace_back(items[i], items[i + 1]);
+      break;
+    }
+    case 'a': case 'e': {
+      std::vector<ValuePointer> items;
+      if (op == 'a') {
+        if (ValuePointer item = Pop()) items.push_back(item);
+      } else {
+        items = PopToMark();
+      }
+      if (stack.empty() || stack.back()->kind != ValueKind::list) return problem = "its pickle is damaged", false;
+      stack.back()->items.insert(stack.back()->items.end(), items.begin(), items.end());
+      break;
+    }
+    default:
+      problem = "its pickle holds an operation (" + std::to_string(op) + ") a dictionary of tensors does not";
+      return false;
+  }
+  return true;
 }
 
 bool Unpickler::Run(ValuePointer& result) {
@@ -212,70 +281,13 @@ bool Unpickler::Run(ValuePointer& result) {
         at += length;
         break;
       }
-      case 't': {
-        ValuePointer tuple = Make(ValueKind::tuple);
-        tuple->items = PopToMark();
-        stack.push_back(tuple);
-        break;
-      }
-      case 0x85: case 0x86: case 0x87: {
-        size_t count = size_t(op - 0x84);
-        if (stack.size() < count) return problem = "its pickle is damaged", false;
-        ValuePointer tuple = Make(ValueKind::tuple);
-        tuple->items.assign(stack.end() - long(count), stack.end());
-        stack.resize(stack.size() - count);
-        stack.push_back(tuple);
-        break;
-      }
-      case 'Q': {  // BINPERSID: ('storage', type, key, location, count)
-        ValuePointer id = Pop();
-        if (!id || id->kind != ValueKind::tuple || id->items.size() < 5 || id->items[1]->kind != ValueKind::global ||
-            id->items[2]->kind != ValueKind::text)
-          return problem = "its pickle names a storage it does not describe", false;
-        ValuePointer storage = Make(ValueKind::storage);
-        storage->type = id->items[1]->text;
-        storage->text = id->items[2]->text;
-        stack.push_back(storage);
-        break;
-      }
-      case 'R': {
-        ValuePointer arguments = Pop(), callable = Pop();
-        if (!Reduce(callable, arguments)) return false;
-        break;
-      }
-      case 'b': Pop(); break;  // BUILD: a dictionary's metadata, which the weights do not need
-      case 's': case 'u': {
-        std::vector<ValuePointer> items;
-        if (op == 's') {
-          if (stack.size() < 3) return problem = "its pickle is damaged", false;
-          items.assign(stack.end() - 2, stack.end());
-          stack.resize(stack.size() - 2);
-        } else {
-          items = PopToMark();
-        }
-        if (stack.empty() || stack.back()->kind != ValueKind::dict || items.size() % 2)
-          return problem = "its pickle is damaged", false;
-        for (size_t i = 0; i < items.size(); i += 2) stack.back()->entries.emplace_back(items[i], items[i + 1]);
-        break;
-      }
-      case 'a': case 'e': {
-        std::vector<ValuePointer> items;
-        if (op == 'a') {
-          if (ValuePointer item = Pop()) items.push_back(item);
-        } else {
-          items = PopToMark();
-        }
-        if (stack.empty() || stack.back()->kind != ValueKind::list) return problem = "its pickle is damaged", false;
-        stack.back()->items.insert(stack.back()->items.end(), items.begin(), items.end());
-        break;
-      }
       case '.':
         if (stack.size() != 1) return problem = "its pickle is damaged", false;
         result = stack.back();
         return true;
       default:
-        problem = "its pickle holds an operation (" + std::to_string(op) + ") a dictionary of tensors does not";
-        return false;
+        if (!Combine(op)) return false;
+        break;
     }
   }
   return false;
