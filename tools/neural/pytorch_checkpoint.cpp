@@ -2,6 +2,7 @@
 // Reading a PyTorch checkpoint: the zip's directory, the pickle, the storages.
 #include "pytorch_checkpoint.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -331,13 +332,18 @@ NeuralFault ReadPytorchCheckpoint(const std::string& path, WeightFile& file) {
       return Fault(FaultKind::damaged, path + ": damaged: no storage " + value->storage->text + " for " + name);
     WeightTensor tensor;
     tensor.shape = value->shape;
-    size_t count = tensor.Count(), last = size_t(value->integer);
-    bool contiguous = value->strides.size() == value->shape.size();
-    for (size_t d = value->shape.size(), step = 1; d-- > 0; step *= size_t(value->shape[d])) {
+    // Each value's place in the storage, the last of them within it.
+    size_t storageValues = member->second.size / 4, count = 0, last = size_t(value->integer);
+    bool within = value->strides.size() == value->shape.size() && value->integer >= 0 &&
+                  CountWithin(value->shape, storageValues, count);
+    bool contiguous = within;
+    for (size_t d = value->shape.size(), step = 1; within && d-- > 0; step *= size_t(value->shape[d])) {
       if (value->shape[d] > 1 && size_t(value->strides[d]) != step) contiguous = false;
-      if (value->shape[d] > 0) last += size_t(value->strides[d]) * size_t(value->shape[d] - 1);
+      size_t reach = 0, extent = size_t(std::max<int64_t>(value->shape[d] - 1, 0));
+      within = value->strides[d] >= 0 && !__builtin_mul_overflow(size_t(value->strides[d]), extent, &reach) &&
+               !__builtin_add_overflow(last, reach, &last);
     }
-    if (count && (last + 1) * 4 > member->second.size)
+    if (!within || (count && last >= storageValues))
       return Fault(FaultKind::cutShort, path + ": cut short: tensor " + name + " lies past its storage");
     Bytes start = data + member->second.offset + size_t(value->integer) * 4;
     if (!contiguous || reinterpret_cast<uintptr_t>(start) % alignof(float)) {

@@ -73,6 +73,13 @@ size_t WeightTensor::Count() const {
   return count;
 }
 
+bool CountWithin(const std::vector<int64_t>& shape, size_t most, size_t& count) {
+  count = 1;
+  for (int64_t extent : shape)
+    if (extent < 0 || __builtin_mul_overflow(count, size_t(extent), &count) || count > most) return false;
+  return true;
+}
+
 MappedFile::~MappedFile() {
   if (address) munmap(address, size);
 }
@@ -135,7 +142,8 @@ NeuralFault ReadSafetensors(const std::string& path, WeightFile& file) {
     if (!offsets[0].is_number_unsigned() || !offsets[1].is_number_unsigned())
       return Fault(FaultKind::damaged, where + " has a range that is no offset");
     uint64_t begin = offsets[0].get<uint64_t>(), end = offsets[1].get<uint64_t>();
-    if (begin > end || end - begin != tensor.Count() * ElementSize(type))
+    size_t elements = 0;
+    if (!CountWithin(tensor.shape, dataSize, elements) || begin > end || end - begin != elements * ElementSize(type))
       return Fault(FaultKind::damaged, where + " has a range that does not fit its shape");
     if (end > dataSize)
       return Fault(FaultKind::cutShort, path + ": cut short: tensor " + name + " ends at byte " +

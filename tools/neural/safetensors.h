@@ -21,6 +21,10 @@ struct WeightTensor {
   size_t Count() const;
 };
 
+// The count of values of a shape where it is at most most; false for a
+// shape of more, or one whose count overflows.
+bool CountWithin(const std::vector<int64_t>& shape, size_t most, size_t& count);
+
 struct MappedFile {
   void* address = nullptr;
   size_t size = 0;
