@@ -152,7 +152,7 @@ std::string EditField(std::string& text, int row, int column, int width, const E
       }
       continue;
     }
-    if (kind != KeyKind::plain || inputEvent.buttons != 0 || code == 0) continue;
+    if (kind != KeyKind::plain || inputEvent.buttons != ClickButtons::none || code == 0) continue;
     if (code == 8) {
       if (index == 0) continue;
       --index;

@@ -44,14 +44,15 @@ bool PollMouse(bool& restart) {
   if (mouseState.buttons == 0) return false;
   // The click is complete when every button is up; its mask is the largest
   // status seen meanwhile.
-  inputEvent.buttons = mouseState.buttons;
+  inputEvent.buttons = static_cast<ClickButtons>(mouseState.buttons);
   do {
     MouseReadState();
-    if (mouseState.buttons > inputEvent.buttons) inputEvent.buttons = mouseState.buttons;
+    if (mouseState.buttons > static_cast<int>(inputEvent.buttons))
+      inputEvent.buttons = static_cast<ClickButtons>(mouseState.buttons);
   } while (mouseState.buttons != 0);
   if (menuMouseMode) {
-    if (inputEvent.buttons == 1) inputEvent.keyCode = 13;
-    if (inputEvent.buttons == 2) inputEvent.keyCode = 27;
+    if (inputEvent.buttons == ClickButtons::left) inputEvent.keyCode = 13;
+    if (inputEvent.buttons == ClickButtons::right) inputEvent.keyCode = 27;
   }
   return true;
 }
@@ -62,7 +63,7 @@ void ReadInput() {
   for (;;) {
     inputEvent.keyCode = 0;
     inputEvent.keyKind = KeyKind::plain;
-    inputEvent.buttons = 0;
+    inputEvent.buttons = ClickButtons::none;
     bool useMouse = mousePresent == MousePresence::present && (mousePolling || menuMouseMode);
     bool restart = false;
     // An ignored mouse is not read, but clicks made meanwhile are gone by the

@@ -8,10 +8,15 @@
 // Shift+Enter.
 enum class KeyKind { plain, extended, mouseMovement, shiftEnter };
 
+// The buttons of a completed click: the mask of every button held during it
+// (1 left, 2 right, 4 middle), none for a key or a movement. A mask with the
+// middle button and another has no name of its own.
+enum class ClickButtons { none = 0, left = 1, right = 2, both = 3, middle = 4 };
+
 struct InputEvent {
   int keyCode = 0;
   KeyKind keyKind = KeyKind::plain;
-  int buttons = 0;  // mask of a completed click: 1 left, 2 right, 4 middle
+  ClickButtons buttons = ClickButtons::none;
   int mouseColumn = 1;
   int mouseRow = 1;
 };

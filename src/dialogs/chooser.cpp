@@ -117,15 +117,16 @@ void DrawChooserScreen() {
 }
 
 bool IsPlainC() {
-  return inputEvent.keyKind == KeyKind::plain && inputEvent.buttons == 0 && (inputEvent.keyCode == 'c' || inputEvent.keyCode == 'C');
+  return inputEvent.keyKind == KeyKind::plain && inputEvent.buttons == ClickButtons::none &&
+         (inputEvent.keyCode == 'c' || inputEvent.keyCode == 'C');
 }
 
 enum class Move { none, up, down, enter, escape, changeDirectory };
 
 Move Translate() {
-  if (inputEvent.buttons == 2) return Move::escape;
-  if (inputEvent.buttons == 1) return Move::enter;
-  if (inputEvent.buttons != 0) return Move::none;
+  if (inputEvent.buttons == ClickButtons::right) return Move::escape;
+  if (inputEvent.buttons == ClickButtons::left) return Move::enter;
+  if (inputEvent.buttons != ClickButtons::none) return Move::none;
   int code = inputEvent.keyCode;
   switch (inputEvent.keyKind) {
     case KeyKind::mouseMovement:
@@ -280,7 +281,8 @@ void PromptTitleDirectory() {
     GotoXY(25, 9);
     WriteText("Invalid Directory - Press a Key");
     ReadInput();
-    if (inputEvent.keyKind == KeyKind::plain && inputEvent.buttons == 0 && inputEvent.keyCode == 27) return;
+    if (inputEvent.keyKind == KeyKind::plain && inputEvent.buttons == ClickButtons::none && inputEvent.keyCode == 27)
+      return;
   }
 }
 

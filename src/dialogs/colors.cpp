@@ -87,7 +87,7 @@ int WaitForSchemeKey() {
   for (;;) {
     ReadInput();
     int code = inputEvent.keyCode;
-    if (inputEvent.keyKind != KeyKind::plain || inputEvent.buttons != 0) continue;
+    if (inputEvent.keyKind != KeyKind::plain || inputEvent.buttons != ClickButtons::none) continue;
     if (code == 27 || (code >= '1' && code <= '4') || (code == '5' && customAllowed)) break;
   }
   SetNormalCursor();

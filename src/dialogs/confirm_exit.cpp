@@ -11,8 +11,8 @@ int ConfirmExit(int answerIfYes) {
   GotoXY(49, 7);
   SetNormalCursor();
   ReadKeyOrClick();
-  bool plain = inputEvent.keyKind == KeyKind::plain && inputEvent.buttons == 0;
-  bool yes = inputEvent.buttons == 1 ||
+  bool plain = inputEvent.keyKind == KeyKind::plain && inputEvent.buttons == ClickButtons::none;
+  bool yes = inputEvent.buttons == ClickButtons::left ||
              (plain && (inputEvent.keyCode == 13 || inputEvent.keyCode == 'y' || inputEvent.keyCode == 'Y'));
   return yes ? answerIfYes : 0;
 }

@@ -81,7 +81,8 @@ int RunHideDialog() {
     DrawMouseCursor();
     ReadInput();
     PutBackMouseCell();
-    int code = inputEvent.keyCode, buttons = inputEvent.buttons;
+    int code = inputEvent.keyCode;
+    ClickButtons buttons = inputEvent.buttons;
     KeyKind kind = inputEvent.keyKind;
     if (kind == KeyKind::mouseMovement) {
       FollowDriverPointer();
@@ -95,8 +96,8 @@ int RunHideDialog() {
       highlightVisible = true;
       continue;
     }
-    if (buttons == 2) break;
-    if (buttons == 1) {
+    if (buttons == ClickButtons::right) break;
+    if (buttons == ClickButtons::left) {
       if (!highlightVisible) break;
       chosen = inputEvent.mouseRow - firstRow;
     } else if (kind == KeyKind::mouseMovement) {

@@ -338,14 +338,15 @@ bool RunEntry(MenuRun& run) {
 bool HandleEvent(MenuRun& run) {
   const MenuHeading& heading = Open(run);
   bool inBox = PointerInBox(run);
-  int code = inputEvent.keyCode, buttons = inputEvent.buttons;
+  int code = inputEvent.keyCode;
+  ClickButtons buttons = inputEvent.buttons;
   KeyKind kind = inputEvent.keyKind;
   if (kind == KeyKind::mouseMovement) {
     if (inBox) run.entry = inputEvent.mouseRow - 3;
     return true;
   }
-  if (buttons == 2) return false;
-  if (buttons == 1 && !inBox) {
+  if (buttons == ClickButtons::right) return false;
+  if (buttons == ClickButtons::left && !inBox) {
     int clicked = HeadingAt(inputEvent.mouseColumn, inputEvent.mouseRow);
     if (clicked < 0) return false;
     ChooseHeading(run, clicked);
@@ -360,16 +361,16 @@ bool HandleEvent(MenuRun& run) {
     OpenHeading(run, (run.heading + (code == scanRight ? 1 : headingCount - 1)) % headingCount);
     return true;
   }
-  if (buttons == 1 || (kind == KeyKind::plain && code == 13)) return RunEntry(run);
+  if (buttons == ClickButtons::left || (kind == KeyKind::plain && code == 13)) return RunEntry(run);
   if (kind != KeyKind::plain || code == 27) return false;
   int letter = UpperCaseCp437(code);
-  for (int entry = 0; entry < EntryCount(heading) && buttons == 0; ++entry) {
+  for (int entry = 0; entry < EntryCount(heading) && buttons == ClickButtons::none; ++entry) {
     if (heading.entries[static_cast<size_t>(entry)].text[0] == letter) {
       run.entry = entry;
       return RunEntry(run);
     }
   }
-  for (int other = 0; other < headingCount && buttons == 0; ++other) {
+  for (int other = 0; other < headingCount && buttons == ClickButtons::none; ++other) {
     if (other != run.heading && menuHeadings[other].text[0] == letter) {
       ChooseHeading(run, other);
       return true;
@@ -416,7 +417,7 @@ int RunMenu() {
     if (run.pendingKey) {
       inputEvent.keyCode = run.pendingKey;
       inputEvent.keyKind = KeyKind::plain;
-      inputEvent.buttons = 0;
+      inputEvent.buttons = ClickButtons::none;
       run.pendingKey = 0;
     } else {
       ReadInput();

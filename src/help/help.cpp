@@ -157,7 +157,7 @@ void TurnPages(const TopicPages& topic, int mouseColumn, int mouseRow) {
     PlaceMousePointer(mouseColumn, mouseRow);
     KeyKind kind = inputEvent.keyKind;
     int code = inputEvent.keyCode;
-    if (inputEvent.buttons == 1) {
+    if (inputEvent.buttons == ClickButtons::left) {
       // Left clicks walk to the last page, back to the first, and on.
       if (forward && page == last)
         forward = false;
@@ -165,7 +165,7 @@ void TurnPages(const TopicPages& topic, int mouseColumn, int mouseRow) {
         forward = true;
       kind = KeyKind::extended;
       code = forward ? scanPageDown : scanPageUp;
-    } else if (inputEvent.buttons == 2) {
+    } else if (inputEvent.buttons == ClickButtons::right) {
       kind = KeyKind::plain;
       code = 27;
     }

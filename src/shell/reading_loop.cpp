@@ -50,7 +50,8 @@ bool PaceKeys() {
   loopState.keyHandled = 0;
   while (KeyWaiting()) {
     ReadInput();
-    if (mousePresent == MousePresence::present && (inputEvent.keyKind == KeyKind::mouseMovement || inputEvent.buttons != 0)) {
+    if (mousePresent == MousePresence::present &&
+        (inputEvent.keyKind == KeyKind::mouseMovement || inputEvent.buttons != ClickButtons::none)) {
       PutBackMouseCell();
       return false;
     }
@@ -251,13 +252,13 @@ bool RunKey(std::span<const KeyBinding> table, int key) {
   return false;
 }
 
-constexpr int anyButton = 0;
+constexpr ClickButtons anyButton = ClickButtons::none;
 
 // One area of the screen that answers a click made there: the button mask it
 // takes (anyButton for every one) and its action (nullptr: nothing).
 struct ClickArea {
   Rect cells;
-  int button;
+  ClickButtons button;
   void (*action)();
 };
 
@@ -267,12 +268,12 @@ constexpr Rect scrollForwardArrow = {80, 9, 80, 11};
 
 // Tested in this order, at the cell where the click began.
 const ClickArea clickAreas[] = {
-    {scrollBackArrow, 1, PageBackKey},
-    {scrollBackArrow, 2, UpKey},
-    {wordStepArrows, 1, PreviousWordKey},
-    {wordStepArrows, 2, NextWordKey},
-    {scrollForwardArrow, 1, PageForwardKey},
-    {scrollForwardArrow, 2, DownKey},
+    {scrollBackArrow, ClickButtons::left, PageBackKey},
+    {scrollBackArrow, ClickButtons::right, UpKey},
+    {wordStepArrows, ClickButtons::left, PreviousWordKey},
+    {wordStepArrows, ClickButtons::right, NextWordKey},
+    {scrollForwardArrow, ClickButtons::left, PageForwardKey},
+    {scrollForwardArrow, ClickButtons::right, DownKey},
     {{80, 3, 80, 11}, anyButton, nullptr},
     {{2, 1, 79, 1}, anyButton, ToggleAllPanes},
     {{2, 13, 34, 13}, anyButton, WordPaneKey},
@@ -290,9 +291,9 @@ const ClickArea clickAreas[] = {
 // every other click acts at the area it began in. False when the click is in
 // no area.
 bool DispatchClick() {
-  int buttons = inputEvent.buttons;
+  ClickButtons buttons = inputEvent.buttons;
   int releaseColumn = mouseState.column + 1, releaseRow = mouseState.row + 1;
-  if (buttons == 1 && Contains(paneTextArea, releaseColumn, releaseRow)) {
+  if (buttons == ClickButtons::left && Contains(paneTextArea, releaseColumn, releaseRow)) {
     inputEvent.keyCode = 0;
     GoToClickedWord(releaseColumn, releaseRow);
     return true;
@@ -307,11 +308,11 @@ bool DispatchClick() {
 }
 
 void DispatchEvent() {
-  if (inputEvent.buttons == 3) {
+  if (inputEvent.buttons == ClickButtons::both) {
     MenuAction();
   } else if (inputEvent.keyKind == KeyKind::mouseMovement) {
     PutBackMouseCell();
-  } else if (inputEvent.buttons != 0) {
+  } else if (inputEvent.buttons != ClickButtons::none) {
     if (!DispatchClick()) ErrorBeep();
   } else {
     // The key click is silent on a terminal.
@@ -342,7 +343,7 @@ void Pass() {
   SetWindow(fullScreen);
   GotoXY(state.cursorColumn, paneCursorRow);
   SetNormalCursor();
-  inputEvent.buttons = 0;
+  inputEvent.buttons = ClickButtons::none;
   if (!loopState.firstPass) {
     inputEvent.keyKind = KeyKind::plain;
     inputEvent.keyCode = 0;

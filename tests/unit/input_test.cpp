@@ -108,7 +108,8 @@ TEST_F(InputTest, EventTable) {
        20,
        3},
       {"menu mode: right click is Esc", {Mouse(10, 10, 2), Mouse(10, 10, 0)}, 1, KeyKind::plain, 27, 2, 11, 11, 10, 10},
-      {"menu mode: both buttons stay a click", {Mouse(10, 10, 3), Mouse(10, 10, 0)}, 1, KeyKind::plain, 0, 3, 11, 11, 10, 10},
+      {"menu mode: both buttons stay a click", {Mouse(10, 10, 3), Mouse(10, 10, 0)}, 1, KeyKind::plain, 0, 3, 11, 11,
+       10, 10},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -117,7 +118,7 @@ TEST_F(InputTest, EventTable) {
     ReadInput();
     EXPECT_EQ(inputEvent.keyKind, c.keyKind) << c.name;
     EXPECT_EQ(inputEvent.keyCode, c.keyCode) << c.name;
-    EXPECT_EQ(inputEvent.buttons, c.buttons) << c.name;
+    EXPECT_EQ(static_cast<int>(inputEvent.buttons), c.buttons) << c.name;
     EXPECT_EQ(inputEvent.mouseColumn, c.mouseColumn) << c.name;
     EXPECT_EQ(inputEvent.mouseRow, c.mouseRow) << c.name;
     EXPECT_EQ(mouseState.column, c.driverColumn) << c.name;
@@ -150,7 +151,7 @@ TEST_F(InputTest, APressWithNoMotionBeforeItIsAClickWhereItWasMade) {
     inputEvent.mouseRow = mouseState.row + 1;
     if (!released) HeadlessMouse(30, 5, 0);
     ReadInput();
-    EXPECT_EQ(inputEvent.buttons, 1) << (released ? "released at once" : "released later");
+    EXPECT_EQ(inputEvent.buttons, ClickButtons::left) << (released ? "released at once" : "released later");
     EXPECT_EQ(inputEvent.mouseColumn, 31);
     EXPECT_EQ(mouseState.column, 30);
     EXPECT_EQ(mouseState.row, 5);
@@ -179,7 +180,7 @@ TEST_F(InputTest, ClicksWhilePollingIsOffAreLost) {
   mousePolling = true;
   HeadlessKey('z');
   ReadInput();
-  EXPECT_EQ(inputEvent.buttons, 0);
+  EXPECT_EQ(inputEvent.buttons, ClickButtons::none);
   EXPECT_EQ(inputEvent.keyCode, 'z');
 }
 
@@ -190,7 +191,7 @@ TEST_F(InputTest, NoMouseMeansNoMouseEvents) {
   HeadlessKey(27);
   ReadInput();
   EXPECT_EQ(inputEvent.keyCode, 27);
-  EXPECT_EQ(inputEvent.buttons, 0);
+  EXPECT_EQ(inputEvent.buttons, ClickButtons::none);
 }
 
 TEST_F(InputTest, F1OpensHelpAndTheWaitGoesOn) {
@@ -249,7 +250,7 @@ TEST_F(InputTest, APressWhereThePointerRestsMovesItBackOnce) {
     }
     ReadInput();
     EXPECT_EQ(inputEvent.keyKind, KeyKind::plain);
-    EXPECT_EQ(inputEvent.buttons, 1);
+    EXPECT_EQ(inputEvent.buttons, ClickButtons::left);
     EXPECT_EQ(mouseState.column, c.column);
     EXPECT_EQ(mouseState.row, c.row);
   }
