@@ -337,8 +337,9 @@ TEST(FreeDictIndex, NumbersLookUpAndBadLines) {
 }
 
 // Senses whose blanks the dictionary lost are mended from the words of the
-// dictionary the other way round, in the fewest words; a word that dictionary
-// has, and any sense where it is missing, stays as it stands.
+// dictionary the other way round and of its own senses of several words, in
+// the fewest words, a question's or an exclamation's mark after them; a word
+// that dictionary has, and any sense where it is missing, stays as it stands.
 TEST(FreeDictIndex, PhrasesWithTheirBlanksLostAreMended) {
   FreeDict dict;
   auto add = [&](const std::string& headword, const std::string& entry) {
@@ -349,14 +350,22 @@ TEST(FreeDictIndex, PhrasesWithTheirBlanksLostAreMended) {
   add("mañana", "mañana /m/\n1. morning, inthemorning\n2. tomorrow\n");
   add("sello", "sello /s/\npostagestamp, seal\n");
   add("llegar", "llegar /l/\nbecome, arrive\n");
+  add("qué hora es", "qué hora es /k/\nwhattimeisit?\n");
+  add("ya", "ya /j/\nalready, now!\n");
+  add("tarde", "tarde /t/\nlate, it is late\n");
   EXPECT_EQ(LookUpFreeDict(dict, "sentarse"), "sitdown");
   LearnTargetWords(dict,
                    "sit\tA\tB\ndown\tA\tB\nin\tA\tB\nThe\tA\tB\nmorning\tA\tB\npost\tA\tB\nage\tA\tB\n"
-                   "postage\tA\tB\nstamp\tA\tB\nbe\tA\tB\ncome\tA\tB\nbecome\tA\tB\n");
+                   "postage\tA\tB\nstamp\tA\tB\nbe\tA\tB\ncome\tA\tB\nbecome\tA\tB\nwhat\tA\tB\n"
+                   "time\tA\tB\nnow\tA\tB\nno\tA\tB\nw\tA\tB\n");
   EXPECT_EQ(LookUpFreeDict(dict, "sentarse"), "sit down");
   EXPECT_EQ(FreeDictSenses(dict, "mañana"), (std::vector<std::string>{"morning, in the morning", "tomorrow"}));
   EXPECT_EQ(LookUpFreeDict(dict, "llegar"), "become, arrive");
   EXPECT_EQ(LookUpFreeDict(dict, "sello"), "postage stamp, seal");
+  // A phrase's sense keeps its mark, and a word with one stays whole; the
+  // words of a sense of several words ("it is late") mend it too.
+  EXPECT_EQ(LookUpFreeDict(dict, "qué hora es"), "what time is it?");
+  EXPECT_EQ(LookUpFreeDict(dict, "ya"), "already, now!");
 }
 
 // Each Title of a long text holds the phrases of its own words, numbered

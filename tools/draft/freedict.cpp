@@ -91,11 +91,15 @@ std::string UngluedLine(const FreeDict& dict, const std::string& line) {
 }  // namespace
 
 std::string UngluedSense(const FreeDict& dict, const std::string& sense) {
-  if (sense.size() < 4 || !PlainLowerWord(sense) || dict.reverseHeadwords.count(sense)) return sense;
-  std::vector<std::string> pieces = FewestWords(dict.targetWords, sense);
+  // A phrase's sense may end with its mark ("whattimeisit?"), which stays.
+  size_t end = sense.size();
+  while (end > 0 && (sense[end - 1] == '?' || sense[end - 1] == '!' || sense[end - 1] == '.')) --end;
+  std::string glued = sense.substr(0, end);
+  if (glued.size() < 4 || !PlainLowerWord(glued) || dict.reverseHeadwords.count(glued)) return sense;
+  std::vector<std::string> pieces = FewestWords(dict.targetWords, glued);
   std::string out;
   for (const std::string& piece : pieces) out += (out.empty() ? "" : " ") + piece;
-  return pieces.size() > 1 ? out : sense;
+  return pieces.size() > 1 ? out + sense.substr(end) : sense;
 }
 
 void LearnTargetWords(FreeDict& dict, const std::string& reverseIndex) {
@@ -111,7 +115,7 @@ void LearnTargetWords(FreeDict& dict, const std::string& reverseIndex) {
   }
   // The senses of one word, less those the headwords alone make up.
   dict.targetWords = dict.reverseHeadwords;
-  std::unordered_set<std::string> senses;
+  std::unordered_set<std::string> senses, phraseWords;
   for (size_t start = 0; start < dict.text.size();) {
     size_t end = std::min(dict.text.find('\n', start), dict.text.size());
     for (size_t at = start; at < end;) {
@@ -120,12 +124,20 @@ void LearnTargetWords(FreeDict& dict, const std::string& reverseIndex) {
       size_t number = sense.find_first_not_of("0123456789. ");
       sense = number == std::string::npos ? "" : sense.substr(number);
       if (PlainLowerWord(sense) && !dict.reverseHeadwords.count(sense)) senses.insert(sense);
+      // The words of a sense of several words are words of the language
+      // ("it" and "is" of "it is late"), which no headword may be.
+      for (size_t word = 0; sense.find(' ') != std::string::npos && word < sense.size();) {
+        size_t blank = std::min(sense.find(' ', word), sense.size());
+        if (PlainLowerWord(sense.substr(word, blank - word))) phraseWords.insert(sense.substr(word, blank - word));
+        word = blank + 1;
+      }
       at = stop + 2;
     }
     start = end + 1;
   }
   for (const std::string& sense : senses)
     if (FewestWords(dict.reverseHeadwords, sense).empty()) dict.targetWords.insert(sense);
+  dict.targetWords.insert(phraseWords.begin(), phraseWords.end());
 }
 
 std::vector<std::string> FreeDictSenses(const FreeDict& dict, const std::string& headword) {
