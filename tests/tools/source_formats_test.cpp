@@ -3,12 +3,13 @@
 // subtitles made here, each read into exactly the chapters, paragraphs and
 // information it must give; and the books and files that are refused.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -90,6 +91,16 @@ void WriteZip(const TemporaryFile& file, const Members& members) {
     ASSERT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8), 0) << name;
   }
   ASSERT_EQ(zip_close(archive), 0);
+}
+
+// A figure of /proc/self/status in kilobytes ("VmRSS:", "VmHWM:"), -1 when
+// it is not there.
+long StatusKilobytes(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
+  return -1;
 }
 
 // The book of these members, written to a file and read.
@@ -244,55 +255,52 @@ TEST(EpubBook, BombsAreRefusedBeforeTheyUnpack) {
   } cases[] = {
       {"one chapter named 300 times",
        [&] {
-         return Members{{"META-INF/container.xml", container},
-                        {"OEBPS/content.opf",
-                         spineOf(again, "<item id=\"big\" href=\"big.xhtml\" media-type=\"application/xhtml+xml\"/>")},
-                        {"OEBPS/big.xhtml", large()}};
+         Members m = Book();
+         m["OEBPS/content.opf"] =
+             spineOf(again, "<item id=\"big\" href=\"big.xhtml\" media-type=\"application/xhtml+xml\"/>");
+         m["OEBPS/big.xhtml"] = large();
+         return m;
        }},
       {"three chapters of 30 MB",
        [&] {
-         return Members{{"META-INF/container.xml", container},
-                        {"OEBPS/content.opf", spineOf(distinct, items)},
-                        {"OEBPS/big0.xhtml", large()},
-                        {"OEBPS/big1.xhtml", large()},
-                        {"OEBPS/big2.xhtml", large()}};
+         Members m = Book();
+         m["OEBPS/content.opf"] = spineOf(distinct, items);
+         for (int i = 0; i < 3; ++i) m["OEBPS/big" + std::to_string(i) + ".xhtml"] = large();
+         return m;
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TemporaryFile file(".epub");
-    // The book is made in a child of its own, so that none of its bytes
-    // stays in this process, which the reading child starts as a copy of.
-    pid_t writer = fork();
-    ASSERT_GE(writer, 0);
-    if (writer == 0) {
-      WriteZip(file, c.members());
-      _exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int written = 0;
-    ASSERT_EQ(waitpid(writer, &written, 0), writer);
-    ASSERT_TRUE(WIFEXITED(written) && WEXITSTATUS(written) == 0);
+    WriteZip(file, c.members());
     int report[2];
     ASSERT_EQ(pipe(report), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      // The child's own peak from here on: what it holds as a copy of this
+      // process (more under the sanitizer, after other tests) is left out.
+      std::ofstream("/proc/self/clear_refs") << "5";
+      long before = StatusKilobytes("VmRSS:");
       EpubBook book;
       std::string problem;
       bool read = ReadEpub(file.path, book, problem);
-      ssize_t written = write(report[1], problem.data(), problem.size());
+      std::string said = std::to_string(StatusKilobytes("VmHWM:") - before) + " " + problem;
+      ssize_t written = write(report[1], said.data(), said.size());
       _exit(read || written < 0 ? 1 : 0);
     }
     close(report[1]);
-    std::string problem(512, '\0');
-    problem.resize(static_cast<size_t>(std::max<ssize_t>(read(report[0], problem.data(), problem.size()), 0)));
+    std::string said(512, '\0');
+    said.resize(static_cast<size_t>(std::max<ssize_t>(read(report[0], said.data(), said.size()), 0)));
     close(report[0]);
     int status = 0;
-    rusage usage{};
-    ASSERT_EQ(wait4(child, &status, 0, &usage), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << problem;
-    EXPECT_EQ(problem, "the documents of the spine unpack to more than 32 MB together, more than drafting reads");
-    EXPECT_LT(usage.ru_maxrss, 100 * 1024) << "peak kilobytes";
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+    size_t blank = said.find(' ');
+    ASSERT_NE(blank, std::string::npos) << said;
+    EXPECT_EQ(said.substr(blank + 1),
+              "the documents of the spine unpack to more than 32 MB together, more than drafting reads");
+    EXPECT_LT(std::stol(said.substr(0, blank)), 100 * 1024) << "kilobytes taken at the peak";
   }
   Members twice = Book();
   std::string& opf = twice["OEBPS/content.opf"];
