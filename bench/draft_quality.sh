@@ -8,7 +8,8 @@
 # learner reads first in its box: it is wrong when the first sense the draft
 # shows is none of the senses the corrected word lists. The whole field that
 # differs (every sense, in order) is printed beside it, not held to a target.
-# Fails when a target is not met.
+# Fails when a target is not met. The neural engine's draft of the story is
+# compared beside it where its model is there.
 # Usage: bench/draft_quality.sh [BUILD_DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -32,6 +33,18 @@ first senses that are no corrected sense:15
 roots that differ:1
 phrases that differ:10
 TARGETS
+
+# The same story drafted with the neural engine beside it, with the pair's
+# model from the hub's cache (or the folder NEURAL_MODEL names), its shares
+# printed but held to no target until a model has been measured; without
+# the model, the line that says which command fetches it.
+neural=(--engine neural)
+[ -z "${NEURAL_MODEL:-}" ] || neural=(--model "$NEURAL_MODEL")
+if "$build/tools/qvtool" draft "${neural[@]}" "$here/samples/src/puntagri.txt" > "$work/neural.json" 2> "$work/neural.err"; then
+  "$build/bench/draft_compare" "$work/neural.json" "$here/samples/puntagri.json" | sed 's/^/neural engine: /'
+else
+  echo "neural engine: not measured: $(grep -v "replaced characters" "$work/neural.err" | tr "\n" " ")"
+fi
 
 # Every pair with a sample (the pairs as qvtool draft --list-pairs=tab names
 # them; a sample is a pair's when its source is from and to the pair's
