@@ -370,7 +370,7 @@ TEST_F(DraftGlosses, PartsOfAUnitAreNotUnknown) {
       {"Lo dijo en voz baja.", "baja.", Field::phrase, "in a low voice", nullptr},
       {"Lo dijo en voz baja.", "voz", Field::note, "no", nullptr},
       {"Lo dijo en voz baja.", "baja.", Field::translation, "low, short", "drop"},  // the adjective after its noun
-      {"Se lo dije ayer.", "lo", Field::translation, "him", "the"},
+      {"Se lo dije ayer.", "lo", Field::translation, "it, him", "the"},
       {"Salió por la mañana.", "mañana.", Field::translation, "morning", "tomorrow"},  // the noun after its article
   });
 }
@@ -439,12 +439,18 @@ TEST_F(DraftGlosses, WordsReadInTheirSentence) {
 
 TEST_F(DraftGlosses, CliticPronounsKeepTheirGender) {
   Check({
-      {"Quiero verla.", "verla.", Field::translation, "see her", "it"},
+      // A thing as often as a person: "it" first, unless a person of the
+      // pronoun's gender was named last (the rows are drafted as one text).
+      {"Quiero verla.", "verla.", Field::translation, "see it", "her"},
+      {"Dámela.", "Dámela.", Field::translation, "give me it", "her"},
+      {"Te la dejaste.", "la", Field::translation, "it, her", nullptr},
       {"Quiero verlas.", "verlas.", Field::translation, "see them", nullptr},
       {"Quería dárselo a ella.", "dárselo", Field::translation, "give him/her/them it", "oneself"},
       {"Quería dárselo a ella.", "dárselo", Field::root, "dar", nullptr},  // "se" stands for her here
       {"Quiere mirarnos.", "mirarnos.", Field::translation, "look at us", nullptr},
       {"Dáselo a ella.", "ella.", Field::translation, "her", "she"},
+      // The rows are one text: from here on Marina is the last named.
+      {"Marina llegó tarde. Quiero verla.", "verla.", Field::translation, "see her", "it"},
   });
 }
 
@@ -578,6 +584,7 @@ TEST_F(DraftGlosses, CatalanRootsInSmallLetters) {
           {"«Semblava fàcil», va dir.", "«Semblava", Field::root, "semblar", "Semblar"},
           {"Va decidir tornar.", "Va", Field::root, "anar", "Anar"},
           {"La Marina dorm.", "Marina", Field::translation, "Marina", nullptr},
+          {"Va tancar el pont. Volia tancar-lo.", "tancar-lo.", Field::translation, "shut it", "him"},
       },
       "cat-eng");
 }

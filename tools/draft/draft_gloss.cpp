@@ -315,6 +315,20 @@ std::vector<std::string> ReferentSenses(const std::string& source, const GlossCo
   return {};
 }
 
+// A pronoun joined to or before a verb of the third person singular stands
+// for a thing as often as for a person ("dámela", the rucksack: "give me
+// it"): unless the last person named has its gender, "it" comes first and
+// the person after it ("it, her"); after "Marina" the person first.
+GlossPiece ThingOrPerson(const std::string& source, const std::string& pronoun, const GlossContext& context) {
+  bool clitic = PartHasTag(source, "enc") || PartHasTag(source, "pro");
+  bool gendered = PartHasTag(source, "f") || PartHasTag(source, "m");
+  if (context.language != "eng" || !clitic || !gendered || !PartHasTag(source, "p3") || !PartHasTag(source, "sg") ||
+      PartHasTag(source, "ref") || ToWhomPronoun(source))
+    return {{{pronoun, -1}}};
+  bool person = context.referent == (PartHasTag(source, "f") ? "f" : "m");
+  return person ? GlossPiece{{{pronoun, -1}, {"it", -1}}} : GlossPiece{{{"it", -1}, {pronoun, -1}}};
+}
+
 // Spanish names a part of the body with the article where English says
 // whose it is ("le dolía el pecho": "his chest", "abrió los ojos": "his
 // eyes"): before such a noun the article's owner is the last person named,
@@ -543,7 +557,7 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
       // The gender and number are the source's: "verla" is "see her".
       bool object = PartHasTag(source, "enc") || PartHasTag(source, "pro") ||
                     (PartHasTag(source, "tn") && context.afterPreposition) || PartHasTag(target, "obj");
-      gloss.pieces.push_back({{{Pronoun(source, object, context.language), -1}}});
+      gloss.pieces.push_back({ThingOrPerson(source, Pronoun(source, object, context.language), context)});
       continue;
     }
     if (PartLemma(target).empty()) {
