@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # qvtool-neural as qvtool draft runs it, on the tiny model of
 # tests/neural/tiny-marian: a line of JSON a sentence, the same on one
-# thread and on four; a damaged model, a faulty command line and a clause
-# too long each end with one line, a status and nothing on standard output.
+# thread and on four, with PyTorch's weights file as with safetensors; a
+# damaged model, a faulty command line and a clause too long each end with
+# one line, a status and nothing on standard output.
 source "$(dirname "$0")/lib.sh"
 
 NEURAL=${NEURAL:-$QV_BUILD/tools/qvtool-neural}
@@ -30,6 +31,13 @@ if [ -s progress.txt ]; then
   [ ! -s other.txt ] || fail "not a progress line: $(cat -v other.txt | head -3)"
   [ "$(tail -c 4 progress.txt | od -An -c | tr -d ' ')" = '\r033[K' ] || fail "the progress line is left: $(tail -c 40 progress.txt | cat -v)"
 fi
+
+# A model with PyTorch's weights file alone, as many of the hub's are:
+# the same translations.
+cp -r "$MODEL" bin-only
+rm bin-only/model.safetensors
+"$NEURAL" --model bin-only < in.txt > bin.jsonl || fail "translate with pytorch_model.bin"
+cmp -s one.jsonl bin.jsonl || fail "PyTorch's weights translate otherwise: $(diff one.jsonl bin.jsonl)"
 
 # expect_refusal STATUS EXPECTED COMMAND...: the status, EXPECTED on one line of standard error, no output
 expect_refusal() {
