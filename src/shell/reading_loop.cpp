@@ -44,20 +44,29 @@ ReaderState& state = readerState;
 void ErrorBeep() { Beep(); }
 
 // Discards the keys typed ahead and pauses; false when a mouse event ended
-// the pacing and the pass is to start again at once.
+// the pacing and the pass is to start again at once. F1 typed ahead still
+// opens the help, but here, not inside ReadInput: there the wait would go on
+// after the help, and the next key, typed once the help was closed, would be
+// dropped as if typed ahead.
 bool PaceKeys() {
   if (!loopState.keyHandled) return true;
   loopState.keyHandled = 0;
+  int topic = HelpTopic;
+  HelpTopic = 0;
+  bool resume = true;
   while (KeyWaiting()) {
     ReadInput();
     if (mousePresent == MousePresence::present &&
         (inputEvent.keyKind == KeyKind::mouseMovement || inputEvent.buttons != ClickButtons::none)) {
       PutBackMouseCell();
-      return false;
+      resume = false;
+      break;
     }
+    if (topic != 0 && inputEvent.keyKind == KeyKind::extended && inputEvent.keyCode == scanF1) ShowHelp(topic);
   }
-  PauseMilliseconds(settings.keyDelay);
-  return true;
+  HelpTopic = topic;
+  if (resume) PauseMilliseconds(settings.keyDelay);
+  return resume;
 }
 
 void LocateAction() {

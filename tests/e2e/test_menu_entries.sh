@@ -19,7 +19,7 @@ menu() {
 reading_again() {
   expect_row 1 "Original-Language Text"
   wait_gone "GENERAL"
-  sleep 0.3
+  settle
 }
 
 open_sample GATOLUNA
