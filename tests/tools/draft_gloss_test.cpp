@@ -371,6 +371,7 @@ TEST_F(DraftGlosses, PartsOfAUnitAreNotUnknown) {
       {"Lo dijo en voz baja.", "voz", Field::note, "no", nullptr},
       {"Lo dijo en voz baja.", "baja.", Field::translation, "low, short", "drop"},  // the adjective after its noun
       {"Se lo dije ayer.", "lo", Field::translation, "it, him", "the"},
+      {"Se lo dije ayer.", "Se", Field::phrase, "him/her/them it", "him/her/them him"},  // no pronoun twice
       {"Salió por la mañana.", "mañana.", Field::translation, "morning", "tomorrow"},  // the noun after its article
   });
 }
