@@ -15,8 +15,9 @@ if [ "$(id -u)" -eq 0 ]; then
   source "$source_dir/scripts/normal-user.sh"
   make_normal_user "qvreadme$$"
   # The clone is made here and given to the user, who need not be able to
-  # read the checkout it comes from.
-  git clone --quiet "$source_dir" "$home/quorvane"
+  # read the checkout it comes from. Its objects are copies, not links to
+  # the checkout's, which would change owner with it.
+  git clone --quiet --no-hardlinks "$source_dir" "$home/quorvane"
   chown -R "$user:" "$home/quorvane"
   status=0
   as_normal_user bash "$home/quorvane/scripts/readme-test.sh" --cloned || status=$?
