@@ -25,11 +25,15 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 
 work=$(mktemp -d)
-socket="qv-readme-$$"
+# Each terminal has a tmux server of its own: a new session on the socket
+# of a server still shutting down fails now and then.
+socket_base="qv-readme-$$"
+socket=$socket_base-0
+terminals=0
 export LC_ALL=C.UTF-8
 cleanup() {
   tmux -L "$socket" kill-server 2>/dev/null || true
-  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket_base"-*
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -65,6 +69,8 @@ terminal() {
   in_readme "${2:-$1}"
   echo "+ $1 (in tmux)"
   tmux -L "$socket" kill-server 2>/dev/null || true
+  terminals=$((terminals + 1))
+  socket=$socket_base-$terminals
   rm -f "$work/status"
   tmux -L "$socket" -f /dev/null new-session -d -s main -x 80 -y 25 \
     "cd '$clone' && export PATH='$PATH' TERM=xterm-256color && $1; echo \$? > '$work/status'; sleep 60"
