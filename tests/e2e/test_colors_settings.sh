@@ -52,7 +52,7 @@ keys Escape
 expect_row 1 "GENERAL"
 keys d t
 wait_gone "Word Translation"
-sleep 0.3
+settle
 keys Escape
 expect_row 1 "GENERAL"
 keys d c
@@ -84,7 +84,7 @@ expect_row 14 "▒▒▒▒"
 expect_row 7 "Había una vez"
 
 # KEY REPEAT SPEED 1000 and MOUSE SPEED 120 and 7 are saved at once.
-sleep 0.3
+settle
 keys Escape
 expect_row 1 "GENERAL"
 keys k
