@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Extended keys arrive as the reader's key codes whatever form the terminal
 # sends them in: tmux's own forms and xterm's.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/reading_lib.sh"
 
 start_zuz "$(samples_dir)/GATOLUNA.QV1"
 expect_screen "Press any key to continue."
@@ -14,12 +14,13 @@ for form in tmux xterm; do
   expect_row 25 "Location: 17-7"
   if [ $form = tmux ]; then keys Home; else type_text $'\e[H'; fi
   expect_row 25 "Location: 1-1"
-  # Keys typed while the reader pauses after a key are dropped, as for a held key.
-  sleep 0.3
+  # Keys typed while the reader pauses after a key are dropped, as for a held
+  # key: the next form waits until the reader has read these.
+  settle
 done
 keys Right
 expect_row 25 "Location: 1-2"
-sleep 0.3
+settle
 type_text $'\e[D'
 expect_row 25 "Location: 1-1"
 keys F1
