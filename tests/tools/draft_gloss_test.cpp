@@ -290,6 +290,12 @@ TEST_F(DraftGlosses, PronominalVerbsWithTheirOwnPronoun) {
       {"Siguió acercándose al faro.", "acercándose", Field::translation, "approaching, nearing", "him"},
       {"Vamos a quedarnos aquí.", "quedarnos", Field::translation, "remain, stay, stay over", "us"},
       {"Vamos a quedarnos aquí.", "quedarnos", Field::root, "quedarse", nullptr},
+      // A finite verb with a pronoun of its own person before it.
+      {"Ella se levanta temprano.", "levanta", Field::translation, "gets up, rises, stands", "raises"},
+      {"Me levanto temprano.", "levanto", Field::translation, "(I) get up, rise, stand", "raise"},
+      // A pronoun of another person says whom the verb acts on.
+      {"Me levanta la mano.", "levanta", Field::translation, "raises", "gets up"},
+      {"Levanta la mano.", "Levanta", Field::translation, "raises", "gets up"},
   });
 }
 

@@ -527,7 +527,7 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
     if (ownSe && i + 1 == parts.size() && gloss.infinitive && !pronominal) gloss.root += "se";
     if (ownSe && i + 1 == parts.size()) continue;
     std::vector<std::string> pronominalTargets =
-        ownSe && i == 0 && !PartHasTag(source, "pron") && context.language == "eng"
+        (ownSe || context.reflexiveBefore) && i == 0 && !PartHasTag(source, "pron") && context.language == "eng"
             ? PronominalTargets(lemma, context.dict)
             : std::vector<std::string>{};
     std::string demonstrative = context.language == "eng" ? Demonstrative(source) : "";

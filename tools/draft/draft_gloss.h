@@ -54,6 +54,9 @@ struct GlossContext {
   std::string referent = "";       // the gender ("f", "m") of the last person named before the unit, "" for none
   bool referentHere = false;       // named in the unit's own sentence, where "le" is someone else
   std::string followedLater = "";  // the source reading of the unit after the next
+  // A pronoun of the verb's own person stands just before it and the
+  // analyser offers the verb as pronominal ("se levanta", "me levanto").
+  bool reflexiveBefore = false;
 };
 // The gloss of one analysed unit from the bilingual dictionary's units for
 // its parts; the forms it wants go into inflections.

@@ -71,6 +71,21 @@ bool IsName(const std::string& word, const WordReadings& readings, bool sentence
   return onlyVerbs;
 }
 
+// Whether the unit before a verb is a pronoun of the verb's own person
+// ("se", or "me" before a verb of the first person singular) and the
+// analyser offers the verb as a pronominal one: the verb is then the
+// pronominal verb ("me levanto": "(I) get up").
+bool ReflexiveBefore(const std::string& before, const std::string& verb, const std::vector<std::string>* offered) {
+  if (!offered || !IsVerb(verb) || !PartHasTag(before, "prn") || !PartHasTag(before, "pro")) return false;
+  bool ownPerson = PartHasTag(before, "ref") || (PartHasTag(before, "p1") && PartHasTag(verb, "p1")) ||
+                   (PartHasTag(before, "p2") && PartHasTag(verb, "p2"));
+  bool sameNumber = PartHasTag(before, "ref") || PartHasTag(before, "sg") == PartHasTag(verb, "sg");
+  if (!ownPerson || !sameNumber) return false;
+  for (const std::string& reading : *offered)
+    if (PartHasTag(reading, "pron")) return true;
+  return false;
+}
+
 // The readings the analyser offers for a word alone, or null.
 const std::vector<std::string>* Offered(const WordReadings& readings, const std::string& bare) {
   auto offered = readings.readings.find(bare);
@@ -170,7 +185,10 @@ void GlossSentenceWords(const SenseSources& sources, const std::vector<Gloss>& g
                          .precededBy = units.precededBy,
                          .referent = referent,
                          .referentHere = referentHere,
-                         .followedLater = units.followedLater};
+                         .followedLater = units.followedLater,
+                         .reflexiveBefore = !units.parts.empty() && !units.parts[0]->readings.empty() &&
+                                            ReflexiveBefore(units.precededBy, units.parts[0]->readings[0],
+                                                            Offered(sources.readings, bare))};
     word.referent = referent;
     word.referentHere = referentHere;
     if (multiword || placed.empty()) {
