@@ -12,6 +12,8 @@
 #include <sqlite3.h>
 #include <unicode/ucasemap.h>
 #include <unicode/uchar.h>
+#include <unicode/unorm2.h>
+#include <unicode/ustring.h>
 #include <zip.h>
 
 #include <cstdio>
@@ -96,9 +98,17 @@ QV_FORWARD(libicuuc, UBool, u_isalnum, (UChar32 a0), (a0))
 QV_FORWARD(libicuuc, UBool, u_islower, (UChar32 a0), (a0))
 QV_FORWARD(libicuuc, UBool, u_istitle, (UChar32 a0), (a0))
 QV_FORWARD(libicuuc, UBool, u_isupper, (UChar32 a0), (a0))
+QV_FORWARD(libicuuc, UChar*, u_strFromUTF8,
+           (UChar * a0, int32_t a1, int32_t* a2, const char* a3, int32_t a4, UErrorCode* a5), (a0, a1, a2, a3, a4, a5))
+QV_FORWARD(libicuuc, char*, u_strToUTF8,
+           (char* a0, int32_t a1, int32_t* a2, const UChar* a3, int32_t a4, UErrorCode* a5), (a0, a1, a2, a3, a4, a5))
 QV_FORWARD(libicuuc, UCaseMap*, ucasemap_open, (const char* a0, uint32_t a1, UErrorCode* a2), (a0, a1, a2))
 QV_FORWARD(libicuuc, int32_t, ucasemap_utf8ToLower,
            (const UCaseMap* a0, char* a1, int32_t a2, const char* a3, int32_t a4, UErrorCode* a5),
+           (a0, a1, a2, a3, a4, a5))
+QV_FORWARD(libicuuc, const UNormalizer2*, unorm2_getNFCInstance, (UErrorCode * a0), (a0))
+QV_FORWARD(libicuuc, int32_t, unorm2_normalize,
+           (const UNormalizer2* a0, const UChar* a1, int32_t a2, UChar* a3, int32_t a4, UErrorCode* a5),
            (a0, a1, a2, a3, a4, a5))
 QV_FORWARD(libxml2, htmlDocPtr, htmlReadMemory, (const char* a0, int a1, const char* a2, const char* a3, int a4),
            (a0, a1, a2, a3, a4))

@@ -182,6 +182,20 @@ TEST(DraftText, ReplacesWhatCodePage437LacksAndRefusesWhatIsNotUtf8) {
   EXPECT_EQ(column, 5u);
 }
 
+// A joined accent reaches the Title as code page 437's letter; a mark that
+// no letter holds is still replaced and listed.
+TEST(DraftText, JoinedAccentsAreTheTitlesLettersAndLoneMarksAreListed) {
+  std::string text;
+  std::vector<Replacement> replacements;
+  size_t line = 0, column = 0;
+  ASSERT_TRUE(NormaliseText(Composed("cafe\u0301 x\u0301 n\u0303"), text, replacements, line, column));
+  EXPECT_EQ(ToTitleText(text), "caf\x82 x? \xA4");
+  ASSERT_EQ(replacements.size(), 1u);
+  EXPECT_EQ(replacements[0].from, "\u0301 (U+0301)");
+  EXPECT_EQ(replacements[0].to, "?");
+  EXPECT_EQ(replacements[0].count, 1);
+}
+
 WordSource Word(const std::string& text, size_t translationLength) {
   WordSource word;
   word.text = text;

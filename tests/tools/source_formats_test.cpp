@@ -364,6 +364,46 @@ TEST(DraftSource, AWebPageGivesItsArticlesText) {
   EXPECT_EQ(source.chapters[0].text, "El tiempo\n\nMañana lloverá & hará frío hoy.\n\nTexto suelto aquí.\n\n");
 }
 
+// Accents written as separate marks, or as references to them, are joined
+// to their letters in every format, in a book's information as well.
+TEST(DraftSource, AccentsWrittenAsMarksAreJoinedInEveryFormat) {
+  struct Case {
+    const char* suffix;
+    std::string content, title, text;
+  } cases[] = {
+      {".txt", "Jose\u0301 come\u0301.\n", "", "José comé.\n"},
+      {".html", "<html><head><title>Cafe\u0301</title></head><body><p>Jose&#x301; come\u0301.</p></body></html>",
+       "Café", "José comé.\n\n"},
+      {".srt", "1\n00:00:01,000 --> 00:00:02,000\nJose\u0301 come\u0301.\n", "", "José comé.\n\n"},
+  };
+  for (const Case& c : cases) {
+    TemporaryFile file(c.suffix);
+    file.Write(c.content);
+    DraftSource source;
+    std::string problem;
+    ASSERT_TRUE(ReadDraftSource(file.path, SourceFormat::automatic, source, problem)) << problem;
+    EXPECT_EQ(source.title, c.title) << c.suffix;
+    ASSERT_EQ(source.chapters.size(), 1u) << c.suffix;
+    EXPECT_EQ(source.chapters[0].text, c.text) << c.suffix;
+  }
+  auto decomposed = [](std::string text, const std::string& composed, const std::string& marked) {
+    return text.replace(text.find(composed), composed.size(), marked);
+  };
+  Members members = Book();
+  members["OEBPS/content.opf"] = decomposed(packageDocument, "Ana Autora", "Ana Autora Mun\u0303oz");
+  members["OEBPS/nav.xhtml"] = decomposed(navigation, "la isla", "la i\u0301sla");
+  members["OEBPS/text/two.xhtml"] = decomposed(chapterTwo, "Llegó", "Llego\u0301");
+  TemporaryFile book(".epub");
+  WriteZip(book, members);
+  DraftSource source;
+  std::string problem;
+  ASSERT_TRUE(ReadDraftSource(book.path, SourceFormat::automatic, source, problem)) << problem;
+  EXPECT_EQ(source.author, "Ana Autora Muñoz");
+  ASSERT_EQ(source.chapters.size(), 2u);
+  EXPECT_EQ(source.chapters[0].title, "Uno: la ísla");
+  EXPECT_EQ(source.chapters[1].text, "Dos\n\nLlegó la noche.\n\n");
+}
+
 TEST(DraftSource, APagesDeclaredEncoding) {
   struct Case {
     const char* page;

@@ -106,4 +106,40 @@ TEST(Utf8Letters, WordsKeepTheirMarksAndScripts) {
   }
 }
 
+// A letter and the marks after it become the letter that holds them, in
+// either order of the marks; what has no such letter, and what is not
+// UTF-8, stays byte for byte.
+TEST(Utf8Letters, MarksAreJoinedToTheirLetters) {
+  struct Case {
+    std::string text, composed;
+  } cases[] = {
+      {"cafe\u0301", "café"},
+      {"Man\u0303ana, \u00BFque\u0301?", "Mañana, ¿qué?"},
+      {"A\u030Angstro\u0308m", "Ångström"},
+      {"C\u0327a", "Ça"},
+      {"a\u0323\u0302 a\u0302\u0323", "\u1EAD \u1EAD"},            // the marks in either order
+      {"\u212B", "Å"},                                             // the ångström sign is the letter
+      {"\u03B1\u0301 \u0438\u0306", "ά й"},                        // Greek and Cyrillic
+      {"x\u0301 q\u0303", "x\u0301 q\u0303"},                      // no letter holds these
+      {"\u0301a", "\u0301a"},                                      // a mark with no letter before it
+      {"\u1100\u1161\u11A8 \u1112\u1161\u11AB", "\uAC01 \uD55C"},  // Hangul jamo make syllables
+      {"Mañana, ¿qué? Ça ΟΔΟΣ 中文 \U0001F600", "Mañana, ¿qué? Ça ΟΔΟΣ 中文 \U0001F600"},
+      {"plain ASCII text\n\n", "plain ASCII text\n\n"},
+      {"\uFFFD e\u0301", "\uFFFD é"},                            // a replacement character is text
+      {"caf\xE9 e\u0301", "caf\xE9 é"},                          // a Latin-1 byte stays, the rest joins
+      {"e\xCC\x81 e\xCC", "é e\xCC"},                            // a mark cut short at the end
+      {"e\x80\u0301", "e\x80\u0301"},                            // a stray byte parts a mark from its letter
+      {"\xED\xA0\x80o\u0308\xC0\xAF", "\xED\xA0\x80ö\xC0\xAF"},  // a surrogate, an overlong "/"
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Composed(c.text), c.composed) << c.text;
+  // A long text, composed in parts, with marks at every place a part may end.
+  std::string marks, letters;
+  for (int i = 0; i < 40000; ++i) {
+    marks += i % 3 ? "cafe\u0301 " : "\u1100\u1161\u11A8a\u0323\u0302";
+    letters += i % 3 ? "café " : "\uAC01\u1EAD";
+  }
+  EXPECT_EQ(Composed(marks), letters);
+}
+
 }  // namespace

@@ -56,7 +56,9 @@ SourceFormat SniffSourceFormat(const std::string& head, const std::string& path)
   return SourceFormat::text;
 }
 
-bool ReadDraftSource(const std::string& path, SourceFormat format, DraftSource& source, std::string& problem) {
+namespace {
+
+bool ReadFormat(const std::string& path, SourceFormat format, DraftSource& source, std::string& problem) {
   FileStream* file = OpenFileRead(path);
   int64_t size = file ? FileSize(file) : -1;
   std::string head(4096, '\0');
@@ -121,4 +123,20 @@ bool ReadDraftSource(const std::string& path, SourceFormat format, DraftSource& 
       source.chapters.push_back({"", content});
       return true;
   }
+}
+
+}  // namespace
+
+bool ReadDraftSource(const std::string& path, SourceFormat format, DraftSource& source, std::string& problem) {
+  if (!ReadFormat(path, format, source, problem)) return false;
+  // An accent written as a letter and a separate mark is joined to it here,
+  // once for every format, so that the dictionaries and the analyser see the
+  // word they know and the Title gets the letter code page 437 has.
+  source.title = Composed(source.title);
+  source.author = Composed(source.author);
+  for (SourceChapter& chapter : source.chapters) {
+    chapter.title = Composed(chapter.title);
+    chapter.text = Composed(chapter.text);
+  }
+  return true;
 }

@@ -5,6 +5,8 @@
 
 #include <unicode/ucasemap.h>
 #include <unicode/uchar.h>
+#include <unicode/unorm2.h>
+#include <unicode/ustring.h>
 
 #include <algorithm>
 
@@ -54,7 +56,57 @@ bool IsAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// A run of well-formed UTF-8 in its composed form, through UTF-16, which is
+// what ICU composes; without memory for it the run stays as it stands.
+std::string ComposedRun(std::string_view utf8) {
+  if (IsAscii(utf8)) return std::string(utf8);
+  UErrorCode error = U_ZERO_ERROR;
+  const UNormalizer2* nfc = unorm2_getNFCInstance(&error);
+  // A UTF-8 byte is at most one UTF-16 unit, and a unit at most three bytes.
+  std::u16string units(utf8.size(), u'\0');
+  int32_t length = 0;
+  u_strFromUTF8(units.data(), static_cast<int32_t>(units.size()), &length, utf8.data(),
+                static_cast<int32_t>(utf8.size()), &error);
+  units.resize(static_cast<size_t>(U_SUCCESS(error) ? length : 0));
+  std::u16string composed(units.size(), u'\0');
+  auto compose = [&] {
+    return unorm2_normalize(nfc, units.data(), static_cast<int32_t>(units.size()), composed.data(),
+                            static_cast<int32_t>(composed.size()), &error);
+  };
+  length = U_SUCCESS(error) ? compose() : 0;
+  if (error == U_BUFFER_OVERFLOW_ERROR) {  // a few characters decompose and grow
+    composed.resize(static_cast<size_t>(length));
+    error = U_ZERO_ERROR;
+    length = compose();
+  }
+  std::string out(U_SUCCESS(error) ? 3 * static_cast<size_t>(length) : 0, '\0');
+  u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &length, composed.data(), length, &error);
+  if (U_FAILURE(error)) return std::string(utf8);
+  out.resize(static_cast<size_t>(length));
+  return out;
+}
+
 }  // namespace
+
+std::string Composed(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t run = 0;  // where the well-formed text being read began
+  for (size_t i = 0; i < text.size();) {
+    size_t at = i;
+    // Nothing joins an ASCII character to what is before it, so a long run
+    // is composed in parts that end there, and ICU's copies stay small.
+    if (at - run >= 65536 && static_cast<unsigned char>(text[at]) < 0x80) {
+      out += ComposedRun(text.substr(run, at - run));
+      run = at;
+    }
+    if (DecodeUtf8(text, i) != 0xFFFD || text.compare(at, 3, "\xEF\xBF\xBD") == 0) continue;
+    out += ComposedRun(text.substr(run, at - run));
+    out += text.substr(at, i - at);
+    run = i;
+  }
+  return out += ComposedRun(text.substr(run));
+}
 
 std::vector<char32_t> CodePoints(const std::string& text) {
   std::vector<char32_t> points;

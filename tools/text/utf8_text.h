@@ -14,6 +14,11 @@ std::string Recoded(std::string_view text);
 // Where the first byte of text that is not UTF-8 stands: its line and its
 // column in characters, both from 1; false when all of it is UTF-8.
 bool FindNonUtf8(std::string_view text, size_t& line, size_t& column);
+// The text in Unicode's composed form (NFC): a letter and the combining
+// marks after it become the one character that holds them where there is
+// one ("e" and U+0301 become "é"). Text already composed, and bytes that
+// are not UTF-8, stay byte for byte as they are.
+std::string Composed(std::string_view text);
 // A letter (of any script, combining marks not counted) or a decimal digit.
 bool IsLetterOrDigit(char32_t c);
 // A capital letter, and a small one; a letter without case is neither.
