@@ -16,53 +16,6 @@ namespace {
 const std::string modeFolder = "/usr/share/apertium/modes/";
 const std::string dictFolder = "/usr/share/dictd/freedict-";
 
-const std::vector<LanguagePair> pairs = {
-    {"spa-eng",
-     "Spanish",
-     "English",
-     {"spa-eng", nullptr},
-     true,
-     {"apertium-eng-spa", nullptr},
-     "spa-eng",
-     "dict-freedict-spa-eng"},
-    {"eng-spa",
-     "English",
-     "Spanish",
-     {"eng-spa", nullptr},
-     true,
-     {"apertium-eng-spa", nullptr},
-     "eng-spa",
-     "dict-freedict-eng-spa"},
-    {"cat-eng", "Catalan", "English", {"cat-eng", nullptr}, true, {"apertium-eng-cat", nullptr}, nullptr, nullptr},
-    {"glg-eng", "Galician", "English", {"gl-en", nullptr}, true, {"apertium-en-gl", nullptr}, nullptr, nullptr},
-    {"eus-eng", "Basque", "English", {"eu-en", nullptr}, true, {"apertium-eu-en", nullptr}, nullptr, nullptr},
-    {"fra-eng",
-     "French",
-     "English",
-     {"fr-es", "spa-eng"},
-     false,
-     {"apertium-fr-es", "apertium-eng-spa"},
-     "fra-eng",
-     "dict-freedict-fra-eng"},
-    {"por-eng",
-     "Portuguese",
-     "English",
-     {"pt-es", "spa-eng"},
-     false,
-     {"apertium-es-pt", "apertium-eng-spa"},
-     "por-eng",
-     "dict-freedict-por-eng"},
-    {"ita-eng",
-     "Italian",
-     "English",
-     {"ita-cat", "cat-eng"},
-     false,
-     {"apertium-cat-ita", "apertium-eng-cat"},
-     "ita-eng",
-     "dict-freedict-ita-eng"},
-    {"deu-eng", "German", "English", {nullptr, nullptr}, false, {nullptr, nullptr}, "deu-eng", "dict-freedict-deu-eng"},
-};
-
 bool ModeCount(const LanguagePair& pair, size_t& count) {
   count = 0;
   while (count < 2 && pair.modes[count]) ++count;
@@ -70,24 +23,6 @@ bool ModeCount(const LanguagePair& pair, size_t& count) {
 }
 
 }  // namespace
-
-const std::vector<LanguagePair>& LanguagePairs() { return pairs; }
-
-const LanguagePair* FindLanguage(const std::string& codeOrName) {
-  for (const LanguagePair& pair : pairs)
-    if (codeOrName == pair.code || codeOrName == pair.fromName) return &pair;
-  return nullptr;
-}
-
-std::string SourceLanguage(const LanguagePair& pair) {
-  std::string code = pair.code;
-  return code.substr(0, code.find('-'));
-}
-
-std::string TargetLanguage(const LanguagePair& pair) {
-  std::string code = pair.code;
-  return code.substr(code.find('-') + 1);
-}
 
 std::string PairCapabilities(const LanguagePair& pair) {
   size_t modes = 0;
@@ -120,9 +55,9 @@ std::string ListPairs() {
     return std::string(pair.code) + "  " + pair.fromName + " to " + pair.toName;
   };
   size_t width = 0;  // the capabilities' column, two blanks after the longest names
-  for (const LanguagePair& pair : pairs) width = std::max(width, names(pair).size() + 2);
+  for (const LanguagePair& pair : LanguagePairs()) width = std::max(width, names(pair).size() + 2);
   std::string list;
-  for (const LanguagePair& pair : pairs) {
+  for (const LanguagePair& pair : LanguagePairs()) {
     std::string missing = MissingPackages(pair);
     std::string line = names(pair);
     line.resize(width, ' ');
@@ -143,7 +78,7 @@ std::string PairTableFault(const LanguagePair& pair) {
 std::string ListPairsForScripts() {
   auto field = [](const std::string& list) { return list.empty() ? std::string("-") : list; };
   std::string list;
-  for (const LanguagePair& pair : pairs)
+  for (const LanguagePair& pair : LanguagePairs())
     list += std::string(pair.code) + "\t" + pair.fromName + "\t" + pair.toName + "\t" + field(Packages(pair, false)) +
             "\t" + field(Packages(pair, true)) + "\t" + PairCapabilities(pair) + "\n";
   return list;
@@ -153,7 +88,7 @@ int SetUpTranslator(const std::string& pairName, Translator& translator, std::st
   translator.language = FindLanguage(pairName);
   if (!translator.language) {
     std::string known;
-    for (const LanguagePair& pair : pairs) known += std::string(known.empty() ? "" : ", ") + pair.code;
+    for (const LanguagePair& pair : LanguagePairs()) known += std::string(known.empty() ? "" : ", ") + pair.code;
     problem = "no dictionary for the pair " + pairName + ": drafting knows " + known +
               " (qvtool draft --list-pairs says what each gives)";
     return 2;

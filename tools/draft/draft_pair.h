@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The language pairs a draft translates with: one table row a pair, naming
-// its Debian packages, the Apertium modes that translate its sentences
-// (through a pivot language where no pair goes straight there) and the
-// FreeDict dictionary; and setting a pair up for drafting.
+// Setting a language pair of the table up for drafting, and what it gives
+// as --list-pairs prints it.
 #pragma once
 
 #include <string>
@@ -10,23 +8,8 @@
 
 #include "apertium.h"
 #include "freedict.h"
+#include "pair_table.h"
 #include "parallel_pipeline.h"
-
-struct LanguagePair {
-  const char* code;  // "spa-eng": ISO 639-3 codes, from and to
-  const char* fromName;
-  const char* toName;
-  // The Apertium modes a sentence goes through in turn, null where there
-  // are fewer; the first one's analyser reads the source language.
-  const char* modes[2];
-  // The first mode's bilingual dictionary translates into the target
-  // language, so that it glosses words (roots, units); otherwise its
-  // analyser only gives lemmas to look FreeDict up by.
-  bool direct;
-  const char* modePackages[2];  // the Debian package of each mode
-  const char* freedict;         // "fra-eng", or null
-  const char* freedictPackage;
-};
 
 // Everything drafting needs to know about the pair and its dictionaries.
 struct Translator {
@@ -42,17 +25,6 @@ struct Translator {
   std::string neuralProgram, neuralModel;
 };
 
-// The table's pairs, in the order --list-pairs prints them; the first is the
-// one a draft takes when it is given none.
-const std::vector<LanguagePair>& LanguagePairs();
-// The pair of a language by its code ("spa-eng") or the name of the
-// language it translates from ("Spanish"), as a Title's information names
-// it; null for one drafting does not know.
-const LanguagePair* FindLanguage(const std::string& codeOrName);
-// The ISO 639-3 codes of the languages a pair translates from ("spa") and
-// into ("eng").
-std::string SourceLanguage(const LanguagePair& pair);
-std::string TargetLanguage(const LanguagePair& pair);
 // What a pair gives ("words, roots, sentences") and the Debian packages it
 // needs that are not installed, blank-separated.
 std::string PairCapabilities(const LanguagePair& pair);
