@@ -12,7 +12,7 @@ make_normal_user() {
   trap remove_normal_user EXIT
 }
 remove_normal_user() {
-  userdel --remove "$user" 2> /dev/null || true
+  userdel --remove "$user" 2> /dev/null || echo "could not remove the user $user: remove it with userdel --remove $user" >&2
   rm -rf "$normal_user_tmux"
 }
 as_normal_user() {
