@@ -3,6 +3,8 @@
 // pair's mode file, and words looked up in FreeDict by their lemmas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 
 #include "apertium.h"
@@ -10,6 +12,7 @@
 #include "draft_freedict.h"
 #include "draft_gloss.h"
 #include "draft_pair.h"
+#include "model_cache.h"
 
 TEST(DraftPairs, EveryPairIsListedAndAnUnknownOneNamesThem) {
   std::string listing = ListPairs();
@@ -72,6 +75,26 @@ TEST(DraftPairs, TheListingForScriptsHasEveryPairsPackagesInItsFields) {
     EXPECT_EQ(fields[5], PairCapabilities(pair));
   }
   EXPECT_FALSE(std::getline(lines, line)) << line;
+}
+
+// A pair's neural model is its row's: what qvtool model fetch PAIR asks for
+// and what qvtool model list names beside a cached model.
+TEST(DraftPairs, EachRowsModelIsTheOneItsCodeFindsAndServesIt) {
+  for (const LanguagePair& pair : LanguagePairs()) {
+    if (!pair.model) {
+      EXPECT_EQ(ModelOfPair(pair.code), "") << pair.code;
+      continue;
+    }
+    EXPECT_TRUE(IsModelName(pair.model)) << pair.model;
+    EXPECT_EQ(ModelOfPair(pair.code), pair.model);
+    std::istringstream served(PairsOfModel(pair.model));
+    std::vector<std::string> codes{std::istream_iterator<std::string>(served), {}};
+    EXPECT_NE(std::find(codes.begin(), codes.end(), pair.code), codes.end()) << pair.model;
+  }
+  // A pair is named by its code; a language's name or an unknown code has none.
+  EXPECT_EQ(ModelOfPair("Spanish"), "");
+  EXPECT_EQ(ModelOfPair("xyz-eng"), "");
+  EXPECT_EQ(PairsOfModel("Helsinki-NLP/opus-mt-xx-yy"), "");
 }
 
 TEST(DraftPairs, AnOlderTransferGetsItsBilingualDictionaryAsAStage) {

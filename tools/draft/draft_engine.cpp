@@ -7,7 +7,7 @@
 #include <climits>
 
 #include "model_folder.h"
-#include "model_pairs.h"
+#include "pair_table.h"
 
 namespace {
 

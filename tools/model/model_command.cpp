@@ -11,7 +11,7 @@
 #include "checked_output.h"
 #include "model_cache.h"
 #include "model_fetch.h"
-#include "model_pairs.h"
+#include "pair_table.h"
 
 namespace {
 
@@ -77,7 +77,8 @@ int Fetch(int argc, char** argv) {
     request.name = ModelOfPair(target);
     if (request.name.empty()) {
       std::string pairs;
-      for (const PairModel& row : PairModels()) pairs += (pairs.empty() ? "" : ", ") + std::string(row.pair);
+      for (const LanguagePair& pair : LanguagePairs())
+        if (pair.model) pairs += (pairs.empty() ? "" : ", ") + std::string(pair.code);
       return Fail("no model for the pair \"" + target + "\"; the pairs with one: " + pairs +
                       "; or name a model as ORG/NAME",
                   2);

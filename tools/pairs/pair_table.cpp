@@ -12,7 +12,8 @@ const std::vector<LanguagePair> pairs = {
      true,
      {"apertium-eng-spa", nullptr},
      "spa-eng",
-     "dict-freedict-spa-eng"},
+     "dict-freedict-spa-eng",
+     "Helsinki-NLP/opus-mt-es-en"},
     {"eng-spa",
      "English",
      "Spanish",
@@ -20,10 +21,35 @@ const std::vector<LanguagePair> pairs = {
      true,
      {"apertium-eng-spa", nullptr},
      "eng-spa",
-     "dict-freedict-eng-spa"},
-    {"cat-eng", "Catalan", "English", {"cat-eng", nullptr}, true, {"apertium-eng-cat", nullptr}, nullptr, nullptr},
-    {"glg-eng", "Galician", "English", {"gl-en", nullptr}, true, {"apertium-en-gl", nullptr}, nullptr, nullptr},
-    {"eus-eng", "Basque", "English", {"eu-en", nullptr}, true, {"apertium-eu-en", nullptr}, nullptr, nullptr},
+     "dict-freedict-eng-spa",
+     "Helsinki-NLP/opus-mt-en-es"},
+    {"cat-eng",
+     "Catalan",
+     "English",
+     {"cat-eng", nullptr},
+     true,
+     {"apertium-eng-cat", nullptr},
+     nullptr,
+     nullptr,
+     "Helsinki-NLP/opus-mt-ca-en"},
+    {"glg-eng",
+     "Galician",
+     "English",
+     {"gl-en", nullptr},
+     true,
+     {"apertium-en-gl", nullptr},
+     nullptr,
+     nullptr,
+     "Helsinki-NLP/opus-mt-gl-en"},
+    {"eus-eng",
+     "Basque",
+     "English",
+     {"eu-en", nullptr},
+     true,
+     {"apertium-eu-en", nullptr},
+     nullptr,
+     nullptr,
+     "Helsinki-NLP/opus-mt-eu-en"},
     {"fra-eng",
      "French",
      "English",
@@ -31,7 +57,8 @@ const std::vector<LanguagePair> pairs = {
      false,
      {"apertium-fr-es", "apertium-eng-spa"},
      "fra-eng",
-     "dict-freedict-fra-eng"},
+     "dict-freedict-fra-eng",
+     "Helsinki-NLP/opus-mt-fr-en"},
     {"por-eng",
      "Portuguese",
      "English",
@@ -39,7 +66,8 @@ const std::vector<LanguagePair> pairs = {
      false,
      {"apertium-es-pt", "apertium-eng-spa"},
      "por-eng",
-     "dict-freedict-por-eng"},
+     "dict-freedict-por-eng",
+     "Helsinki-NLP/opus-mt-ROMANCE-en"},
     {"ita-eng",
      "Italian",
      "English",
@@ -47,8 +75,17 @@ const std::vector<LanguagePair> pairs = {
      false,
      {"apertium-cat-ita", "apertium-eng-cat"},
      "ita-eng",
-     "dict-freedict-ita-eng"},
-    {"deu-eng", "German", "English", {nullptr, nullptr}, false, {nullptr, nullptr}, "deu-eng", "dict-freedict-deu-eng"},
+     "dict-freedict-ita-eng",
+     "Helsinki-NLP/opus-mt-it-en"},
+    {"deu-eng",
+     "German",
+     "English",
+     {nullptr, nullptr},
+     false,
+     {nullptr, nullptr},
+     "deu-eng",
+     "dict-freedict-deu-eng",
+     "Helsinki-NLP/opus-mt-de-en"},
 };
 
 }  // namespace
@@ -71,3 +108,15 @@ std::string TargetLanguage(const LanguagePair& pair) {
   return code.substr(code.find('-') + 1);
 }
 
+std::string ModelOfPair(const std::string& code) {
+  for (const LanguagePair& pair : pairs)
+    if (code == pair.code && pair.model) return pair.model;
+  return "";
+}
+
+std::string PairsOfModel(const std::string& model) {
+  std::string codes;
+  for (const LanguagePair& pair : pairs)
+    if (pair.model && model == pair.model) codes += (codes.empty() ? "" : " ") + std::string(pair.code);
+  return codes;
+}

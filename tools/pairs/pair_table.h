@@ -2,7 +2,7 @@
 // The language pairs qvtool drafts with: one table row a pair, naming its
 // Debian packages, the Apertium modes that translate its sentences (through
 // a pivot language where no pair goes straight there) and the FreeDict
-// dictionary. Plain data that drafting and the model commands both read.
+// dictionary and the neural model. Plain data that drafting and the model commands both read.
 #pragma once
 
 #include <string>
@@ -22,6 +22,7 @@ struct LanguagePair {
   const char* modePackages[2];  // the Debian package of each mode
   const char* freedict;         // "fra-eng", or null
   const char* freedictPackage;
+  const char* model;  // the neural translation model's name on the hub ("ORG/NAME"), or null
 };
 
 // The table's pairs, in the order --list-pairs prints them; the first is the
@@ -35,3 +36,8 @@ const LanguagePair* FindLanguage(const std::string& codeOrName);
 // into ("eng").
 std::string SourceLanguage(const LanguagePair& pair);
 std::string TargetLanguage(const LanguagePair& pair);
+// The neural model of the pair with a code ("spa-eng"); empty for a pair
+// without one or a code the table does not have.
+std::string ModelOfPair(const std::string& code);
+// The codes of the pairs a model serves, blank-separated; empty for none.
+std::string PairsOfModel(const std::string& model);
