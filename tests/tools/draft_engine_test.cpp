@@ -47,7 +47,6 @@ class EmptyHubCache : public ::testing::Test {
 TEST_F(EmptyHubCache, AMissingModelNamesTheCommandThatFetchesIt) {
   Translator translator;
   translator.language = FindLanguage("spa-eng");
-  translator.withApertium = true;
   std::string problem;
   EXPECT_EQ(SetUpNeuralEngine("", translator, problem), 1);
   EXPECT_NE(problem.find("qvtool model fetch Helsinki-NLP/opus-mt-es-en"), std::string::npos) << problem;

@@ -30,10 +30,19 @@ TEST(DraftPairs, EveryPairIsListedAndAnUnknownOneNamesThem) {
     EXPECT_TRUE(rest.find("; installed") != std::string::npos ||
                 rest.find("; needs apt-get install ") != std::string::npos)
         << rest;
-    // A pivot pair gives its sentences through a second mode; a pair without
-    // Apertium has FreeDict.
-    EXPECT_EQ(pair.modes[1] != nullptr, !pair.direct && pair.modes[0] != nullptr) << pair.code;
-    EXPECT_TRUE(pair.modes[0] || pair.freedict) << pair.code;
+    // A row's stages have what they read: the glossing its own mode and no
+    // pivot, the lemmas' look-up a mode and FreeDict, FreeDict alone no mode.
+    switch (pair.stages) {
+      case PairStages::glossed:
+        EXPECT_TRUE(pair.modes[0] && !pair.modes[1]) << pair.code;
+        break;
+      case PairStages::lookedUp:
+        EXPECT_TRUE(pair.modes[0] && pair.freedict) << pair.code;
+        break;
+      case PairStages::dictionaryOnly:
+        EXPECT_TRUE(!pair.modes[0] && pair.freedict) << pair.code;
+        break;
+    }
   }
   EXPECT_EQ(FindLanguage("spa-xyz"), nullptr);
   // A Title names the language it is from; its pair is the first from it.

@@ -333,10 +333,10 @@ void WarnOfPair(const std::string& path, const std::vector<PreparedText>& prepar
   if (!translator.pair.analysis.empty() && unknown * 2 > words)
     Warn(path + ": " + std::to_string(unknown * 100 / words) + "% of the words are unknown to the " + pair.fromName +
          " analyser: is the text in " + pair.fromName + "? qvtool draft --list-pairs names the pairs for --pair");
-  if (translator.sentenceModes.empty())
+  if (pair.stages == PairStages::dictionaryOnly)
     Warn(std::string("no Apertium pair translates ") + pair.fromName + " into " + pair.toName +
          ": the draft has word translations from FreeDict only and no sentence translations");
-  else if (!translator.withApertium)
+  else if (pair.stages == PairStages::lookedUp)
     Warn(std::string("no Apertium pair translates ") + pair.fromName + " straight into " + pair.toName +
          ": the sentences are translated through a pivot and are rougher; check them by hand");
 }
@@ -471,7 +471,7 @@ int DraftCommand(int argc, char** argv) {
     const PreparedText& text = prepared[c];
     Draft draft;
     translator.running.words = TextWords(chapters[c].text);
-    if (translator.withApertium) {
+    if (translator.language->stages == PairStages::glossed) {
       if (!DraftWithApertium(text.paragraphs, text.sentences, text.readings, translator, draft, problem))
         return Refuse(problem, 1);
     } else if (!DraftWithoutPair(text.paragraphs, text.sentences, translator, draft, problem)) {

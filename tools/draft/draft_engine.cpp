@@ -37,7 +37,7 @@ int SetUpNeuralEngine(const std::string& folder, Translator& translator, std::st
   const LanguagePair& pair = *translator.language;
   // The neural engine gives the sentences and their alignment; the words'
   // readings, roots and dictionary senses still come from the analyser.
-  if (!translator.withApertium) {
+  if (pair.stages != PairStages::glossed) {
     problem = std::string("the neural engine drafts the pairs whose words Apertium reads; ") + pair.code +
               " is not one of them";
     return 2;
@@ -57,7 +57,7 @@ int SetUpNeuralEngine(const std::string& folder, Translator& translator, std::st
 
 std::string EnginesOfPair(const LanguagePair& pair) {
   std::string model = ModelOfPair(pair.code), folder, problem;
-  if (model.empty() || !pair.direct) return "apertium";
+  if (model.empty() || pair.stages != PairStages::glossed) return "apertium";
   return "apertium (default), neural: " + model +
          (FindModelFolder(model, folder, problem) ? ", present" : ", absent: qvtool model fetch " + model);
 }

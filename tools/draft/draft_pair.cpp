@@ -25,11 +25,15 @@ bool ModeCount(const LanguagePair& pair, size_t& count) {
 }  // namespace
 
 std::string PairCapabilities(const LanguagePair& pair) {
-  size_t modes = 0;
-  if (!ModeCount(pair, modes)) return "words (FreeDict)";
-  if (pair.direct)
-    return pair.freedict ? "words, roots, phrases, sentences" : "words, roots, phrases, sentences (no FreeDict)";
-  return std::string("words (FreeDict by lemma), sentences through ") + (modes > 1 ? "a pivot" : "Apertium");
+  switch (pair.stages) {
+    case PairStages::glossed:
+      return pair.freedict ? "words, roots, phrases, sentences" : "words, roots, phrases, sentences (no FreeDict)";
+    case PairStages::lookedUp:
+      return std::string("words (FreeDict by lemma), sentences through ") + (pair.modes[1] ? "a pivot" : "Apertium");
+    case PairStages::dictionaryOnly:
+      break;
+  }
+  return "words (FreeDict)";
 }
 
 // The pair's packages, blank-separated, only those not installed when
@@ -123,7 +127,6 @@ int SetUpTranslator(const std::string& pairName, Translator& translator, std::st
     translator.sentenceModes.push_back(stages);
   }
   if (modes) translator.pair = translator.sentenceModes[0];
-  translator.withApertium = modes && language.direct;
   return 0;
 }
 

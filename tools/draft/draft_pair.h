@@ -14,7 +14,6 @@
 // Everything drafting needs to know about the pair and its dictionaries.
 struct Translator {
   const LanguagePair* language = nullptr;
-  bool withApertium = false;                // a direct pair: words glossed through its stages
   ApertiumPair pair;                        // the first mode's stages
   std::vector<ApertiumPair> sentenceModes;  // every mode a sentence goes through
   FreeDict dict;

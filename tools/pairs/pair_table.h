@@ -8,6 +8,20 @@
 #include <string>
 #include <vector>
 
+// The stages a pair's draft runs, a named set a row, which the draft's
+// driver follows.
+enum class PairStages {
+  // The first mode's bilingual dictionary translates into the target
+  // language and glosses the analyser's units: analyse, translate (by
+  // Apertium or a neural model), choose senses, rules, group, inflect, fit.
+  glossed,
+  // The analyser gives lemmas to look FreeDict up by, and the sentences go
+  // through the modes in turn, a pivot language between.
+  lookedUp,
+  // FreeDict's words alone, without an analyser or sentence translations.
+  dictionaryOnly,
+};
+
 struct LanguagePair {
   const char* code;  // "spa-eng": ISO 639-3 codes, from and to
   const char* fromName;
@@ -15,10 +29,7 @@ struct LanguagePair {
   // The Apertium modes a sentence goes through in turn, null where there
   // are fewer; the first one's analyser reads the source language.
   const char* modes[2];
-  // The first mode's bilingual dictionary translates into the target
-  // language, so that it glosses words (roots, units); otherwise its
-  // analyser only gives lemmas to look FreeDict up by.
-  bool direct;
+  PairStages stages;
   const char* modePackages[2];  // the Debian package of each mode
   const char* freedict;         // "fra-eng", or null
   const char* freedictPackage;

@@ -7,7 +7,7 @@
 
 bool TranslateRoots(Translator& translator, const std::vector<std::string>& roots,
                     std::unordered_map<std::string, std::string>& translations, std::string& problem) {
-  if (!translator.withApertium || roots.empty()) return true;
+  if (translator.language->stages != PairStages::glossed || roots.empty()) return true;
   std::string input, analysed, output;
   for (const std::string& root : roots) input += EscapeStream(root) + " " + '\0';
   // The analysis shows the surface forms, which the stages after it do not take.
