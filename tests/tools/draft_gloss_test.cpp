@@ -190,6 +190,7 @@ std::vector<RuleCase> AllRules() {
   AddRules(cases, PreteriteSenses(), "preterite senses");
   AddRules(cases, CountedSenses(), "counted senses");
   AddRules(cases, FixedSenses(), "fixed senses");
+  AddRules(cases, ReferentSenses(), "referent senses");
   return cases;
 }
 
@@ -305,6 +306,7 @@ TEST_F(DraftGlosses, PronominalVerbsWithTheirOwnPronoun) {
 TEST_F(DraftGlosses, OwnerAndPersonAreTheLastNamed) {
   Check({
       {"Se podía cruzar.", "Se", Field::translation, "itself", nullptr},
+      {"Le dio la mano.", "Le", Field::translation, "(to) him, (to) her", "him/her"},  // no one named yet
       {"Abrió los ojos.", "los", Field::translation, "the", nullptr},
       {"Vive con su abuelo.", "su", Field::translation, "his", "her"},
       {"La luz se apagó.", "se", Field::translation, "herself, itself", nullptr},
@@ -316,14 +318,14 @@ TEST_F(DraftGlosses, OwnerAndPersonAreTheLastNamed) {
       {"La niña tomó la mano de su madre.", "la", Field::translation, "the", nullptr},
       {"Abrí los ojos.", "los", Field::translation, "the (my)", nullptr},
       {"Te lavas las manos.", "las", Field::translation, "the (your)", nullptr},
-      {"La niña le dio la mano.", "le", Field::translation, "(to) him, (to) her", nullptr},
+      {"La niña le dio la mano.", "le", Field::translation, "(to) her, (to) him", nullptr},
       {"El abuelo le enseñaba a leer.", "le", Field::translation, "(to) her, (to) him", "him/her"},
       {"Ella se levantó.", "se", Field::translation, "herself", "itself"},
       {"El cielo se puso gris.", "se", Field::translation, "himself, itself", nullptr},
       {"Se puso el abrigo.", "Se", Field::translation, "herself", nullptr},
       {"Al subir, se puso el abrigo.", "se", Field::translation, "itself", nullptr},
       {"Julián vivía con su hija.", "su", Field::translation, "his, her, their", nullptr},
-      {"Julián sonreía y le daba el paquete.", "le", Field::translation, "(to) her, (to) him", nullptr},
+      {"Julián sonreía y le daba el paquete.", "le", Field::translation, "(to) her, (to) him", nullptr},  // his daughter
       {"Después él se sentó.", "se", Field::translation, "himself", nullptr},
   });
 }

@@ -297,21 +297,23 @@ std::string PersonNamed(const std::string& source) {
 
 namespace {
 
-// Neither "su" nor "le" says whose or whom; a reader takes the last person
-// named, so that person's pronoun comes first and the other after it ("su
-// abuelo" after "Marina": "her, his, their"). "le" is not the subject of its
-// own sentence, so where that person was named in it, the other comes first
-// ("Julián le daba": "(to) her, (to) him"). Empty where no person was named
-// or the source is neither.
-std::vector<std::string> ReferentSenses(const std::string& source, const GlossContext& context) {
-  if (context.referent.empty() || context.language != "eng") return {};
-  bool female = context.referent == "f";
-  if (LowerCase(PartLemma(source)) == "suyo" && PartHasTag(source, "det") && PartHasTag(source, "pos"))
-    return {female ? "her" : "his", female ? "his" : "her", "their"};
-  if (LowerCase(PartLemma(source)) == "prpers" && PartHasTag(source, "pro") && PartHasTag(source, "p3") &&
-      PartHasTag(source, "mf") && PartHasTag(source, "sg"))
-    return {female != context.referentHere ? "(to) her" : "(to) him",
-            female != context.referentHere ? "(to) him" : "(to) her"};
+// The senses of a word that says neither whose nor whom, by the first row
+// of ReferentSenses for the source language that holds; empty where none
+// does, or no person was named and the row gives no order of its own.
+std::vector<std::string> SensesByReferent(const std::string& source, const GlossContext& context) {
+  if (context.language != "eng") return {};
+  std::string language = SourceLanguageOf(context);
+  for (const ReferentSense& row : ReferentSenses()) {
+    if (language != row.language || LowerCase(PartLemma(source)) != row.lemma) continue;
+    if (!std::all_of(std::begin(row.tags), std::end(row.tags),
+                     [&source](const char* tag) { return !tag || PartHasTag(source, tag); }))
+      continue;
+    const std::string& referent = row.notSubject ? context.objectReferent : context.referent;
+    const char* const* senses = referent == "f" ? row.forWoman : referent == "m" ? row.forMan : row.unnamed;
+    std::vector<std::string> found;
+    for (size_t k = 0; k < 3 && senses[k]; ++k) found.push_back(senses[k]);
+    return found;
+  }
   return {};
 }
 
@@ -541,7 +543,7 @@ Gloss GlossOf(const std::vector<const LexicalUnit*>& parts, const std::string& s
       gloss.unknown = true;
       continue;
     }
-    std::vector<std::string> referentSenses = ReferentSenses(source, context);
+    std::vector<std::string> referentSenses = SensesByReferent(source, context);
     if (!referentSenses.empty()) {
       GlossPiece piece;
       for (const std::string& sense : referentSenses) piece.senses.emplace_back(sense, -1);

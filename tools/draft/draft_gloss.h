@@ -52,7 +52,9 @@ struct GlossContext {
   std::string followedBy = "";                        // the source reading of the unit after the word
   std::string precededBy = "";                        // and of the unit before it
   std::string referent = "";       // the gender ("f", "m") of the last person named before the unit, "" for none
-  bool referentHere = false;       // named in the unit's own sentence, where "le" is someone else
+  // That of the last person named before the unit's sentence where one was
+  // named in it, who is likely its subject: whom "le" stands for.
+  std::string objectReferent = "";
   std::string followedLater = "";  // the source reading of the unit after the next
   // A pronoun of the verb's own person stands just before it and the
   // analyser offers the verb as pronominal ("se levanta", "me levanto").

@@ -184,7 +184,7 @@ void GlossSentenceWords(const SenseSources& sources, const std::vector<Gloss>& g
                          .followedBy = units.followedBy,
                          .precededBy = units.precededBy,
                          .referent = referent,
-                         .referentHere = referentHere,
+                         .objectReferent = referentHere ? glosses.referent : referent,
                          .followedLater = units.followedLater,
                          .reflexiveBefore = !units.parts.empty() && !units.parts[0]->readings.empty() &&
                                             ReflexiveBefore(units.precededBy, units.parts[0]->readings[0],

@@ -113,9 +113,42 @@ const std::vector<FixedSense> fixedSenses = {
      .mustNot = {"Era el mejor.", "mejor.", "good"}},
 };
 
+// Spanish "su" is whose, "le" (Catalan "li") to whom: the last person
+// named, a man or a woman; "le" after a person named in its own sentence
+// is someone named before ("Marina llegó. Julián le daba": "(to) her"),
+// and where no one was, it claims neither first ("(to) him, (to) her").
+const std::vector<ReferentSense> referentSenses = {
+    {.language = "spa",
+     .lemma = "suyo",
+     .tags = {"det", "pos"},
+     .forMan = {"his", "her", "their"},
+     .forWoman = {"her", "his", "their"},
+     .must = {"Marina vivía con su abuelo.", "su", "her, his, their"},
+     .mustNot = {"Julián vivía con su hija.", "su", "her, his, their"}},
+    {.language = "spa",
+     .lemma = "prpers",
+     .tags = {"pro", "p3", "mf", "sg"},
+     .notSubject = true,
+     .forMan = {"(to) him", "(to) her"},
+     .forWoman = {"(to) her", "(to) him"},
+     .unnamed = {"(to) him", "(to) her"},
+     .must = {"Marina llegó. Julián le daba el paquete.", "le", "(to) her, (to) him"},
+     .mustNot = {"Julián llegó. El abuelo le enseñaba a leer.", "le", "(to) her, (to) him"}},
+    {.language = "cat",
+     .lemma = "li",
+     .tags = {"pro", "p3", "mf", "sg"},
+     .notSubject = true,
+     .forMan = {"(to) him", "(to) her"},
+     .forWoman = {"(to) her", "(to) him"},
+     .unnamed = {"(to) him", "(to) her"},
+     .must = {"En Julià va arribar. Li va donar el paquet.", "Li", "(to) him, (to) her"},
+     .mustNot = {"En Julià somreia i li donava el paquet.", "li", "him/her"}},
+};
+
 }  // namespace
 
 const std::vector<VerbSense>& VerbSenses() { return verbSenses; }
 const std::vector<PreteriteSense>& PreteriteSenses() { return preteriteSenses; }
 const std::vector<CountedSense>& CountedSenses() { return countedSenses; }
 const std::vector<FixedSense>& FixedSenses() { return fixedSenses; }
+const std::vector<ReferentSense>& ReferentSenses() { return referentSenses; }

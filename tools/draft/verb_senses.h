@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Senses the dictionary does not give a word by what stands beside it or
 // by its form: a verb before its object, a verb in the preterite, a
-// quantity of things counted, a word it gives a misleading sense. One row a rule, each for one source
+// quantity of things counted, a word it gives a misleading sense, a
+// pronoun by the last person named. One row a rule, each for one source
 // language, with its must and must-not examples.
 #pragma once
 
@@ -58,8 +59,25 @@ struct FixedSense {
   RuleExample must, mustNot;
 };
 
+// The senses of a word that says neither whose nor whom ("su", "le"): a
+// reader takes the last person named, so that person's pronoun comes
+// first; where no person was named, a fixed order, or the dictionary's
+// senses where none is given. A word that is never its verb's subject
+// ("le") takes the last named before its sentence where one was named in it.
+struct ReferentSense {
+  const char* language = nullptr;
+  const char* lemma = nullptr;
+  const char* tags[4] = {};  // every one a tag of the word
+  bool notSubject = false;
+  const char* forMan[3] = {};
+  const char* forWoman[3] = {};
+  const char* unnamed[3] = {};
+  RuleExample must, mustNot;
+};
+
 // The tables, in the order their rows are tried.
 const std::vector<VerbSense>& VerbSenses();
 const std::vector<PreteriteSense>& PreteriteSenses();
 const std::vector<CountedSense>& CountedSenses();
 const std::vector<FixedSense>& FixedSenses();
+const std::vector<ReferentSense>& ReferentSenses();
