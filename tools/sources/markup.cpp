@@ -43,6 +43,7 @@ size_t MostAttributes(const std::string& bytes) {
   for (size_t i = bytes.find('<'); i < bytes.size(); i = bytes.find('<', i + 1)) {
     if (StartsWithin(bytes, i, "<!--")) {
       i = bytes.find("-->", i);
+      if (i == std::string::npos) break;  // the comment runs to the end
       continue;
     }
     if (i + 1 >= bytes.size() || !std::isalpha(static_cast<unsigned char>(bytes[i + 1]))) continue;
@@ -75,6 +76,7 @@ size_t MostAttributes(const std::string& bytes) {
     most = std::max(most, count);
     if (rawText) {
       while (i < bytes.size() && !StartsWithin(bytes, i, rawText)) i = bytes.find('<', i + 1);
+      if (i == std::string::npos) break;  // the script runs to the end
     }
   }
   return most;
