@@ -208,7 +208,8 @@ TEST(GlossingRules, EveryRowHasALanguageAndBothExamples) {
   }
   for (const PlacedRule& rule : PlacedRules()) {
     EXPECT_EQ(rule.word == nullptr, rule.placing == Placing::existential) << rule.language;
-    EXPECT_EQ(rule.gloss == nullptr, rule.placing == Placing::existential) << rule.language;
+    EXPECT_EQ(rule.gloss == nullptr, rule.placing == Placing::existential || rule.placing == Placing::pastOfNext)
+        << rule.language;
   }
 }
 
@@ -572,12 +573,21 @@ TEST_F(DraftGlosses, UnknownWordsAreKeptWithNote1) {
 }
 
 // Other pairs glossed by the same engine: Catalan's past made with "anar",
-// and English glossed in Spanish for Spanish speakers.
+// and English glossed in Spanish for Spanish speakers. "anar" and its
+// infinitive are one phrase, the past of the infinitive's verb in the
+// person of "anar", both words with its root.
 TEST_F(DraftGlosses, CatalanPastWithAnar) {
   Check(
       {
-          {"El vent va canviar de sobte.", "va", Field::translation, "did", "go"},
-          {"Va decidir tornar.", "Va", Field::translation, "did", "go"},
+          {"Va obrir la porta.", "Va", Field::translation, "opened", "did"},
+          {"Va obrir la porta.", "obrir", Field::translation, "opened", "open,"},
+          {"Va obrir la porta.", "obrir", Field::phrase, "%va obrir: opened", nullptr},
+          {"Vaig obrir la finestra.", "Vaig", Field::translation, "(I) opened", "did"},
+          {"Ens vam quedar a casa.", "vam", Field::phrase, "%vam quedar: (we) stayed", nullptr},
+          {"Li va donar la mà.", "va", Field::root, "donar", "anar"},
+          {"Va tancar-lo.", "Va", Field::translation, "shut it", "did"},
+          // Another verb before an infinitive leaves it as it is.
+          {"Vols obrir la porta?", "obrir", Field::translation, "open", "opened"},
           {"El gos dorm a la casa.", "dorm", Field::root, "dormir", nullptr},
       },
       "cat-eng");
@@ -591,7 +601,7 @@ TEST_F(DraftGlosses, CatalanRootsInSmallLetters) {
       {
           {"Estava cansat.", "Estava", Field::root, "estar", "Estar"},
           {"«Semblava fàcil», va dir.", "«Semblava", Field::root, "semblar", "Semblar"},
-          {"Va decidir tornar.", "Va", Field::root, "anar", "Anar"},
+          {"Va decidir tornar.", "Va", Field::root, "decidir", "Decidir"},
           {"La Marina dorm.", "Marina", Field::translation, "Marina", nullptr},
           {"Va tancar el pont. Volia tancar-lo.", "tancar-lo.", Field::translation, "shut it", "him"},
       },

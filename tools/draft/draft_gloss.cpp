@@ -28,10 +28,9 @@ bool ToWhomPronoun(const std::string& source) {
          (PartHasTag(source, "mf") || PartHasTag(source, "p1") || PartHasTag(source, "p2"));
 }
 
-namespace {
-
-// The ISO 639-3 code of the language the glossed text is in ("spa").
 std::string SourceLanguageOf(const GlossContext& context) { return context.pair.substr(0, context.pair.find('-')); }
+
+namespace {
 
 // The words whose several senses are worth showing; a preposition's or an
 // article's other senses would only crowd its box.

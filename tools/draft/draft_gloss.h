@@ -84,6 +84,8 @@ bool LemmaAmong(const std::string& reading, const char* lemmas);
 // Whether a source reading is a pronoun before its verb that says to whom
 // ("le", "les", "me", "te", "nos", "os"), where "lo" and "la" say whom.
 bool ToWhomPronoun(const std::string& source);
+// The ISO 639-3 code of the language the glossed text is in ("spa").
+std::string SourceLanguageOf(const GlossContext& context);
 // The sense of a later word of a modal verb of two words that the dictionary
 // gives word for word ("tener que": "have to", "que" is "(to)"), bracketed as
 // what the first word's sense needs; empty for any other unit or word.

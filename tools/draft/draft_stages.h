@@ -143,6 +143,12 @@ void GlossSentenceWords(const SenseSources& sources, const std::vector<Gloss>& g
 // rules: the senses of words that mean something else where they stand,
 // by the rules of the source language (ISO 639-3) alone.
 void ApplyPlacedRules(const std::string& language, const SentenceText& sentence, SentenceGlosses& glosses);
+// The words from unit first to unit last as one word grouping, whose verb
+// is unit last and whose lemma names what it means; the first of its
+// words, or none (past the last) where they are fewer than two or another
+// unit holds one of them.
+size_t GroupWords(const SentenceText& sentence, SentenceGlosses& glosses, size_t first, size_t last,
+                  const std::string& lemma);
 // group: word groupings ("se" and its verb), units reaching on to a word,
 // and the dictionary's phrases.
 void GroupSentenceWords(const WordReadings& readings, const FreeDict& dict, const SentenceText& sentence,

@@ -5,8 +5,10 @@
 namespace {
 
 // Catalan words the dictionary translates alone as they stand before a noun
-// ("no" is "no") mean something else before a verb; its "anar" before an
-// infinitive makes its past ("va canviar": "did change"). Spanish "no" with
+// ("no" is "no") mean something else before a verb; its "anar" in the
+// present before an infinitive makes the past of that verb, the two one
+// phrase ("va canviar": "changed", "vaig obrir": "(I) opened"), where
+// "anar" alone goes ("va a casa"). Spanish "no" with
 // more of its clause after it negates that ("no de tristeza", "ya no
 // tenía": "not"), where alone it answers ("No, gracias"); "nada" after a
 // verb is its object ("no dijo nada": "nothing"), not the sentence's "at
@@ -16,11 +18,11 @@ namespace {
 const std::vector<PlacedRule> rules = {
     {"cat", Placing::beforeVerb, "no", "not", {"No ho sé.", "No", "not"}, {"No, gràcies.", "No,", "not"}},
     {"cat",
-     Placing::beforeVerb,
+     Placing::pastOfNext,
      "anar",
-     "did",
-     {"El vent va canviar de sobte.", "va", "did"},
-     {"Va a casa.", "Va", "did"}},
+     nullptr,
+     {"Va obrir la porta.", "Va", "opened"},
+     {"Vol obrir la porta.", "obrir", "opened"}},
     {"spa", Placing::beforeMore, "no", "not", {"Ya no tenía miedo.", "no", "not"}, {"No, gracias.", "No,", "not"}},
     {"spa",
      Placing::afterVerb,
@@ -45,3 +47,9 @@ const std::vector<PlacedRule> rules = {
 }  // namespace
 
 const std::vector<PlacedRule>& PlacedRules() { return rules; }
+
+const PlacedRule* PastOfNextRule(const std::string& language, const std::string& lemma) {
+  for (const PlacedRule& rule : rules)
+    if (rule.placing == Placing::pastOfNext && language == rule.language && lemma == rule.word) return &rule;
+  return nullptr;
+}

@@ -16,6 +16,7 @@ enum class Placing {
   beforeMore,   // the word with more of its clause after it ("no de tristeza")
   afterVerb,    // the word after a verb ("dijo nada")
   existential,  // "haber" of the third person singular without a participle after it
+  pastOfNext,   // the lemma in the present before an infinitive, which it puts in the past
 };
 
 // One rule. Rules apply in the table's order, each over the whole sentence
@@ -27,9 +28,12 @@ struct PlacedRule {
   const char* language;  // the source language, ISO 639-3 ("spa"); a rule holds for no other
   Placing placing;
   const char* word;   // the lemma (beforeVerb) or the word in small letters; null for existential
-  const char* gloss;  // what it means there; null for existential, whose tense says
+  const char* gloss;  // what it means there; null for existential and pastOfNext, whose tense says
   RuleExample must, mustNot;
 };
 
 // The table, in the order the rules apply.
 const std::vector<PlacedRule>& PlacedRules();
+// The rule of pastOfNext for the language (ISO 639-3) whose word is the
+// lemma, or null.
+const PlacedRule* PastOfNextRule(const std::string& language, const std::string& lemma);

@@ -33,11 +33,13 @@ std::string GroupingPhrase(const FreeDict& dict, const SentenceGlosses& glosses,
   Gloss verb = glosses.words[verbWord].unit.pieces.empty() ? glosses.words[verbWord].own : glosses.words[verbWord].unit;
   FinishGloss(verb, inflections, maxTranslationLength);
   std::string first = verb.translation.substr(0, verb.translation.find(", "));
-  // A compound tense: the participle after "haber" ("se había ido": "had gone").
+  // A compound tense: the participle after "haber" ("se había ido": "had
+  // gone"); the verb's own word again adds nothing ("va obrir": "opened").
   for (size_t k = verbWord + 1; k < glosses.words.size() && glosses.words[k].group == glossed.group; ++k) {
     Gloss participle = glosses.words[k].own;
     FinishGloss(participle, inflections, maxTranslationLength);
-    if (participle.infinitive) first += " " + participle.translation.substr(0, participle.translation.find(", "));
+    if (participle.infinitive && participle.lemma != verb.lemma)
+      first += " " + participle.translation.substr(0, participle.translation.find(", "));
   }
   if (verb.unknown || first.empty()) first = FromFreeDict(dict, {glossed.pronominal});
   std::string meaning = glossed.pronominal.empty() ? first : first + " (" + glossed.pronominal + ")";

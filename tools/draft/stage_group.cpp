@@ -8,12 +8,6 @@
 #include "draft_stages.h"
 #include "utf8_text.h"
 
-namespace {
-
-// The words from unit first to unit last as one word grouping, whose verb
-// is unit last and whose lemma names what it means; the first of its
-// words, or none (past the last) where they are fewer than two or another
-// unit holds one of them.
 size_t GroupWords(const SentenceText& sentence, SentenceGlosses& glosses, size_t first, size_t last,
                   const std::string& lemma) {
   std::vector<WordGlosses>& words = glosses.words;
@@ -39,6 +33,8 @@ size_t GroupWords(const SentenceText& sentence, SentenceGlosses& glosses, size_t
   }
   return firstWord;
 }
+
+namespace {
 
 // A reflexive "se" and its verb, the clitics between them, as one word grouping.
 void GroupReflexives(const WordReadings& readings, const SentenceText& sentence, SentenceGlosses& glosses) {

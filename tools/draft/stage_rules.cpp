@@ -66,6 +66,23 @@ void GlossExistential(const SentenceText& sentence, SentenceGlosses& glosses) {
   }
 }
 
+// The verb that makes the past of the infinitive after it and that
+// infinitive, one word grouping; the verb's word shows the infinitive's
+// gloss and root, read in the past as the senses stage read it.
+void GroupPastOfNext(const PlacedRule& rule, const SentenceText& sentence, SentenceGlosses& glosses) {
+  const std::vector<PlacedUnit>& placed = glosses.placed;
+  for (size_t u = 0; u + 1 < placed.size(); ++u) {
+    std::string source = SourceOf(placed[u]);
+    if (!IsVerb(source) || !PartHasTag(source, "pri") || LowerCase(PartLemma(source)) != rule.word ||
+        !PartHasTag(SourceOf(placed[u + 1]), "inf"))
+      continue;
+    size_t verbWord = WordHolding(sentence, glosses, placed[u]),
+           infinitiveWord = WordHolding(sentence, glosses, placed[u + 1]);
+    if (infinitiveWord >= glosses.words.size() || GroupWords(sentence, glosses, u, u + 1, "") != verbWord) continue;
+    glosses.words[verbWord].own = glosses.words[infinitiveWord].own;
+  }
+}
+
 }  // namespace
 
 void ApplyPlacedRules(const std::string& language, const SentenceText& sentence, SentenceGlosses& glosses) {
@@ -81,6 +98,9 @@ void ApplyPlacedRules(const std::string& language, const SentenceText& sentence,
         break;
       case Placing::existential:
         GlossExistential(sentence, glosses);
+        break;
+      case Placing::pastOfNext:
+        GroupPastOfNext(rule, sentence, glosses);
         break;
     }
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "draft_stages.h"
+#include "placed_rules.h"
 #include "platform/cp437.h"
 #include "utf8_text.h"
 
@@ -121,6 +122,23 @@ Gloss OwnGlossInUnit(const SenseSources& sources, const std::vector<Gloss>& glos
   return inGlossary != text.glossaryIndex.end() ? glossary[inGlossary->second] : Gloss{};
 }
 
+// An infinitive after a verb in the present that makes its past (Catalan
+// "va obrir"), read as the preterite of that verb's person: "opened",
+// "vaig obrir" "(I) opened". Empty where the parts are read as they are.
+std::vector<LexicalUnit> InPastOfBefore(const std::vector<const LexicalUnit*>& parts, const std::string& before,
+                                        const std::string& language) {
+  if (parts.size() != 1 || parts[0]->readings.empty() || !PartHasTag(parts[0]->readings[0], "inf") || !IsVerb(before) ||
+      !PartHasTag(before, "pri") || !PastOfNextRule(language, LowerCase(PartLemma(before))))
+    return {};
+  std::string past = "<ifi>" + before.substr(before.find("<pri>") + 5);
+  LexicalUnit unit = *parts[0];
+  for (std::string& reading : unit.readings) {
+    size_t at = reading.find("<inf>");
+    if (at != std::string::npos) reading.replace(at, 5, past);
+  }
+  return {unit};
+}
+
 }  // namespace
 
 std::string SourceOf(const PlacedUnit& unit) {
@@ -194,7 +212,8 @@ void GlossSentenceWords(const SenseSources& sources, const std::vector<Gloss>& g
     if (multiword || placed.empty()) {
       word.own = OwnGlossInUnit(sources, glossary, glosses, units, bare, context, forms);
     } else {
-      word.own = GlossOf(units.parts, bare, context, forms);
+      std::vector<LexicalUnit> past = InPastOfBefore(units.parts, units.precededBy, SourceLanguageOf(context));
+      word.own = past.empty() ? GlossOf(units.parts, bare, context, forms) : GlossOf({&past[0]}, bare, context, forms);
     }
     if (multiword) {
       word.unit = GlossOf(multiword->parts, multiword->surface, context, forms);
