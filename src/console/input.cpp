@@ -11,12 +11,12 @@ MouseState mouseState;
 MousePresence mousePresent = MousePresence::noService;
 bool mousePolling = true;
 bool menuMouseMode = false;
-int HelpTopic = 1;
+HelpTopicId HelpTopic = HelpTopicId::basics;
 MouseCursor mouseCursor;
 
 namespace {
 
-void (*helpHandler)(int topic) = nullptr;
+void (*helpHandler)(HelpTopicId topic) = nullptr;
 
 // A terminal has no sensitivity of its own; the driver keeps what it is given.
 constexpr int driverStartSpeed = 50;
@@ -79,7 +79,7 @@ void ReadInput() {
     KeyPress key = TakeKey();
     inputEvent.keyKind = key.extended ? KeyKind::extended : KeyKind::plain;
     inputEvent.keyCode = key.code;
-    if (key.extended && key.code == scanF1 && HelpTopic != 0 && helpHandler) {
+    if (key.extended && key.code == scanF1 && HelpTopic != HelpTopicId::none && helpHandler) {
       helpHandler(HelpTopic);
       continue;
     }
@@ -96,7 +96,7 @@ void ReadKeyOrClick() {
   }
 }
 
-void SetHelpHandler(void (*handler)(int topic)) { helpHandler = handler; }
+void SetHelpHandler(void (*handler)(HelpTopicId topic)) { helpHandler = handler; }
 
 void ResetInputState() {
   inputEvent = InputEvent{};
@@ -104,7 +104,7 @@ void ResetInputState() {
   mousePresent = MousePresence::noService;
   mousePolling = true;
   menuMouseMode = false;
-  HelpTopic = 1;
+  HelpTopic = HelpTopicId::basics;
   mouseCursor = MouseCursor{};
   helpHandler = nullptr;
   driverHorizontalSpeed = driverStartSpeed;

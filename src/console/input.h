@@ -3,6 +3,8 @@
 // the cursor shapes and the thin mouse-driver operations.
 #pragma once
 
+#include "console/help_topic.h"
+
 // What an input event is: a key by its character code, a key by its scan
 // code, a movement of the mouse (keyCode 1 up, 2 down, 3 left, 4 right), or
 // Shift+Enter.
@@ -52,7 +54,7 @@ enum class MousePresence { noService, notUsable, present };
 extern MousePresence mousePresent;
 extern bool mousePolling;   // false: the mouse is ignored outside menu mode
 extern bool menuMouseMode;  // movement only tracked, left click 13, right click 27
-extern int HelpTopic;      // the topic F1 opens; 0 passes F1 to the caller
+extern HelpTopicId HelpTopic;  // the topic F1 opens
 extern MouseCursor mouseCursor;
 
 // Scan codes of the extended keys the reader tests.
@@ -84,7 +86,7 @@ void ReadInput();
 // cell in inputEvent, so that a wait for a key is not ended by the mouse.
 void ReadKeyOrClick();
 // What F1 runs; start-up sets it. Without one, F1 is passed on like any key.
-void SetHelpHandler(void (*handler)(int topic));
+void SetHelpHandler(void (*handler)(HelpTopicId topic));
 // The input state, the mouse flags and cursor, the help handler and the
 // mouse driver's speeds as at start-up.
 void ResetInputState();

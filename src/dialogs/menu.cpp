@@ -48,7 +48,7 @@ enum class EntryScreen {
 // One entry of a heading's box. Its first letter is its quick letter.
 struct MenuEntry {
   const char* text;
-  int helpTopic;
+  HelpTopicId helpTopic;
   void (*action)(MenuRun&);  // nullptr: the reading loop acts on the result
   EntryScreen screen;
   AfterMenu after;
@@ -124,7 +124,7 @@ void WordStatusEntry(MenuRun&) {
 void WordStatisticsEntry(MenuRun&) { ShowWordStatistics(); }
 
 void ThisProgram(MenuRun&) {
-  HelpTopic = 19;
+  HelpTopic = HelpTopicId::welcome;
   ShowHelp(HelpTopic);
 }
 
@@ -167,7 +167,7 @@ void SetBookmarkEntry(MenuRun&) { SetBookmark(); }
 void SearchEntry(MenuRun& run) { GotoXY(run.cursorColumn, run.cursorRow); }
 
 void HelpEntry(MenuRun&) {
-  HelpTopic = 1;
+  HelpTopic = HelpTopicId::basics;
   ShowHelp(HelpTopic);
 }
 
@@ -177,39 +177,39 @@ using enum EntryScreen;
 using enum AfterMenu;
 
 const MenuEntry generalEntries[] = {
-    {"GET NEW TITLE", 2, GetNewTitle, overReading, restartDisplay},
-    {"KEY REPEAT SPEED", 3, KeyRepeatSpeed, overReading, refreshPanes},
-    {"MOUSE SPEED", 4, MouseSpeed, overReading, refreshPanes},
-    {"THIS PROGRAM", 5, ThisProgram, overMenu, refreshPanes},
-    {"SPEECH SPEED", 21, SpeechSpeed, overReading, refreshPanes},
+    {"GET NEW TITLE", HelpTopicId::getNewFile, GetNewTitle, overReading, restartDisplay},
+    {"KEY REPEAT SPEED", HelpTopicId::keyRepeatSpeed, KeyRepeatSpeed, overReading, refreshPanes},
+    {"MOUSE SPEED", HelpTopicId::mouseSpeed, MouseSpeed, overReading, refreshPanes},
+    {"THIS PROGRAM", HelpTopicId::thisProgram, ThisProgram, overMenu, refreshPanes},
+    {"SPEECH SPEED", HelpTopicId::speechSpeed, SpeechSpeed, overReading, refreshPanes},
 };
 
 const MenuEntry displayEntries[] = {
-    {"RESET COLORS", 7, ResetColorsEntry, keepsDrawing, refreshPanes},
-    {"CHANGE COLORS", 6, ChangeColorsEntry, keepsDrawing, colorsChanged},
-    {"TITLE NAMES ON/OFF", 8, TitleNames, overMenu, redrawFrame},
-    {"UNHIDE/HIDE", 9, UnhideHide, staysOpen, refreshPanes},
-    {"WORD-CURSOR ON/OFF [F5]", 10, WordCursor, overMenu, refreshPanes},
-    {"PHRASE HIGHLIGHT ON/OFF [F6]", 11, PhraseHighlight, overMenu, clearPhraseHighlight},
-    {"SEGMENT HIGHLIGHT [F7]", 20, SegmentHighlight, overMenu, paintSegmentHighlight},
-    {"VIEW WORD STATUS ON/OFF", 22, WordStatusEntry, overMenu, repaintText},
+    {"RESET COLORS", HelpTopicId::resetColors, ResetColorsEntry, keepsDrawing, refreshPanes},
+    {"CHANGE COLORS", HelpTopicId::changeColors, ChangeColorsEntry, keepsDrawing, colorsChanged},
+    {"TITLE NAMES ON/OFF", HelpTopicId::titleNames, TitleNames, overMenu, redrawFrame},
+    {"UNHIDE/HIDE", HelpTopicId::unhideHide, UnhideHide, staysOpen, refreshPanes},
+    {"WORD-CURSOR ON/OFF [F5]", HelpTopicId::wordCursor, WordCursor, overMenu, refreshPanes},
+    {"PHRASE HIGHLIGHT ON/OFF [F6]", HelpTopicId::phraseHighlight, PhraseHighlight, overMenu, clearPhraseHighlight},
+    {"SEGMENT HIGHLIGHT [F7]", HelpTopicId::segmentHighlight, SegmentHighlight, overMenu, paintSegmentHighlight},
+    {"VIEW WORD STATUS ON/OFF", HelpTopicId::viewWordStatus, WordStatusEntry, overMenu, repaintText},
 };
 
 const MenuEntry findEntries[] = {
-    {"SET BOOKMARK [B]", 12, SetBookmarkEntry, keepsDrawing, refreshPanes},
-    {"FIND BOOKMARK [F]", 13, nullptr, keepsDrawing, findBookmark},
-    {"WORD SEARCH [F3]", 14, SearchEntry, keepsDrawing, wordSearch},
-    {"ROOT SEARCH [F4]", 15, SearchEntry, keepsDrawing, rootSearch},
-    {"LOCATE A SEGMENT [L]", 16, nullptr, keepsDrawing, locate},
-    {"TITLE STATISTICS", 23, WordStatisticsEntry, overReading, refreshPanes},
+    {"SET BOOKMARK [B]", HelpTopicId::setBookmark, SetBookmarkEntry, keepsDrawing, refreshPanes},
+    {"FIND BOOKMARK [F]", HelpTopicId::findBookmark, nullptr, keepsDrawing, findBookmark},
+    {"WORD SEARCH [F3]", HelpTopicId::wordSearch, SearchEntry, keepsDrawing, wordSearch},
+    {"ROOT SEARCH [F4]", HelpTopicId::rootSearch, SearchEntry, keepsDrawing, rootSearch},
+    {"LOCATE A SEGMENT [L]", HelpTopicId::locateSegment, nullptr, keepsDrawing, locate},
+    {"TITLE STATISTICS", HelpTopicId::titleStatistics, WordStatisticsEntry, overReading, refreshPanes},
 };
 
 const MenuEntry helpEntries[] = {
-    {"HELP [F1]", 17, HelpEntry, overReading, refreshPanes},
+    {"HELP [F1]", HelpTopicId::help, HelpEntry, overReading, refreshPanes},
 };
 
 const MenuEntry quitEntries[] = {
-    {"QUIT", 18, QuitEntry, overReading, shutdown},
+    {"QUIT", HelpTopicId::quit, QuitEntry, overReading, shutdown},
 };
 
 const MenuHeading menuHeadings[] = {

@@ -124,7 +124,7 @@ int LoadTitle() {
   HideCursor();
   CloseTitle();
   ResetTextPane();
-  HelpTopic = 0;
+  HelpTopic = HelpTopicId::none;
   LoadObserver observer;
   observer.infoRead = DrawLoadingScreen;
   observer.progress = SpinnerStep;

@@ -52,22 +52,23 @@ bool ParseHeader(const char* line, int& topic, int& page, int& pages, std::strin
   return page >= 1 && page <= maxPages;
 }
 
-TopicPages FindTopic(int topic) {
+TopicPages FindTopic(HelpTopicId topic) {
   TopicPages found;
   int headerTopic = 0;
   HelpPage* current = nullptr;
-  for (int index = 0; !(helpText[index][0] == '.' && helpText[index][1] == '.'); ++index) {
-    const char* line = helpText[index];
+  for (int index = 0;; ++index) {
+    std::string line = helpText[index];
+    if (line[0] == '.' && line[1] == '.') break;
     if (line[0] != '.') {
       if (current) ++current->lineCount;
       continue;
     }
     int page = 0, pages = 0;
     std::string title;
-    bool valid = ParseHeader(line, headerTopic, page, pages, title);
-    if (headerTopic > topic) break;
+    bool valid = ParseHeader(line.c_str(), headerTopic, page, pages, title);
+    if (headerTopic > static_cast<int>(topic)) break;
     current = nullptr;
-    if (headerTopic == topic && valid) {
+    if (headerTopic == static_cast<int>(topic) && valid) {
       current = &found.pages[page - 1];
       *current = HelpPage{title, index, 0};
       found.pageCount = pages < 1 ? 1 : pages > maxPages ? maxPages : pages;
@@ -134,7 +135,7 @@ void ShowPage(const TopicPages& topic, int page) {
   SelectRegularText();
   GotoXY(1, 2);
   for (int line = 1; line <= shown.lineCount; ++line) {
-    WriteText(helpText[shown.header + line]);
+    WriteText(helpText[shown.header + line].c_str());
     WriteText("\r\n");
   }
   DrawBox({1, 1, screenColumns, shown.lineCount + 2}, displayAttributes.borderLines, shown.title.c_str());
@@ -181,7 +182,7 @@ void TurnPages(const TopicPages& topic, int mouseColumn, int mouseRow) {
 
 }  // namespace
 
-void ShowHelp(int topic) {
+void ShowHelp(HelpTopicId topic) {
   // F1 inside help arrives here through the input routine again.
   if (helpActive) return;
   TopicPages pages = FindTopic(topic);

@@ -4,9 +4,10 @@
 // back exactly when the user leaves.
 #pragma once
 
-// Shows the help of topic (1 the basics of reading) until Esc or a right
-// click. A call while help is already shown returns at once.
-void ShowHelp(int topic = 1);
+#include "console/help_topic.h"
+
+// Shows the help of topic until Esc or a right click. A call while help is already shown returns at once.
+void ShowHelp(HelpTopicId topic = HelpTopicId::basics);
 
 // How the caller's screen is drawn again when the copy kept while help is
 // shown is lost (memory short and the scratch file failing). Without one,

@@ -336,9 +336,9 @@ void SearchPrompt(const char* title) {
   }
   TrimTrailingSpaces(text);
   text = StripPunctuation(text);
-  HelpTopic = s.searchKind == 'W' ? 14 : 15;
+  HelpTopic = s.searchKind == 'W' ? HelpTopicId::wordSearch : HelpTopicId::rootSearch;
   EditField(text, 4, 34, searchTextSize, {.searchFieldMode = true, .exitOnF10 = true});
-  HelpTopic = 0;
+  HelpTopic = HelpTopicId::none;
   TrimTrailingSpaces(text);
   ShowWorking();
   FoldAccents(text);

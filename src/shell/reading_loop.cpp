@@ -51,8 +51,8 @@ void ErrorBeep() { Beep(); }
 bool PaceKeys() {
   if (!loopState.keyHandled) return true;
   loopState.keyHandled = 0;
-  int topic = HelpTopic;
-  HelpTopic = 0;
+  HelpTopicId topic = HelpTopic;
+  HelpTopic = HelpTopicId::none;
   bool resume = true;
   while (KeyWaiting()) {
     ReadInput();
@@ -62,7 +62,8 @@ bool PaceKeys() {
       resume = false;
       break;
     }
-    if (topic != 0 && inputEvent.keyKind == KeyKind::extended && inputEvent.keyCode == scanF1) ShowHelp(topic);
+    if (topic != HelpTopicId::none && inputEvent.keyKind == KeyKind::extended && inputEvent.keyCode == scanF1)
+      ShowHelp(topic);
   }
   HelpTopic = topic;
   if (resume) PauseMilliseconds(settings.keyDelay);
@@ -162,7 +163,7 @@ void UpNotesKey() {
   if (notesLineCount != 0) NotesPageUp();
 }
 
-void HelpKey() { ShowHelp(1); }
+void HelpKey() { ShowHelp(HelpTopicId::basics); }
 
 void NextWordKey() { NextWord(1); }
 void PreviousWordKey() { PreviousWord(1); }
@@ -342,7 +343,7 @@ void Dispatch() {
 }
 
 void Pass() {
-  HelpTopic = 1;
+  HelpTopic = HelpTopicId::basics;
   if (mousePresent == MousePresence::present) {
     FollowDriverPointer();
   } else {
@@ -386,7 +387,7 @@ void ShowWelcomeBox() {
   GotoXY(7, 7);
   WriteText("Press \"ESC\" Key for Menu, or press the \"F1\" function key for Help.");
   HideCursor();
-  HelpTopic = 1;
+  HelpTopic = HelpTopicId::basics;
   mousePolling = false;
   do {
     ReadInput();
@@ -399,7 +400,7 @@ void ShowWelcomeBox() {
 
 void RestartDisplay() {
   readerState.previousSegment = 0;
-  HelpTopic = 1;
+  HelpTopic = HelpTopicId::basics;
   SetWindow(fullScreen);
   SelectRegularText();
   ClearWindow();

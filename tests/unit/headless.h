@@ -20,7 +20,7 @@
 inline void ChooseTestInput() {
   mousePresent = MousePresence::present;
   mousePolling = true;
-  HelpTopic = 0;
+  HelpTopic = HelpTopicId::none;
 }
 
 class HeadlessTest : public ::testing::Test {

@@ -229,7 +229,7 @@ class HelpTest : public HeadlessTest {
       }
       HeadlessKey(27);
     });
-    ShowHelp(topic);
+    ShowHelp(static_cast<HelpTopicId>(topic));
     SetHeadlessExhaustedHandler(nullptr);
   }
 
@@ -294,7 +294,7 @@ TEST_F(HelpTest, PagesTurnWithKeysAndLeftClicks) {
   for (const Case& c : cases) {
     Fresh();
     // F1 inside help reaches the viewer again through the input routine.
-    HelpTopic = 1;
+    HelpTopic = HelpTopicId::basics;
     Run(1, c.events);
     ASSERT_EQ(waits.size(), c.pages.size()) << c.name;
     for (size_t i = 0; i < waits.size(); ++i) {
@@ -332,7 +332,7 @@ TEST_F(HelpTest, ASecondShowingReturnsAtOnce) {
     inner = true;
     innerWaits = 0;
     Screen before = TakeScreen();
-    ShowHelp(3);
+    ShowHelp(HelpTopicId::keyRepeatSpeed);
     EXPECT_TRUE(TakeScreen() == before);
     inner = false;
   };

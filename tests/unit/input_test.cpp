@@ -197,7 +197,7 @@ TEST_F(InputTest, NoMouseMeansNoMouseEvents) {
 TEST_F(InputTest, F1OpensHelpAndTheWaitGoesOn) {
   GotoXY(1, 1);
   WriteText("reading");
-  HelpTopic = 1;
+  HelpTopic = HelpTopicId::basics;
   HeadlessKey(59, true);
   bool helpShown = false;
   // When the help viewer waits, look at the screen, then close it and type on.

@@ -131,7 +131,7 @@ TEST_F(TitleLoad, LoadingIndicatorTurnsBetweenItsBrackets) {
   RowRecorder* frames = recorder.get();
   InstallPresenter(std::move(recorder));
   loadingSpinnerStep = 1;
-  HelpTopic = 1;
+  HelpTopic = HelpTopicId::basics;
   // F1 on the loading screen opens no help: it is the key that ends the wait.
   HeadlessKey(59, true);
   ASSERT_EQ(LoadTitle(), 1);
@@ -165,7 +165,7 @@ TEST_F(TitleLoad, BudgetBelowOneOfEachBlockIsOutOfMemory) {
   // The message waits for a key alone, with F1 opening no help.
   SetHeadlessExhaustedHandler([] {
     EXPECT_FALSE(mousePolling);
-    EXPECT_EQ(HelpTopic, 0);
+    EXPECT_EQ(HelpTopic, HelpTopicId::none);
     HeadlessKey(' ');
   });
   EXPECT_EQ(LoadTitle(), 0);

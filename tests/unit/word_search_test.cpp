@@ -380,7 +380,7 @@ TEST_F(WordSearchTest, PromptTitleAndHelpTopic) {
     EXPECT_TRUE(Shows(helpRows[1], c.helpTitle));
     // Back in the prompt after help; its Esc cancels the search.
     EXPECT_TRUE(Shows(helpRows[2], c.title));
-    EXPECT_EQ(HelpTopic, 0);
+    EXPECT_EQ(HelpTopic, HelpTopicId::none);
   }
 }
 
