@@ -37,7 +37,11 @@ done
 for title in "$generated"/title_file/*.QV1; do tail -c +75 "$title" | head -c 4096 > "$generated/expand_block/$(basename "$title")"; done
 
 # Every target in a process of its own at once: each is bounded by time,
-# so the run takes SECONDS however many there are.
+# so the run takes SECONDS however many there are. They share the cores,
+# so an input's time limit grows with the targets a core runs: on two
+# cores a slow input is not taken for a hang.
+cores=$(nproc)
+input_seconds=$((20 * ((${#targets[@]} + cores - 1) / cores)))
 declare -A pids
 for target in "${targets[@]}"; do
   corpus=$build/corpus/$target
@@ -45,7 +49,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$crashes"
   seeds=()
   for folder in "fuzz/seeds/$target" "tests/fuzz-regressions/$target" "$generated/$target"; do [ -d "$folder" ] && seeds+=("$folder"); done
-  options=(-max_total_time="$seconds" -rss_limit_mb=2048 -timeout=20 -print_final_stats=1
+  options=(-max_total_time="$seconds" -rss_limit_mb=2048 -timeout="$input_seconds" -print_final_stats=1
            -artifact_prefix="$crashes/")
   [ "$target" = qvtool_build ] && options+=(-dict=fuzz/json.dict -max_len=8192)
   "$build/fuzz/fuzz_$target" "${options[@]}" "$corpus" "${seeds[@]}" > "$build/fuzz-$target.log" 2>&1 &
