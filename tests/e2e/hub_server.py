@@ -34,13 +34,13 @@ class Hub:
         self.log = arguments.log
         self.faults = {}  # file name -> (kind, bytes), taken by the first GET of the file
         for kind in ("cut", "stall"):
-            for spec in getattr(arguments, kind) or []:
-                name, count = spec.rsplit(":", 1)
+            for entry in getattr(arguments, kind) or []:
+                name, count = entry.rsplit(":", 1)
                 self.faults[name] = (kind, int(count))
         self.damaged = set(arguments.damage or [])
         self.slow = set(arguments.slow or [])
         self.gated = set(arguments.gated or [])
-        self.renamed = dict(spec.split("=", 1) for spec in arguments.renamed or [])
+        self.renamed = dict(entry.split("=", 1) for entry in arguments.renamed or [])
         self.lock = threading.Lock()
 
     def model_files(self, name):
