@@ -119,8 +119,11 @@ std::string EncodeSegmentRecord(const SegmentSource& segment, int number) {
   return record + "\n " + segment.sentence;
 }
 
-bool BuildTitleImage(const TitleSource& source, TitleImage& image, std::string& problem) {
-  image = TitleImage{};
+namespace {
+
+// What is wrong with the information texts, the notes or the phrases of
+// a source, or nothing.
+std::string TextsFault(const TitleSource& source) {
   static const char* const infoNames[] = {"title",  "fromLanguage", "toLanguage", "title2",
                                           "author", "translator",   "presenter"};
   for (int i = 0; i < infoTextCount; ++i) {
@@ -128,26 +131,30 @@ bool BuildTitleImage(const TitleSource& source, TitleImage& image, std::string& 
     std::string fault = TextFault(text, false);
     if (text.size() > static_cast<size_t>(infoTextLimits[static_cast<size_t>(i)]))
       fault = "longer than " + std::to_string(infoTextLimits[static_cast<size_t>(i)]) + " characters";
-    if (!fault.empty()) {
-      problem = std::string("info.") + infoNames[i] + ": " + fault;
-      return false;
-    }
+    if (!fault.empty()) return std::string("info.") + infoNames[i] + ": " + fault;
   }
   size_t infoBytes = 0;
   for (const std::string& text : source.info) infoBytes += text.size() + 1;
   if (infoBytes > infoAreaSize) {
-    problem = "info: the seven texts take " + std::to_string(infoBytes - infoTextCount) + " characters, more than " +
-              std::to_string(infoAreaSize - infoTextCount);
-    return false;
+    return "info: the seven texts take " + std::to_string(infoBytes - infoTextCount) + " characters, more than " +
+           std::to_string(infoAreaSize - infoTextCount);
   }
   for (const auto& [name, texts] : {std::pair{"notes", &source.notes}, std::pair{"phrases", &source.phrases}}) {
     for (size_t i = 0; i < texts->size(); ++i) {
       std::string fault = TextFault((*texts)[i], true);
-      if (!fault.empty()) {
-        problem = std::string(name) + "[" + std::to_string(i) + "]: " + fault;
-        return false;
-      }
+      if (!fault.empty()) return std::string(name) + "[" + std::to_string(i) + "]: " + fault;
     }
+  }
+  return {};
+}
+
+}  // namespace
+
+bool BuildTitleImage(const TitleSource& source, TitleImage& image, std::string& problem) {
+  image = TitleImage{};
+  if (std::string fault = TextsFault(source); !fault.empty()) {
+    problem = fault;
+    return false;
   }
   image.info = source.info;
   image.noteLines = source.notes;

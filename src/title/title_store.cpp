@@ -127,6 +127,68 @@ LoadOutcome Failed(ReadStatus status, int block, int64_t offset) {
   return LoadOutcome::damaged;
 }
 
+// Decodes the line table's entries: the lines with text and, for each group
+// of L entries, the no-text entries before it, in one pass. False where more
+// lines have text than the line blocks hold.
+bool DecodeLineTable(TitleStore& t, const std::vector<char>& lineBytes) {
+  const int lineCount = t.displayLineCount, perGroup = t.linesPerBlock;
+  int groups = std::max((lineCount + perGroup - 1) / perGroup, t.lineBlockCount);
+  t.noTextBefore.assign(static_cast<size_t>(groups) + 1, 0);
+  const auto* entries = reinterpret_cast<const uint8_t*>(lineBytes.data());
+  LineEntry* decoded = t.lineTable.data();
+  int noText = 0;
+  size_t group = 0;
+  for (int i = 0; i < lineCount; ++group) {
+    for (int end = std::min(i + perGroup, lineCount); i < end; ++i) {
+      decoded[i] = DecodeLineEntry(entries + size_t(i) * lineEntrySize);
+      noText += decoded[i].textMark == noTextMark;
+    }
+    t.noTextBefore[group + 1] = noText;
+  }
+  // Groups past the last entry have every no-text entry before them.
+  std::fill(t.noTextBefore.begin() + static_cast<std::ptrdiff_t>(group) + 1, t.noTextBefore.end(), noText);
+  return lineCount - noText <= t.linesPerBlock * t.lineBlockCount;
+}
+
+// Sizes the caches and fills their first slots from the file.
+LoadOutcome FillCaches(TitleStore& t) {
+  SizeCaches(t);
+  if (t.lineCache.slotCount == 0 || t.segmentCache.slotCount == 0) {
+    t.lineCache.slotCount = t.segmentCache.slotCount = 0;
+    return LoadOutcome::outOfMemory;
+  }
+
+  // The first segment slot, then every line slot, then the other segment
+  // slots; later slots that cannot be had only make the cache smaller.
+  int wantedLines = t.lineCache.slotCount;
+  int wantedSegments = t.segmentCache.slotCount;
+  t.lineCache.slotCount = 0;
+  t.segmentCache.slotCount = 0;
+  if (!TakeSlots(t.segmentCache, wantedSegments, t.segmentBlockSize) || !TakeSlot(t.segmentCache))
+    return LoadOutcome::outOfMemory;
+  t.segmentCache.slotCount = 1;
+  const int firstSegmentBlock = firstLineBlock + t.lineBlockCount;
+  if (ReadStatus status = FillSlot(t.segmentCache, t.segmentBlockOffsets, 0); status != ReadStatus::ok)
+    return Failed(status, firstSegmentBlock, t.segmentBlockOffsets[0]);
+  if (!TakeSlots(t.lineCache, wantedLines, t.lineBlockSize)) return LoadOutcome::outOfMemory;
+  for (int i = 0; i < wantedLines; ++i) {
+    if (!ProbeSlot(t.lineBlockSize) || !TakeSlot(t.lineCache)) {
+      if (i == 0) return LoadOutcome::outOfMemory;
+      break;
+    }
+    t.lineCache.slotCount = i + 1;
+    if (ReadStatus status = FillSlot(t.lineCache, t.lineBlockOffsets, i); status != ReadStatus::ok)
+      return Failed(status, firstLineBlock + i, t.lineBlockOffsets[static_cast<size_t>(i)]);
+  }
+  for (int i = 1; i < wantedSegments; ++i) {
+    if (!ProbeSlot(t.segmentBlockSize) || !TakeSlot(t.segmentCache)) break;
+    t.segmentCache.slotCount = i + 1;
+    if (ReadStatus status = FillSlot(t.segmentCache, t.segmentBlockOffsets, i); status != ReadStatus::ok)
+      return Failed(status, firstSegmentBlock + i, t.segmentBlockOffsets[static_cast<size_t>(i)]);
+  }
+  return LoadOutcome::loaded;
+}
+
 // The loader's steps; on any outcome but loaded, LoadTitleStore gives the
 // store back.
 LoadOutcome LoadSteps(const std::string& path) {
@@ -200,61 +262,8 @@ LoadOutcome LoadSteps(const std::string& path) {
   offset = FilePosition(t.file);
   if (ReadStatus status = ExpandText(t.file, lineBytes, lineTableSize); status != ReadStatus::ok)
     return Failed(status, lineTableBlock, offset);
-  // The entries, the lines with text and, for each group of L entries,
-  // the no-text entries before it, in one pass.
-  const int lineCount = t.displayLineCount, perGroup = t.linesPerBlock;
-  int groups = std::max((lineCount + perGroup - 1) / perGroup, t.lineBlockCount);
-  t.noTextBefore.assign(static_cast<size_t>(groups) + 1, 0);
-  const auto* entries = reinterpret_cast<const uint8_t*>(lineBytes.data());
-  LineEntry* decoded = t.lineTable.data();
-  int noText = 0;
-  size_t group = 0;
-  for (int i = 0; i < lineCount; ++group) {
-    for (int end = std::min(i + perGroup, lineCount); i < end; ++i) {
-      decoded[i] = DecodeLineEntry(entries + size_t(i) * lineEntrySize);
-      noText += decoded[i].textMark == noTextMark;
-    }
-    t.noTextBefore[group + 1] = noText;
-  }
-  // Groups past the last entry have every no-text entry before them.
-  std::fill(t.noTextBefore.begin() + static_cast<std::ptrdiff_t>(group) + 1, t.noTextBefore.end(), noText);
-  if (lineCount - noText > t.linesPerBlock * t.lineBlockCount) return LoadOutcome::notReadable;
-
-  SizeCaches(t);
-  if (t.lineCache.slotCount == 0 || t.segmentCache.slotCount == 0) {
-    t.lineCache.slotCount = t.segmentCache.slotCount = 0;
-    return LoadOutcome::outOfMemory;
-  }
-
-  // The first segment slot, then every line slot, then the other segment
-  // slots; later slots that cannot be had only make the cache smaller.
-  int wantedLines = t.lineCache.slotCount;
-  int wantedSegments = t.segmentCache.slotCount;
-  t.lineCache.slotCount = 0;
-  t.segmentCache.slotCount = 0;
-  if (!TakeSlots(t.segmentCache, wantedSegments, t.segmentBlockSize) || !TakeSlot(t.segmentCache))
-    return LoadOutcome::outOfMemory;
-  t.segmentCache.slotCount = 1;
-  const int firstSegmentBlock = firstLineBlock + t.lineBlockCount;
-  if (ReadStatus status = FillSlot(t.segmentCache, t.segmentBlockOffsets, 0); status != ReadStatus::ok)
-    return Failed(status, firstSegmentBlock, t.segmentBlockOffsets[0]);
-  if (!TakeSlots(t.lineCache, wantedLines, t.lineBlockSize)) return LoadOutcome::outOfMemory;
-  for (int i = 0; i < wantedLines; ++i) {
-    if (!ProbeSlot(t.lineBlockSize) || !TakeSlot(t.lineCache)) {
-      if (i == 0) return LoadOutcome::outOfMemory;
-      break;
-    }
-    t.lineCache.slotCount = i + 1;
-    if (ReadStatus status = FillSlot(t.lineCache, t.lineBlockOffsets, i); status != ReadStatus::ok)
-      return Failed(status, firstLineBlock + i, t.lineBlockOffsets[static_cast<size_t>(i)]);
-  }
-  for (int i = 1; i < wantedSegments; ++i) {
-    if (!ProbeSlot(t.segmentBlockSize) || !TakeSlot(t.segmentCache)) break;
-    t.segmentCache.slotCount = i + 1;
-    if (ReadStatus status = FillSlot(t.segmentCache, t.segmentBlockOffsets, i); status != ReadStatus::ok)
-      return Failed(status, firstSegmentBlock + i, t.segmentBlockOffsets[static_cast<size_t>(i)]);
-  }
-  return LoadOutcome::loaded;
+  if (!DecodeLineTable(t, lineBytes)) return LoadOutcome::notReadable;
+  return FillCaches(t);
 }
 
 }  // namespace
