@@ -59,4 +59,18 @@ cp -r "$MODEL" cut
 truncate -s 50000 cut/model.safetensors
 expect_refusal 1 "cut/model.safetensors: cut short" --engine neural --model cut story.txt
 expect_refusal 2 "Usage: qvtool draft" --engine marian story.txt
+# On a terminal the engine counts the words it has translated while it
+# works, and the line is gone at the end; the draft on standard output is
+# whole. The text is long enough for the engine to take more than the
+# line's first tenth of a second.
+for ((i = 0; i < 800; i++)); do echo "El pescador echaba de menos a su hija. Mañana daremos un paseo."; echo; done > long.txt
+new_terminal "cd $(printf '%q' "$WORK") && until [ -e kept ]; do sleep 0.05; done; OPENBLAS_NUM_THREADS=1 $(printf '%q' "$QVTOOL") draft --engine neural --model $(printf '%q' "$MODEL") --jobs 1 long.txt > long.json; echo \$? > status; sleep 30"
+t pipe-pane -t "$SESSION" -o "cat >> $(printf '%q' "$WORK/terminal.log")"
+touch kept
+until_true 120 test -s status || fail "the draft on a terminal did not end"
+[ "$(cat status)" = 0 ] || fail "the draft on a terminal: status $(cat status)"
+grep -aq "qvtool: neural engine: [0-9]* of [0-9]* words, [0-9]* s left" terminal.log ||
+  fail "no progress line: $(tr -d '\033' < terminal.log | head -c 600)"
+! screen_text | grep -q "words, [0-9]* s left" || fail "the progress line is left on the screen"
+"$QVTOOL" build long.json LONG.QV1 || fail "build refused the draft made on a terminal"
 echo "draft neural: ok"
